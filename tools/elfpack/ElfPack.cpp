@@ -1,0 +1,302 @@
+#include "tools/elfpack/ElfPack.h"
+
+#include "framework/resources/ElfFormat.h"
+#include "platform/Exceptions.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace elfpack {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kHelp[] =
+    "Usage:\n"
+    "  elfpack pack [--big-endian] OUT.elf MANIFEST\n"
+    "  elfpack list ARCHIVE\n"
+    "  elfpack extract ARCHIVE TYPE ID OUTFILE\n"
+    "  elfpack --help\n"
+    "\n"
+    "pack     writes the resources that MANIFEST names into the archive OUT.elf, little-endian\n"
+    "         unless --big-endian is given. The directory is sorted by type, then id.\n"
+    "list     prints one line per entry in directory order: the type in single quotes, the id\n"
+    "         and the size in bytes, separated by blanks, e.g.  'PCX ' 1234 5678\n"
+    "extract  writes the bytes of the resource TYPE ID of ARCHIVE to OUTFILE.\n"
+    "\n"
+    "MANIFEST holds one resource a line:  TYPE ID FILE\n"
+    "  TYPE  the four characters of the resource type, in single quotes when it holds blanks\n"
+    "        ('PCX ', 'RM  ', TEXT)\n"
+    "  ID    the resource id: a signed 32-bit decimal number\n"
+    "  FILE  the file that holds the resource's bytes, relative to the manifest's folder\n"
+    "        (quoted when it holds blanks)\n"
+    "  Blank lines and lines whose first non-blank character is # are ignored.\n"
+    "\n"
+    "Exit status: 0 on success, 1 on bad input (the reason is printed on one line on standard\n"
+    "error), 2 on a usage error. A failed run leaves no output file behind.\n";
+
+// A failure with its one-line reason.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string SysError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::string QuotedType(XResType type) { return "'" + ResTypeToText(type) + "'"; }
+
+// TYPE as given on a command line or in a manifest; quotes around it are optional.
+XResType ParseType(std::string text, const std::string& where) {
+  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') &&
+      text.back() == text.front())
+    text = text.substr(1, text.size() - 2);
+  XResType type = 0;
+  if (!ResTypeFromText(text, type))
+    throw Failure(where + "type '" + text + "' is not four characters");
+  return type;
+}
+
+LONG ParseId(const std::string& text, const std::string& where) {
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno == ERANGE || v < std::numeric_limits<LONG>::min() ||
+      v > std::numeric_limits<LONG>::max() || text.find_first_of(" \t") != std::string::npos)
+    throw Failure(where + "id '" + text + "' is not a 32-bit decimal number");
+  return static_cast<LONG>(v);
+}
+
+// Splits a manifest line into blank-separated fields; a field may be quoted with ' or ".
+std::vector<std::string> SplitFields(const std::string& line, const std::string& where) {
+  std::vector<std::string> fields;
+  std::size_t i = 0;
+  while (true) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    if (line[i] == '\'' || line[i] == '"') {
+      const char q = line[i];
+      const std::size_t close = line.find(q, i + 1);
+      if (close == std::string::npos) throw Failure(where + "unclosed quote");
+      fields.push_back(line.substr(i, close - i + 1));
+      i = close + 1;
+      if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        throw Failure(where + "no blank after a quoted field");
+    } else {
+      const std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+      fields.push_back(line.substr(start, i - start));
+    }
+  }
+  return fields;
+}
+
+std::string Unquote(const std::string& s) {
+  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front())
+    return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::vector<BYTE> ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure(SysError(path.string()));
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw Failure(path.string() + ": is a folder");
+  std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw Failure(SysError(path.string()));
+  return data;
+}
+
+// Writes the bytes to a temporary file next to path and renames it over path, so that a
+// failure never leaves a partial file.
+void WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
+  fs::path target(path);
+  fs::path dir = target.parent_path();
+  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." +
+                     target.filename().string() + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) throw Failure(SysError(path));
+  // mkstemp makes the file private; give it the permissions a new file would get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const int savedErrno = errno;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    errno = errno ? errno : savedErrno;
+    const std::string reason = SysError(path);
+    std::remove(name.data());
+    throw Failure(reason);
+  }
+}
+
+// An archive opened for reading on the host.
+class HostArchive {
+ public:
+  explicit HostArchive(const std::string& path) : path_(path) {
+    in_.open(path, std::ios::binary);
+    if (!in_) throw Failure(SysError(path));
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw Failure(path + ": is a folder");
+    length_ = fs::file_size(path, ec);
+    if (ec) throw Failure(path + ": " + ec.message());
+    try {
+      dir_ = ReadElfDirectory(length_, [this](DWORD off, DWORD n, BYTE* buf) { ReadAt(off, n, buf); });
+    } catch (const CFileException& e) {
+      if (e.m_cause == CFileException::endOfFile)
+        throw Failure(path + ": truncated archive (header or directory runs past the end)");
+      throw Failure(path + ": not a valid resource archive (bad magic, an entry outside the "
+                           "file or an unsorted directory)");
+    }
+  }
+
+  void ReadAt(DWORD offset, DWORD count, BYTE* buffer) {
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    if (!in_ || in_.gcount() != static_cast<std::streamsize>(count))
+      throw CFileException(CFileException::endOfFile);
+  }
+
+  const XElfDirectory& Directory() const { return dir_; }
+
+  std::vector<BYTE> ReadEntry(const XElfEntry& e) {
+    std::vector<BYTE> data(static_cast<std::size_t>(e.size));
+    try {
+      if (e.size > 0) ReadAt(e.offset, static_cast<DWORD>(e.size), data.data());
+    } catch (const CFileException&) {
+      throw Failure(path_ + ": cannot read the entry " + QuotedType(e.type) + " " +
+                    std::to_string(e.id));
+    }
+    return data;
+  }
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  std::uint64_t length_ = 0;
+  XElfDirectory dir_;
+};
+
+int Pack(const std::vector<std::string>& args, std::ostream&) {
+  bool big = false;
+  std::vector<std::string> rest;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--big-endian")
+      big = true;
+    else if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0)
+      throw UsageError("unknown option " + args[i]);
+    else
+      rest.push_back(args[i]);
+  }
+  if (rest.size() != 2) throw UsageError("pack needs OUT.elf and MANIFEST");
+  const std::string& outPath = rest[0];
+  const std::string& manifest = rest[1];
+
+  std::ifstream in(manifest);
+  if (!in) throw Failure(SysError(manifest));
+  const fs::path base = fs::path(manifest).parent_path();
+  std::vector<XElfItem> items;
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const std::string where = manifest + ":" + std::to_string(lineNo) + ": ";
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::vector<std::string> f = SplitFields(line, where);
+    if (f.size() != 3) throw Failure(where + "expected TYPE ID FILE");
+    XElfItem item;
+    item.type = ParseType(f[0], where);
+    item.id = ParseId(f[1], where);
+    for (const XElfItem& other : items)
+      if (other.type == item.type && other.id == item.id)
+        throw Failure(where + "duplicate resource " + QuotedType(item.type) + " " +
+                      std::to_string(item.id));
+    fs::path file = Unquote(f[2]);
+    if (file.is_relative()) file = base / file;
+    item.data = ReadWholeFile(file);
+    items.push_back(std::move(item));
+  }
+  if (in.bad()) throw Failure(SysError(manifest));
+
+  std::vector<BYTE> bytes;
+  try {
+    bytes = BuildElfArchive(std::move(items), big);
+  } catch (const CFileException&) {
+    throw Failure(outPath + ": the resources do not fit in one archive (4 GB at most)");
+  }
+  WriteFileAtomically(outPath, bytes);
+  return 0;
+}
+
+int List(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("list needs ARCHIVE");
+  HostArchive archive(args[1]);
+  for (const XElfEntry& e : archive.Directory().entries)
+    out << QuotedType(e.type) << ' ' << e.id << ' ' << e.size << '\n';
+  return 0;
+}
+
+int Extract(const std::vector<std::string>& args, std::ostream&) {
+  if (args.size() != 5) throw UsageError("extract needs ARCHIVE TYPE ID OUTFILE");
+  const XResType type = ParseType(args[2], "");
+  const LONG id = ParseId(args[3], "");
+  HostArchive archive(args[1]);
+  const XElfEntry* e = archive.Directory().Find(type, id);
+  if (!e)
+    throw Failure(args[1] + ": no resource " + QuotedType(type) + " " + std::to_string(id));
+  WriteFileAtomically(args[4], archive.ReadEntry(*e));
+  return 0;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (args.empty()) throw UsageError("no command given");
+    const std::string& cmd = args[0];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+      out << kHelp;
+      return 0;
+    }
+    if (cmd == "pack") return Pack(args, out);
+    if (cmd == "list") return List(args, out);
+    if (cmd == "extract") return Extract(args, out);
+    throw UsageError("unknown command '" + cmd + "'");
+  } catch (const UsageError& e) {
+    err << "elfpack: " << e.what() << " (see elfpack --help)\n";
+    return 2;
+  } catch (const Failure& e) {
+    err << "elfpack: " << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    err << "elfpack: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace elfpack

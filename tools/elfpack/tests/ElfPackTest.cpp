@@ -1,0 +1,190 @@
+#include "tools/elfpack/ElfPack.h"
+
+#include "framework/resources/ElfFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ElfPackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "elfpack-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+
+  std::string ReadFile(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  int Run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int rc = elfpack::Run(args, out, err);
+    out_ = out.str();
+    err_ = err.str();
+    return rc;
+  }
+
+  // The stderr of the last run is one line that starts with "elfpack: ".
+  void ExpectOneLineError() const {
+    EXPECT_EQ(err_.rfind("elfpack: ", 0), 0u) << err_;
+    ASSERT_FALSE(err_.empty());
+    EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
+  }
+
+  void MakeSources() {
+    Write("a.pcx", std::string("\x0A\x05\x01\x08", 4) + std::string(300, '\x55'));
+    Write("b.txt", "Hello\r");
+    Write("empty.bin", "");
+    Write("my file.bin", std::string("\x00\xFF\x00", 3));
+    Write("m.txt",
+          "# comment line\n"
+          "\n"
+          "'PCX ' 1234 a.pcx\n"
+          "TEXT -5 b.txt\n"
+          "'RM  ' 0 empty.bin\n"
+          "  'BIN ' 2147483647 'my file.bin'  \n"
+          "'PCX ' -2147483648 b.txt\r\n");
+  }
+
+  fs::path dir_;
+  std::string out_, err_;
+};
+
+TEST_F(ElfPackTest, PackListExtractRoundTripInBothByteOrders) {
+  MakeSources();
+  for (bool big : {false, true}) {
+    const std::string elf = big ? "big.elf" : "little.elf";
+    std::vector<std::string> args = {"pack"};
+    if (big) args.push_back("--big-endian");
+    args.push_back(Path(elf));
+    args.push_back(Path("m.txt"));
+    ASSERT_EQ(Run(args), 0) << err_;
+    EXPECT_TRUE(err_.empty());
+    EXPECT_EQ(ReadFile(elf)[5] != 0 || ReadFile(elf)[4] != 0, big);
+
+    ASSERT_EQ(Run({"list", Path(elf)}), 0) << err_;
+    EXPECT_EQ(out_,
+              "'BIN ' 2147483647 3\n"
+              "'PCX ' -2147483648 6\n"
+              "'PCX ' 1234 304\n"
+              "'RM  ' 0 0\n"
+              "'TEXT' -5 6\n");
+
+    const struct {
+      const char* type;
+      const char* id;
+      const char* source;
+    } back[] = {{"PCX ", "1234", "a.pcx"},      {"'TEXT'", "-5", "b.txt"},
+                {"RM  ", "0", "empty.bin"},     {"BIN ", "2147483647", "my file.bin"},
+                {"'PCX '", "-2147483648", "b.txt"}};
+    for (const auto& b : back) {
+      ASSERT_EQ(Run({"extract", Path(elf), b.type, b.id, Path("out.bin")}), 0) << err_;
+      EXPECT_EQ(ReadFile("out.bin"), ReadFile(b.source)) << b.type << b.id;
+    }
+  }
+  // Both byte orders hold the same resource bytes at the same places.
+  const std::string l = ReadFile("little.elf"), b = ReadFile("big.elf");
+  ASSERT_EQ(l.size(), b.size());
+  const std::size_t dataStart = kElfHeaderSize + 5 * kElfEntrySize;
+  EXPECT_EQ(l.substr(dataStart), b.substr(dataStart));
+}
+
+TEST_F(ElfPackTest, BadManifestsFailWithoutWritingTheArchive) {
+  MakeSources();
+  const char* manifests[] = {
+      "'PCX ' 1 a.pcx\nTEXT 2 b.txt\n'PCX ' 1 b.txt\n",  // duplicate type and id
+      "PCX 1 a.pcx\n",                                    // three-character type
+      "'PCX ' 1x a.pcx\n",                                // bad id
+      "'PCX ' 4294967296 a.pcx\n",                        // id out of range
+      "'PCX ' 1\n",                                       // missing file field
+      "'PCX ' 1 a.pcx extra\n",                           // too many fields
+      "'PCX  1 a.pcx\n",                                  // unclosed quote
+      "'PCX ' 1 missing.pcx\n",                           // no such file
+      "'PCX ' 1 .\n",                                     // a folder
+  };
+  for (const char* m : manifests) {
+    Write("bad.txt", m);
+    EXPECT_EQ(Run({"pack", Path("out.elf"), Path("bad.txt")}), 1) << m;
+    ExpectOneLineError();
+    EXPECT_FALSE(fs::exists(Path("out.elf"))) << m;
+  }
+  // A failed pack leaves an older archive as it was and no temporary file behind.
+  Write("out.elf", "older");
+  Write("bad.txt", manifests[0]);
+  EXPECT_EQ(Run({"pack", Path("out.elf"), Path("bad.txt")}), 1);
+  EXPECT_EQ(ReadFile("out.elf"), "older");
+  std::size_t files = 0;
+  for (auto& e : fs::directory_iterator(dir_)) files += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(files, 0u);
+}
+
+TEST_F(ElfPackTest, BadArchivesAreRefusedByListAndExtract) {
+  MakeSources();
+  ASSERT_EQ(Run({"pack", Path("good.elf"), Path("m.txt")}), 0);
+  const std::string good = ReadFile("good.elf");
+  std::string outside = good;
+  outside[kElfHeaderSize + 16] = '\x7F';  // the first entry's offset, far past the end
+  outside[kElfHeaderSize + 19] = '\x7F';
+  const std::string archives[] = {
+      "this is not an archive, just some text that is long enough to hold a header of 92 "
+      "bytes and more.",
+      good.substr(0, 40),                  // truncated header
+      good.substr(0, kElfHeaderSize + 25),  // truncated directory
+      outside,
+      "",
+  };
+  for (const std::string& a : archives) {
+    Write("bad.elf", a);
+    EXPECT_EQ(Run({"list", Path("bad.elf")}), 1);
+    ExpectOneLineError();
+    EXPECT_EQ(Run({"extract", Path("bad.elf"), "PCX ", "1234", Path("x.bin")}), 1);
+    ExpectOneLineError();
+    EXPECT_FALSE(fs::exists(Path("x.bin")));
+  }
+  EXPECT_EQ(Run({"list", Path("nothing.elf")}), 1);
+  ExpectOneLineError();
+  EXPECT_EQ(Run({"extract", Path("good.elf"), "PCX ", "999", Path("x.bin")}), 1);
+  ExpectOneLineError();
+  EXPECT_FALSE(fs::exists(Path("x.bin")));
+}
+
+TEST_F(ElfPackTest, UsageErrorsAndHelp) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {"frobnicate"}, {"pack", "x.elf"}, {"pack", "--little", "a", "b"}, {"list"},
+           {"extract", "a.elf", "PCX "}}) {
+    EXPECT_EQ(Run(args), 2);
+    ExpectOneLineError();
+  }
+  ASSERT_EQ(Run({"--help"}), 0);
+  for (const char* word : {"pack [--big-endian] OUT.elf MANIFEST", "list ARCHIVE",
+                           "extract ARCHIVE TYPE ID OUTFILE", "TYPE ID FILE", "'PCX '"})
+    EXPECT_NE(out_.find(word), std::string::npos) << word;
+}
+
+TEST_F(ElfPackTest, ProgramExitCodes) {
+  const std::string tool = ELFPACK_PATH;
+  EXPECT_EQ(std::system((tool + " --help > /dev/null").c_str()), 0);
+  Write("junk.elf", std::string(200, '\xEE'));
+  const int rc = std::system((tool + " list " + Path("junk.elf") + " 2> /dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+}
+
+}  // namespace
