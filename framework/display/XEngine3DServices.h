@@ -1,0 +1,44 @@
+// What the widgets need of the 3-D engine, which sits above them and installs its
+// implementation with SetEngine3DServices: the textured quadrilateral fill of the dialog warp
+// and the FLIC animation of the dialog flic. Without an engine installed nothing is warped
+// and no FLIC animation can be made (CResourceException).
+#pragma once
+#include "platform/WinTypes.h"
+
+class XAnimation;
+class XAnimationLayer;
+class XPixelMap;
+
+// The operations of a FLIC animation that the dialog flic uses.
+class XFlicAnimation {
+ public:
+  virtual ~XFlicAnimation() = default;
+  // Plays frames from..to (-1: the first, respectively the last frame) and starts.
+  virtual void Play(int from, int to) = 0;
+  virtual void Stop() = 0;
+  virtual RECT GetBounds() = 0;
+  virtual int GetFrameCount() = 0;
+  // Set at construction and at the end frame, cleared by Play.
+  virtual bool IsAtEnd() = 0;
+  // The animation itself, as its layer holds it.
+  virtual XAnimation& GetAnimation() = 0;
+};
+
+class XEngine3DServices {
+ public:
+  virtual ~XEngine3DServices() = default;
+  // Maps the source quadrilateral of `source` onto the destination polygon, writing only
+  // inside `clip`; nothing for fewer than 3 points.
+  virtual void FillTexturedPolygon2D(XPixelMap& dest, const RECT& clip, const POINT* destPoints,
+                                     int count, const POINT* sourcePoints, XPixelMap& source) = 0;
+  // A new FLIC animation on the layer (the layer owns it as it owns its other animations).
+  virtual XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, POINT position, LONG flicId,
+                                           bool loop) = 0;
+};
+
+XEngine3DServices* GetEngine3DServices();
+void SetEngine3DServices(XEngine3DServices* engine);  // the engine keeps ownership
+
+void FillTexturedPolygon2D(XPixelMap& dest, const RECT& clip, const POINT* destPoints, int count,
+                           const POINT* sourcePoints, XPixelMap& source);
+XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, POINT position, LONG flicId, bool loop);
