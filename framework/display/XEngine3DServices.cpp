@@ -11,13 +11,13 @@ XEngine3DServices* g_engine = nullptr;
 XEngine3DServices* GetEngine3DServices() { return g_engine; }
 void SetEngine3DServices(XEngine3DServices* engine) { g_engine = engine; }
 
-void FillTexturedPolygon2D(XPixelMap& dest, const RECT& clip, const POINT* destPoints, int count,
-                           const POINT* sourcePoints, XPixelMap& source) {
+void FillTexturedPolygon2D(XPixelMap& dest, const XRect& clip, const XPoint* destPoints, int count,
+                           const XPoint* sourcePoints, XPixelMap& source) {
   if (g_engine == nullptr || count < 3 || destPoints == nullptr || sourcePoints == nullptr) return;
   g_engine->FillTexturedPolygon2D(dest, clip, destPoints, count, sourcePoints, source);
 }
 
-XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, POINT position, LONG flicId, bool loop) {
+XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, XPoint position, LONG flicId, bool loop) {
   if (g_engine == nullptr) {
     throw CResourceException("No 3-D engine to play FLIC picture " + std::to_string(flicId));
   }

@@ -3,6 +3,8 @@
 // and the FLIC animation of the dialog flic. Without an engine installed nothing is warped
 // and no FLIC animation can be made (CResourceException).
 #pragma once
+#include "framework/core/XPoint.h"
+#include "framework/core/XRect.h"
 #include "platform/WinTypes.h"
 
 class XAnimation;
@@ -16,7 +18,7 @@ class XFlicAnimation {
   // Plays frames from..to (-1: the first, respectively the last frame) and starts.
   virtual void Play(int from, int to) = 0;
   virtual void Stop() = 0;
-  virtual RECT GetBounds() = 0;
+  virtual XRect GetBounds() = 0;
   virtual int GetFrameCount() = 0;
   // Set at construction and at the end frame, cleared by Play.
   virtual bool IsAtEnd() = 0;
@@ -29,16 +31,16 @@ class XEngine3DServices {
   virtual ~XEngine3DServices() = default;
   // Maps the source quadrilateral of `source` onto the destination polygon, writing only
   // inside `clip`; nothing for fewer than 3 points.
-  virtual void FillTexturedPolygon2D(XPixelMap& dest, const RECT& clip, const POINT* destPoints,
-                                     int count, const POINT* sourcePoints, XPixelMap& source) = 0;
+  virtual void FillTexturedPolygon2D(XPixelMap& dest, const XRect& clip, const XPoint* destPoints,
+                                     int count, const XPoint* sourcePoints, XPixelMap& source) = 0;
   // A new FLIC animation on the layer (the layer owns it as it owns its other animations).
-  virtual XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, POINT position, LONG flicId,
+  virtual XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, XPoint position, LONG flicId,
                                            bool loop) = 0;
 };
 
 XEngine3DServices* GetEngine3DServices();
 void SetEngine3DServices(XEngine3DServices* engine);  // the engine keeps ownership
 
-void FillTexturedPolygon2D(XPixelMap& dest, const RECT& clip, const POINT* destPoints, int count,
-                           const POINT* sourcePoints, XPixelMap& source);
-XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, POINT position, LONG flicId, bool loop);
+void FillTexturedPolygon2D(XPixelMap& dest, const XRect& clip, const XPoint* destPoints, int count,
+                           const XPoint* sourcePoints, XPixelMap& source);
+XFlicAnimation* NewFlicAnimation(XAnimationLayer& layer, XPoint position, LONG flicId, bool loop);
