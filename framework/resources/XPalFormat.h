@@ -1,0 +1,57 @@
+// The 'PAL ' colour-table resource and the brightening multipliers applied to its colours.
+//
+// Layout (16-bit fields always little-endian, whatever the archive's byte order):
+//   0  4  not read
+//   4  2  entry count (unsigned)
+//   6  2  entry layout: 1 red, green, blue; 2 red, green, blue, spare; 3 blue, green, red;
+//         4 blue, green, red, spare; any other value: no colours
+//   8 10  not read
+//  18     the entries, 3 or 4 bytes each
+#pragma once
+#include "framework/core/XString.h"
+#include "framework/graphics/XColorQuad.h"
+#include "platform/WinTypes.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+inline constexpr std::size_t kPalHeaderSize = 18;
+
+// Settings ids: section "Special" and the three multiplier keys.
+inline constexpr UINT kSpecialSectionId = 30013;
+inline constexpr UINT kRedMultiplierKeyId = 30023;
+inline constexpr UINT kGreenMultiplierKeyId = 30024;
+inline constexpr UINT kBlueMultiplierKeyId = 30025;
+
+// Single-precision factors, one per primary.
+struct XColorMultipliers {
+  float red = 1.0f;
+  float green = 1.0f;
+  float blue = 1.0f;
+};
+
+// Reads one machine setting as text (empty default); nullopt when the read fails.
+using XColorSettingReader = std::function<std::optional<XString>(UINT sectionId, UINT keyId)>;
+
+// The three multipliers, read red, green, blue: an empty text gives 1.15, any other text is a
+// number; a failed read or a text that is not a number stops the reading, leaving that factor
+// and the ones after it at 1.0. Each is then clamped to 0.1 .. 5.0 (not-a-number counts as
+// above 5.0).
+XColorMultipliers ReadColorMultipliers(const XColorSettingReader& read);
+// The same through the installed reader (the machine settings; tests install their own).
+XColorMultipliers ReadColorMultipliers();
+void SetColorSettingReader(XColorSettingReader read);  // empty: the machine settings
+
+// The multiplied channel: the product cut toward zero, at most 255.
+BYTE MultiplyChannel(BYTE channel, float multiplier);
+
+// The entry count at offset 4. Throws CResourceException when the data are shorter than the
+// header.
+int PalEntryCount(const BYTE* data, std::size_t size);
+// Reads min(count, 256) entries through the multipliers into `out` (blue, green, red, spare 0)
+// and answers that number; the other entries of `out` are set to black. A layout outside 1 to
+// 4 gives black entries. Throws CResourceException when the header or the entries pass the
+// end of the data.
+int ReadPalColors(const BYTE* data, std::size_t size, const XColorMultipliers& multipliers,
+                  XColorQuad out[256]);
