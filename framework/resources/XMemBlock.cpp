@@ -1,0 +1,54 @@
+#include "framework/resources/XMemBlock.h"
+
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+BYTE* Allocate(LONG size) {
+  if (size <= 0) return nullptr;
+  try {
+    return new BYTE[static_cast<std::size_t>(size)];
+  } catch (const std::bad_alloc&) {
+    throw CMemoryException();
+  }
+}
+
+}  // namespace
+
+XMemBlock::XMemBlock(LONG size, bool zeroFill) : data_(Allocate(size)), size_(std::max<LONG>(size, 0)) {
+  if (data_ && zeroFill) std::memset(data_, 0, static_cast<std::size_t>(size_));
+}
+
+XMemBlock::~XMemBlock() {
+  if (ownsData) delete[] data_;
+}
+
+void XMemBlock::Resize(LONG newSize, bool zeroFill) {
+  newSize = std::max<LONG>(newSize, 0);
+  if (newSize == size_) return;
+  BYTE* fresh = Allocate(newSize);
+  if (fresh) {
+    const LONG kept = std::min(size_, newSize);
+    if (kept > 0 && data_) std::memcpy(fresh, data_, static_cast<std::size_t>(kept));
+    if (zeroFill && newSize > kept)
+      std::memset(fresh + kept, 0, static_cast<std::size_t>(newSize - kept));
+  }
+  if (ownsData) delete[] data_;
+  data_ = fresh;
+  size_ = newSize;
+  ownsData = 1;  // the new data are the block's own
+}
+
+XMemHandle::XMemHandle(LONG size, bool zeroFill) : block_(new XMemBlock(size, zeroFill)) {}
+
+XMemHandle::XMemHandle(const XMemHandle& other) : XLockable(), block_(other.block_) {
+  ++block_->refCount;
+}
+
+XMemHandle::~XMemHandle() {
+  if (--block_->refCount == 0) delete block_;
+}
