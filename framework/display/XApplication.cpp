@@ -1,0 +1,151 @@
+#include "framework/display/XApplication.h"
+
+#include "framework/display/XShellServices.h"
+#include "framework/display/XSoundServices.h"
+#include "framework/display/XTimerMgr.h"
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+
+namespace {
+XApplication* g_application = nullptr;
+XModule* g_currentModule = nullptr;
+}  // namespace
+
+XApplication* GetApplication() { return g_application; }
+XModule* GetCurrentModule() { return g_currentModule; }
+
+XApplication::XApplication() : XCmdTarget(nullptr) {}
+
+XApplication::~XApplication() {
+  if (g_application == this) g_application = nullptr;
+}
+
+void XApplication::Startup() {
+  g_application = this;
+  try {
+    SetCommandTarget(this);
+    Init();
+  } catch (...) {
+    Shutdown();
+    throw;
+  }
+}
+
+void XApplication::Shutdown() {
+  try {
+    if (XModule* module = g_currentModule; module != nullptr) {
+      module->Close();
+      delete module;
+      g_currentModule = nullptr;
+    }
+  } catch (const CException&) {
+  }
+  try {
+    ReleaseResources();
+    if (IsInCommandChain()) SetCommandTarget(GetNextTarget());
+  } catch (const CException&) {
+  }
+  pending_.clear();
+  if (g_application == this) g_application = nullptr;
+}
+
+int XApplication::RequestModule(ModuleId id) { return PostModuleRequest(id); }
+
+int XApplication::PostModuleRequest(ModuleId id) {
+  if (g_currentModule != nullptr && g_currentModule->CanClose() == 0) return 0;
+  // Noted before posting, so that a message handled at once is already known.
+  pending_.push_back(id);
+  if (PostOpenModule(id) == 0) {
+    pending_.pop_back();
+    return 0;
+  }
+  return 1;
+}
+
+bool XApplication::OpenModule(XWindow* window, WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0) return false;
+  const auto it = std::find(pending_.begin(), pending_.end(), static_cast<ModuleId>(lParam));
+  if (it == pending_.end() || static_cast<LPARAM>(*it) != lParam) return false;
+  pending_.erase(it);
+  XModule* module = CreateModule(window, static_cast<ModuleId>(lParam));
+  if (module == nullptr) return false;  // the current module stays open
+  SwitchModule(module);
+  return true;
+}
+
+// The switch keeps exactly one module open. A module that refuses to open is deleted and the
+// current one stays. Otherwise the old module is closed, the new one becomes current and
+// opens, and only then is the old one deleted. When the old module's Close or the new one's
+// Open throws, the new module is deleted, the old one is current and opened again (a second
+// failure there is swallowed), and the first exception passes on.
+void XApplication::SwitchModule(XModule* next) {
+  if (next == nullptr) return;
+  XModule* old = g_currentModule;
+  if (next->CanOpen() == 0) {
+    delete next;
+    return;
+  }
+  try {
+    if (old != nullptr) {
+      old->Close();
+      g_currentModule = nullptr;
+    }
+    g_currentModule = next;
+    next->Open();
+  } catch (...) {
+    delete next;
+    g_currentModule = old;
+    if (old != nullptr) {
+      try {
+        old->Open();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  delete old;
+}
+
+void XApplication::TickTimers() { TickAllTimers(); }
+void XApplication::OnIdleStart() {}
+void XApplication::OnIdle() {}
+void XApplication::OnIdleEnd() {}
+
+int XApplication::QueryQuit() {
+  const int r = CanCloseModule();
+  if (r != 0) Quit();
+  return r;
+}
+
+void XApplication::Quit() { PostAppExit(); }
+
+int XApplication::CanCloseModule() {
+  return g_currentModule != nullptr ? g_currentModule->CanClose() : 1;
+}
+
+void XApplication::Init() {
+  InitSound();
+  InitPaths();
+  OpenResourceFile();
+  RegisterResourceTypes();
+}
+
+void XApplication::ReleaseResources() { FreeSoundPool(); }
+
+void XApplication::InitSound() {
+  SetSoundChannelCount(8);
+  SetSoundPoolSize(4);
+}
+
+void XApplication::InitPaths() {}
+void XApplication::OpenResourceFile() {}
+void XApplication::RegisterResourceTypes() {}
+
+int XApplication::OnCommand(LONG id, LPARAM) {
+  if (id != kAppExitCommand) return 0;
+  QueryQuit();
+  return 1;
+}
+
+int XApplication::CanBecomeTarget() { return 1; }

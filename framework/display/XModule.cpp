@@ -1,0 +1,41 @@
+#include "framework/display/XModule.h"
+
+#include "framework/display/XApplication.h"
+#include "platform/Exceptions.h"
+
+XModule::XModule(XWindow* window, ModuleId id)
+    : XCmdTarget(GetApplication()), moduleId_(id), window_(window) {}
+
+XModule::~XModule() = default;
+
+void XModule::Open() {
+  try {
+    if (!resourcesOpen_) {
+      OpenResources();
+      resourcesOpen_ = true;
+    }
+    SetCommandTarget(this);
+    OnOpen();
+    opened_ = 1;
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void XModule::Close() {
+  try {
+    if (IsInCommandChain()) SetCommandTarget(GetApplication());
+    OnClose();
+  } catch (const CException&) {
+    // A module that cannot close cleanly still counts as closed.
+  }
+  opened_ = 0;
+}
+
+int XModule::CanOpen() { return 1; }
+int XModule::CanClose() { return 1; }
+void XModule::OnOpen() {}
+void XModule::OnClose() {}
+void XModule::OpenResources() {}
+int XModule::CanBecomeTarget() { return 1; }
