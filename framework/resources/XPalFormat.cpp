@@ -99,3 +99,31 @@ int ReadPalColors(const BYTE* data, std::size_t size, const XColorMultipliers& m
   }
   return count;
 }
+
+WORD PalLayout(const BYTE* data, std::size_t size) {
+  PalEntryCount(data, size);
+  return Le16(data + 6);
+}
+
+std::vector<BYTE> EncodePal(const XColorQuad* colors, std::size_t count, WORD layout) {
+  if (layout < 1 || layout > 4) throw CResourceException("colour table layout must be 1 to 4");
+  if (count > 256) throw CResourceException("colour table of more than 256 colours");
+  const std::size_t bytes = (layout == 1 || layout == 3) ? 3 : 4;
+  const bool rgb = layout <= 2;
+  std::vector<BYTE> out(kPalHeaderSize + count * bytes, 0);
+  out[0] = 'P';
+  out[1] = 'A';
+  out[2] = 'L';
+  out[3] = ' ';
+  out[4] = BYTE(count & 0xFF);
+  out[5] = BYTE(count >> 8);
+  out[6] = BYTE(layout);
+  BYTE* p = out.data() + kPalHeaderSize;
+  for (std::size_t i = 0; i < count; ++i, p += bytes) {
+    const XColorQuad& c = colors[i];
+    p[0] = rgb ? c.red : c.blue;
+    p[1] = c.green;
+    p[2] = rgb ? c.blue : c.red;
+  }
+  return out;
+}

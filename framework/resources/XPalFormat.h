@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 inline constexpr std::size_t kPalHeaderSize = 18;
 
@@ -55,3 +56,12 @@ int PalEntryCount(const BYTE* data, std::size_t size);
 // end of the data.
 int ReadPalColors(const BYTE* data, std::size_t size, const XColorMultipliers& multipliers,
                   XColorQuad out[256]);
+
+// The layout word at offset 6. Throws CResourceException when the data are shorter than the
+// header.
+WORD PalLayout(const BYTE* data, std::size_t size);
+
+// A 'PAL ' resource of `count` colours (at most 256) in `layout` (1 to 4; spare bytes 0), as
+// the reader above reads it. Throws CResourceException for more than 256 colours or another
+// layout.
+std::vector<BYTE> EncodePal(const XColorQuad* colors, std::size_t count, WORD layout = 1);

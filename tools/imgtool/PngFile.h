@@ -1,0 +1,43 @@
+// PNG files for the picture tool, through the distribution's libpng.
+#pragma once
+#include "framework/resources/XPcxFormat.h"
+#include "platform/WinTypes.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace imgtool {
+
+// A PNG that cannot be read or written; what() is a one-line reason.
+struct PngError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct PngPicture {
+  LONG width = 0;
+  LONG height = 0;
+  // Indexed pictures (palette PNGs of 1 to 8 bits): one index a pixel and the PNG's palette.
+  // Any other picture: four bytes a pixel, red, green, blue, alpha.
+  bool indexed = false;
+  std::vector<BYTE> pixels;
+  std::vector<XPcxRgb> palette;
+};
+
+// Reads a PNG from its bytes; `name` only names it in errors. Pictures wider or taller than
+// 32767 pixels are refused.
+PngPicture DecodePng(const std::vector<BYTE>& bytes, const std::string& name);
+
+// An 8-bit palette PNG of the indices (row y at pixels + y * width) with the palette (1 to 256
+// colours, every index must have its colour). With transparentZero, index 0 is fully
+// transparent (a tRNS chunk), as sprites show it.
+std::vector<BYTE> EncodeIndexedPng(const std::vector<BYTE>& pixels, LONG width, LONG height,
+                                   const std::vector<XPcxRgb>& palette, bool transparentZero = false);
+
+// An 8-bit RGBA PNG.
+std::vector<BYTE> EncodeRgbaPng(const std::vector<BYTE>& rgba, LONG width, LONG height);
+
+// True when the bytes start with the PNG signature.
+bool LooksLikePng(const std::vector<BYTE>& bytes);
+
+}  // namespace imgtool
