@@ -1,0 +1,31 @@
+// The reference count shared by reference-counted objects (resource fetchers, image resources,
+// embedded-object counts, shared heap blocks). Owners raise and lower the count themselves:
+//   if (obj->refCount_++ == 0) obj->OnFirstReference();
+//   if (obj->refCount_-- == 1) obj->FinalRelease();
+// AddReference and ReleaseReference do exactly that.
+#pragma once
+#include "platform/WinTypes.h"
+
+class XReferenceCounted {
+ public:
+  // The creator holds the first reference.
+  XReferenceCounted() = default;
+  XReferenceCounted(const XReferenceCounted&) = delete;
+  XReferenceCounted& operator=(const XReferenceCounted&) = delete;
+  virtual ~XReferenceCounted() = default;
+
+  virtual void OnFirstReference() {}
+  // The last reference is gone: deletes the object through its virtual destructor.
+  virtual void FinalRelease() { delete this; }
+
+  void AddReference() {
+    if (refCount_++ == 0) OnFirstReference();
+  }
+  void ReleaseReference() {
+    if (refCount_-- == 1) FinalRelease();
+  }
+  LONG GetReferenceCount() const { return refCount_; }
+
+ protected:
+  LONG refCount_ = 1;
+};
