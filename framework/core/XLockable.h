@@ -14,8 +14,10 @@ class XLockable {
     if (lockCount_ == 0) OnFirstLock();
     ++lockCount_;
   }
-  // The last unlock runs OnLastUnlock before the count falls; must balance Lock.
+  // The last unlock runs OnLastUnlock before the count falls; must balance Lock (an unlock
+  // with no lock held does nothing). When OnFirstLock throws, the count stays 0.
   virtual void Unlock() {
+    if (lockCount_ <= 0) return;
     if (lockCount_ == 1) OnLastUnlock();
     --lockCount_;
   }
@@ -33,9 +35,14 @@ class XLockable {
 // Locks the datum for the lifetime of the scope.
 class XLocker {
  public:
-  explicit XLocker(XLockable* lockable) : lockable_(lockable) { lockable_->Lock(); }
+  // Null locks nothing.
+  explicit XLocker(XLockable* lockable) : lockable_(lockable) {
+    if (lockable_) lockable_->Lock();
+  }
   explicit XLocker(XLockable& lockable) : XLocker(&lockable) {}
-  ~XLocker() { lockable_->Unlock(); }
+  ~XLocker() {
+    if (lockable_) lockable_->Unlock();
+  }
   XLocker(const XLocker&) = delete;
   XLocker& operator=(const XLocker&) = delete;
 

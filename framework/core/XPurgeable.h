@@ -12,7 +12,7 @@
 
 class XPurgeable : public XLockable {
  public:
-  explicit XPurgeable(bool unloaded);
+  explicit XPurgeable(bool unloaded = true);
   ~XPurgeable() override;
 
   // A holder beyond the cache lowers the use count to keep the object and raises it again when

@@ -1,7 +1,7 @@
 // The reference count shared by reference-counted objects (resource fetchers, image resources,
 // embedded-object counts, shared heap blocks). Owners raise and lower the count themselves:
-//   if (obj->refCount_++ == 0) obj->OnFirstReference();
-//   if (obj->refCount_-- == 1) obj->FinalRelease();
+//   if (obj->m_refCount++ == 0) obj->OnFirstReference();
+//   if (obj->m_refCount-- == 1) obj->FinalRelease();
 // AddReference and ReleaseReference do exactly that.
 #pragma once
 #include "platform/WinTypes.h"
@@ -19,13 +19,12 @@ class XReferenceCounted {
   virtual void FinalRelease() { delete this; }
 
   void AddReference() {
-    if (refCount_++ == 0) OnFirstReference();
+    if (m_refCount++ == 0) OnFirstReference();
   }
   void ReleaseReference() {
-    if (refCount_-- == 1) FinalRelease();
+    if (m_refCount-- == 1) FinalRelease();
   }
-  LONG GetReferenceCount() const { return refCount_; }
+  LONG GetReferenceCount() const { return m_refCount; }
 
- protected:
-  LONG refCount_ = 1;
+  LONG m_refCount = 1;
 };
