@@ -3,6 +3,7 @@
 #include "framework/display/XShellServices.h"
 #include "framework/display/XSoundServices.h"
 #include "framework/display/XTimerMgr.h"
+#include "framework/resources/XResourceManager.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -131,7 +132,10 @@ void XApplication::Init() {
   RegisterResourceTypes();
 }
 
-void XApplication::ReleaseResources() { FreeSoundPool(); }
+void XApplication::ReleaseResources() {
+  FreeSoundPool();
+  UnregisterAllFetchers();  // the oldest first
+}
 
 void XApplication::InitSound() {
   SetSoundChannelCount(8);

@@ -1,6 +1,7 @@
 // An application with a scripted module factory, and modules that log what they are asked.
 #pragma once
 #include "framework/display/XApplication.h"
+#include "framework/resources/XResourceManager.h"
 #include "platform/Exceptions.h"
 
 #include <functional>
@@ -13,23 +14,43 @@ inline std::vector<std::string>& AppLog() {
   return log;
 }
 
+// A source that holds nothing; it stands for a module's archive in the fetcher list.
+class EmptyFetcher : public XResourceFetcher {
+ public:
+  EmptyFetcher() : XResourceFetcher('Test') {}
+  bool Has(XResType, LONG) override { return false; }
+  LONG GetSize(XResType, LONG) override { return -1; }
+  void Read(XResType, LONG, BYTE*) override {}
+  XResourceRef* NewRef(XResType, LONG) override { throw CResourceException(); }
+};
+
 struct ModuleScript {
   int canOpen = 1;
   int canClose = 1;
   bool throwInOpen = false;
+  bool registersArchive = false;  // registers a fetcher when opened, unregisters when deleted
 };
 
 class LoggingModule : public XModule {
  public:
   LoggingModule(XWindow* window, ModuleId id, ModuleScript script)
       : XModule(window, id), script_(script), name_(std::to_string(id)) {}
-  ~LoggingModule() override { AppLog().push_back(name_ + ":deleted"); }
+  ~LoggingModule() override {
+    if (archive_ != nullptr) UnregisterFetcher(archive_);
+    AppLog().push_back(name_ + ":deleted");
+  }
   int CanOpen() override { return script_.canOpen; }
   int CanClose() override {
     AppLog().push_back(name_ + ":canClose");
     return script_.canClose;
   }
-  void OpenResources() override { AppLog().push_back(name_ + ":resources"); }
+  void OpenResources() override {
+    AppLog().push_back(name_ + ":resources");
+    if (script_.registersArchive) {
+      archive_ = new EmptyFetcher;
+      RegisterFetcher(archive_);
+    }
+  }
   void OnOpen() override {
     AppLog().push_back(name_ + ":open");
     if (script_.throwInOpen) throw CFileException(CFileException::fileNotFound, 2, name_ + ".elf");
@@ -37,6 +58,7 @@ class LoggingModule : public XModule {
   void OnClose() override { AppLog().push_back(name_ + ":close"); }
   ModuleScript script_;
   std::string name_;
+  XResourceFetcher* archive_ = nullptr;
 };
 
 class TestApp : public XApplication {

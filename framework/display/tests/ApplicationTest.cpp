@@ -137,6 +137,32 @@ TEST_F(ApplicationTest, AFailingOpenRollsBackToTheOldModuleWithoutRegisteringItT
                            "600000:close", "600000:deleted", "500000:open"}));
 }
 
+TEST_F(ApplicationTest, TheOldModuleReopenedAfterAFailedSwitchHasItsArchiveRegisteredOnce) {
+  app.modules[500000].registersArchive = true;
+  app.modules[600000] = {.registersArchive = true};
+  app.modules[600000].throwInOpen = true;
+  app.Startup();
+  app.RequestModule(500000);
+  DeliverSwitches();
+  ASSERT_EQ(GetFetcherCount(), 1);
+  XResourceFetcher* archive = GetFetcherAt(0);
+
+  app.RequestModule(600000);
+  EXPECT_THROW(DeliverSwitches(), CFileException);
+  EXPECT_EQ(GetFetcherCount(), 1);
+  EXPECT_EQ(GetFetcherAt(0), archive);
+  app.Shutdown();
+  EXPECT_EQ(GetFetcherCount(), 0);
+}
+
+TEST_F(ApplicationTest, ShutdownUnregistersEveryFetcher) {
+  app.Startup();
+  RegisterFetcher(new EmptyFetcher);
+  RegisterFetcher(new EmptyFetcher);
+  app.Shutdown();
+  EXPECT_EQ(GetFetcherCount(), 0);
+}
+
 TEST_F(ApplicationTest, AFailingFirstModuleLeavesNoModuleAndTheApplicationAsTarget) {
   app.modules[500001].throwInOpen = true;
   app.Startup();
