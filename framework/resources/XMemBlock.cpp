@@ -1,5 +1,6 @@
 #include "framework/resources/XMemBlock.h"
 
+#include "framework/core/XPurgeable.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace {
 
 BYTE* Allocate(LONG size) {
   if (size <= 0) return nullptr;
+  EnsureMemoryFor(std::uint64_t(size));  // makes room before a large block (above 64 KB)
   try {
     return new BYTE[static_cast<std::size_t>(size)];
   } catch (const std::bad_alloc&) {

@@ -1,7 +1,7 @@
 // The resizable memory block under loaded resource data and rich text, and the lock-counted
 // handle through which it is shared.
 #pragma once
-#include "framework/resources/XMemoryBases.h"
+#include "framework/core/XLockable.h"
 #include "platform/WinTypes.h"
 
 // A block of bytes shared by the handles that point to it: the last handle frees it, and its

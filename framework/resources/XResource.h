@@ -1,7 +1,7 @@
 // The handle through which code touches resource data: it holds one use on a reference and
 // forwards locks to it. Make it, lock it around each access (XLocker), delete it.
 #pragma once
-#include "framework/resources/XMemoryBases.h"
+#include "framework/core/XLockable.h"
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceRef.h"
 #include "platform/WinTypes.h"

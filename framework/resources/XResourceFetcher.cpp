@@ -1,14 +1,5 @@
 #include "framework/resources/XResourceFetcher.h"
 
-#include <iterator>
-
-void XResourceFetcher::AddReference() {
-  if (m_refCount++ == 0) OnFirstReference();
-}
-
-void XResourceFetcher::Release() {
-  if (m_refCount-- == 1) FinalRelease();
-}
 
 XResourceFetcher::~XResourceFetcher() { ReleaseAll(); }
 
@@ -22,7 +13,7 @@ void XResourceFetcher::ReleaseAll() {
     XResourceRef* ref = cache_.begin()->second;
     cache_.erase(cache_.begin());
     // A reference that users still hold outlives the fetcher; it must not read from it again.
-    if (ref->GetUseCount() > 1) ref->DetachFromFetcher();
+    if (ref->GetRefCount() > 1) ref->DetachFromFetcher();
     ref->Release();
   }
 }
@@ -30,7 +21,7 @@ void XResourceFetcher::ReleaseAll() {
 void XResourceFetcher::PurgeCache() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     XResourceRef* ref = it->second;
-    if (ref->GetUseCount() == 1) {
+    if (ref->GetRefCount() == 1) {
       it = cache_.erase(it);
       ref->Release();
     } else {
@@ -60,7 +51,7 @@ XResourceRef* XResourceFetcher::GetRef(XResType type, LONG id) {
 void XResourceFetcher::CacheRef(XResType type, LONG id, XResourceRef* ref) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     XResourceRef* old = it->second;
-    if (old != ref && old->GetUseCount() == 1 && !old->IsLoaded()) {
+    if (old != ref && old->GetRefCount() == 1 && !old->IsLoaded()) {
       it = cache_.erase(it);
       old->Release();
     } else {

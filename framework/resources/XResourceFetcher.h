@@ -3,9 +3,9 @@
 // at most one reference at a time, and trims it of references that nobody uses.
 //
 // A fetcher is made with one reference (its creator's), which is normally handed to
-// RegisterFetcher; the last Release deletes it after releasing every cached reference.
+// RegisterFetcher; the last ReleaseReference deletes it after releasing every cached reference.
 #pragma once
-#include "framework/resources/XMemoryBases.h"
+#include "framework/core/XReferenceCounted.h"
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceRef.h"
 #include "platform/WinTypes.h"
@@ -26,10 +26,6 @@ class XResourceFetcher : public XReferenceCounted {
   explicit XResourceFetcher(XResType kind = 0) : kind_(kind) {}
 
   XResType GetKind() const { return kind_; }
-
-  // One more reference; Release drops one and deletes the fetcher with the last.
-  void AddReference();
-  void Release();
 
   virtual bool Has(XResType type, LONG id) = 0;
   // The size in bytes; a negative answer means "not here" to the resource manager.

@@ -33,7 +33,7 @@ void UnregisterFetcher(XResourceFetcher* fetcher) {
   auto it = std::find(list.begin(), list.end(), fetcher);
   if (it == list.end()) return;
   list.erase(it);
-  fetcher->Release();
+  fetcher->ReleaseReference();
 }
 
 void UnregisterAllFetchers() {

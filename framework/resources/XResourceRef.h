@@ -8,7 +8,7 @@
 // purge priority was set to 0); the cache deletes it when it drops its own count.
 #pragma once
 #include "framework/resources/XMemBlock.h"
-#include "framework/resources/XMemoryBases.h"
+#include "framework/core/XPurgeable.h"
 #include "platform/WinTypes.h"
 
 #include <memory>
@@ -42,7 +42,7 @@ class XResourceRef : public XPurgeable {
   // must not reach it. References that read from their fetcher override this.
   virtual void DetachFromFetcher() {}
 
-  LONG GetUseCount() const { return count_; }
+  LONG GetRefCount() const { return count_; }
 
  protected:
   ~XResourceRef() override = default;  // deleted by its last Release

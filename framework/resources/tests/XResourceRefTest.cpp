@@ -43,7 +43,7 @@ TEST_F(ResourceRefTest, FirstLockLoadsAndLastReleasePurges) {
   {
     XResource res('PCX ', 1);
     ref = res.GetRef();
-    EXPECT_EQ(ref->GetUseCount(), 2);
+    EXPECT_EQ(ref->GetRefCount(), 2);
     {
       XLocker outer(res);
       XLocker inner(res);  // nested locks read once
@@ -54,7 +54,7 @@ TEST_F(ResourceRefTest, FirstLockLoadsAndLastReleasePurges) {
   }
   EXPECT_EQ(fetcher->reads, 1);
   // Back to the cache alone: the data are gone at once, the reference stays cached.
-  EXPECT_EQ(ref->GetUseCount(), 1);
+  EXPECT_EQ(ref->GetRefCount(), 1);
   EXPECT_FALSE(ref->IsLoaded());
   EXPECT_EQ(fetcher->GetRef('PCX ', 1), ref);
 
@@ -73,7 +73,7 @@ TEST_F(ResourceRefTest, TwoHandlesKeepTheDataUntilTheSecondGoes) {
     {
       XResource first('PCX ', 1);
       ASSERT_EQ(first.GetRef(), ref);
-      EXPECT_EQ(ref->GetUseCount(), 3);
+      EXPECT_EQ(ref->GetRefCount(), 3);
       XLocker lock(first);
     }
     EXPECT_TRUE(second.IsLoaded());
