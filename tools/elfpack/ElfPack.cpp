@@ -29,6 +29,9 @@ const char kHelp[] =
     "\n"
     "pack     writes the resources that MANIFEST names into the archive OUT.elf, little-endian\n"
     "         unless --big-endian is given. The directory is sorted by type, then id.\n"
+    "         With --files DIR (may be repeated), a relative FILE missing from the\n"
+    "         manifest's folder is looked for in each DIR in order (content made in a build\n"
+    "         folder).\n"
     "list     prints one line per entry in directory order: the type in single quotes, the id\n"
     "         and the size in bytes, separated by blanks, e.g.  'PCX ' 1234 5678\n"
     "extract  writes the bytes of the resource TYPE ID of ARCHIVE to OUTFILE.\n"
@@ -204,9 +207,14 @@ class HostArchive {
 int Pack(const std::vector<std::string>& args, std::ostream&) {
   bool big = false;
   std::vector<std::string> rest;
+  std::vector<fs::path> fileDirs;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--big-endian")
       big = true;
+    else if (args[i] == "--files") {
+      if (++i >= args.size()) throw UsageError("--files needs a folder");
+      fileDirs.emplace_back(args[i]);
+    }
     else if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0)
       throw UsageError("unknown option " + args[i]);
     else
@@ -237,7 +245,16 @@ int Pack(const std::vector<std::string>& args, std::ostream&) {
         throw Failure(where + "duplicate resource " + QuotedType(item.type) + " " +
                       std::to_string(item.id));
     fs::path file = Unquote(f[2]);
-    if (file.is_relative()) file = base / file;
+    if (file.is_relative()) {
+      const fs::path given = file;
+      file = base / given;
+      std::error_code ec;
+      for (const fs::path& d : fileDirs) {
+        if (fs::exists(file, ec)) break;
+        file = d / given;
+      }
+      if (!fs::exists(file, ec)) file = base / given;
+    }
     item.data = ReadWholeFile(file);
     items.push_back(std::move(item));
   }

@@ -135,6 +135,28 @@ TEST_F(ElfPackTest, BadManifestsFailWithoutWritingTheArchive) {
   EXPECT_EQ(files, 0u);
 }
 
+TEST_F(ElfPackTest, FilesMissingBesideTheManifestAreTakenFromTheFilesFolders) {
+  fs::create_directories(Path("made/one"));
+  fs::create_directories(Path("made/two"));
+  Write("here.bin", "beside the manifest");
+  Write("made/one/here.bin", "shadowed");
+  Write("made/two/pic.bin", "second folder");
+  Write("made/one/pic.bin", "first folder");
+  Write("m.txt", "TEXT 1 here.bin\nTEXT 2 pic.bin\n");
+  ASSERT_EQ(Run({"pack", "--files", Path("made/one"), "--files", Path("made/two"), Path("o.elf"),
+                 Path("m.txt")}), 0) << err_;
+  ASSERT_EQ(Run({"extract", Path("o.elf"), "TEXT", "1", Path("x1")}), 0);
+  ASSERT_EQ(Run({"extract", Path("o.elf"), "TEXT", "2", Path("x2")}), 0);
+  EXPECT_EQ(ReadFile("x1"), "beside the manifest");
+  EXPECT_EQ(ReadFile("x2"), "first folder");
+  // Found nowhere: the error names the file beside the manifest.
+  Write("m.txt", "TEXT 3 gone.bin\n");
+  EXPECT_EQ(Run({"pack", "--files", Path("made/one"), Path("o2.elf"), Path("m.txt")}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find(Path("gone.bin")), std::string::npos) << err_;
+  EXPECT_EQ(Run({"pack", Path("o2.elf"), Path("m.txt"), "--files"}), 2);
+}
+
 TEST_F(ElfPackTest, BadArchivesAreRefusedByListAndExtract) {
   MakeSources();
   ASSERT_EQ(Run({"pack", Path("good.elf"), Path("m.txt")}), 0);
