@@ -1,0 +1,133 @@
+#include "framework/graphics/CPalId.h"
+
+#include "framework/graphics/XSystemPalette.h"
+#include "platform/Exceptions.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::size_t kBmpFileHeader = 14;
+constexpr std::size_t kBmpInfoHeader = 40;
+constexpr std::size_t kBmpColourTable = 4 * CPalId::kEntries;
+constexpr std::size_t kPcxHeader = 128;
+constexpr std::size_t kPcxPalette = 3 * CPalId::kEntries;
+
+DWORD Le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+
+}  // namespace
+
+CPalId::~CPalId() = default;
+
+void CPalId::Build(std::array<XPaletteEntry, kEntries> entries) {
+  for (XPaletteEntry& e : entries) e.flags = 0;
+  // The display has no palette of its own yet: the palette is made from the colours alone.
+  if (m_entries) DeleteObject();
+  m_entries = entries;
+}
+
+void CPalId::CreateFromRGB(const BYTE* rgb) {
+  std::array<XPaletteEntry, kEntries> e;
+  for (int i = 0; i < kEntries; ++i) e[std::size_t(i)] = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 0};
+  Build(e);
+}
+
+void CPalId::CreateFromQuads(const XColorQuad* q) {
+  std::array<XPaletteEntry, kEntries> e;
+  for (int i = 0; i < kEntries; ++i) e[std::size_t(i)] = {q[i].red, q[i].green, q[i].blue, 0};
+  Build(e);
+}
+
+void CPalId::CreateFromTriples(const XRGB* t) {
+  std::array<XPaletteEntry, kEntries> e;
+  for (int i = 0; i < kEntries; ++i) e[std::size_t(i)] = {t[i].red, t[i].green, t[i].blue, 0};
+  Build(e);
+}
+
+void CPalId::CreateFromFile(const XString& fileName, int kind) {
+  if (kind == 1) ReadBmpPalette(fileName);
+  else if (kind == 2) ReadPcxPalette(fileName);
+}
+
+void CPalId::CreateFromSystemPalette() {
+  std::array<XPaletteEntry, kEntries> e;
+  ReadSystemPaletteEntries(e.data());
+  Build(e);
+}
+
+void CPalId::DeleteObject() { m_entries.reset(); }
+
+void CPalId::GetQuads(XColorQuad* out) const {
+  if (!m_entries) return;
+  for (int i = 0; i < kEntries; ++i) {
+    const XPaletteEntry& e = (*m_entries)[std::size_t(i)];
+    out[i] = {e.blue, e.green, e.red, 0};
+  }
+}
+
+UINT CPalId::GetEntries(UINT first, UINT count, XPaletteEntry* out) const {
+  if (!m_entries || first >= UINT(kEntries)) return 0;
+  UINT n = count < UINT(kEntries) - first ? count : UINT(kEntries) - first;
+  for (UINT i = 0; i < n; ++i) out[i] = (*m_entries)[first + i];
+  return n;
+}
+
+void CPalId::ThrowMemory() const { throw CMemoryException(); }
+void CPalId::ThrowResource() const { throw CResourceException(); }
+
+std::array<XColorQuad, CPalId::kEntries> CPalId::ParseBmpPalette(const BYTE* d, std::size_t size) {
+  if (!d || size < kBmpFileHeader + kBmpInfoHeader + kBmpColourTable)
+    throw CResourceException("bitmap file too short for a 256-colour table");
+  if (d[0] != 'B' || d[1] != 'M') throw CResourceException("not a bitmap file");
+  const BYTE* info = d + kBmpFileHeader;
+  if (Le32(info) != kBmpInfoHeader || Le16(info + 14) != 8)
+    throw CResourceException("not an 8-bit bitmap with a 40-byte header");
+  std::array<XColorQuad, kEntries> q;
+  const BYTE* t = info + kBmpInfoHeader;
+  for (int i = 0; i < kEntries; ++i) q[std::size_t(i)] = {t[4 * i], t[4 * i + 1], t[4 * i + 2], t[4 * i + 3]};
+  return q;
+}
+
+std::array<XColorQuad, CPalId::kEntries> CPalId::ParsePcxPalette(const BYTE* d, std::size_t size) {
+  if (!d || size < kPcxHeader + 1 + kPcxPalette) throw CResourceException("PCX file too short for a palette");
+  if (d[0] != 0x0A || d[3] != 8) throw CResourceException("not an 8-bit PCX file");
+  if (d[size - kPcxPalette - 1] != 0x0C) throw CResourceException("PCX file without a closing palette");
+  std::array<XColorQuad, kEntries> q;
+  const BYTE* t = d + size - kPcxPalette;
+  for (int i = 0; i < kEntries; ++i) q[std::size_t(i)] = {t[3 * i + 2], t[3 * i + 1], t[3 * i], 0};
+  return q;
+}
+
+std::vector<BYTE> ReadPaletteFileBytes(const XString& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) throw CResourceException("cannot open " + fileName);
+  std::vector<BYTE> bytes;
+  BYTE buf[4096];
+  bool failed = false;
+  for (;;) {
+    std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    bytes.insert(bytes.end(), buf, buf + n);
+    if (n < sizeof buf) {
+      failed = std::ferror(f) != 0;
+      break;
+    }
+  }
+  std::fclose(f);
+  if (failed) throw CResourceException("cannot read " + fileName);
+  return bytes;
+}
+
+void CPalId::ReadBmpPalette(const XString& fileName) {
+  std::vector<BYTE> bytes = ReadPaletteFileBytes(fileName);
+  std::array<XColorQuad, kEntries> q = ParseBmpPalette(bytes.data(), bytes.size());
+  CreateFromQuads(q.data());
+}
+
+void CPalId::ReadPcxPalette(const XString& fileName) {
+  std::vector<BYTE> bytes = ReadPaletteFileBytes(fileName);
+  std::array<XColorQuad, kEntries> q = ParsePcxPalette(bytes.data(), bytes.size());
+  CreateFromQuads(q.data());
+}
+
+void ResetSystemPalette() {}

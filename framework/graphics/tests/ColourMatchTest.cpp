@@ -1,0 +1,68 @@
+#include "framework/graphics/CDibG.h"
+#include "framework/graphics/CPalId.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Gives a DIB with a header the palette, which makes it the shared colour table.
+class ColourMatch : public ::testing::Test {
+ protected:
+  void Use(const std::array<XColorQuad, 256>& quads) {
+    pal_.Delete();
+    pal_.CreateFromQuads(quads.data());
+    CDibG d(true);
+    d.CreateCore(1, 1, &pal_);
+  }
+  CPalId pal_;
+};
+
+std::array<XColorQuad, 256> Grey() {
+  std::array<XColorQuad, 256> q;
+  for (int i = 0; i < 256; ++i) q[std::size_t(i)] = {BYTE(i), BYTE(i), BYTE(i), 0};
+  return q;
+}
+
+}  // namespace
+
+TEST_F(ColourMatch, FindColorTakesTheFirstExactEntryAboveZero) {
+  std::array<XColorQuad, 256> q = Grey();
+  q[3] = q[200] = {11, 22, 33, 0};
+  Use(q);
+  EXPECT_EQ(CDibG::FindColor(XRGB(11, 22, 33)), 3);
+  EXPECT_EQ(CDibG::FindColor(XRGB(77, 77, 77)), 77);
+  // Only entry 0 holds the colour: the nearest reserved entry answers instead.
+  q = Grey();
+  q[0] = {1, 200, 3, 0};
+  Use(q);
+  EXPECT_EQ(CDibG::FindColor(XRGB(1, 200, 3)), CDibG::NearestReservedColor(XRGB(1, 200, 3)));
+  EXPECT_NE(CDibG::FindColor(XRGB(1, 200, 3)), 0);
+  // A colour present only among the static entries is found there exactly.
+  q = Grey();
+  q[250] = {5, 6, 250, 0};
+  Use(q);
+  EXPECT_EQ(CDibG::FindColor(XRGB(5, 6, 250)), 250);
+}
+
+TEST_F(ColourMatch, NearestReservedStaysInsideTheReservedEntriesAndTiesGoLow) {
+  std::array<XColorQuad, 256> q = Grey();
+  Use(q);
+  EXPECT_EQ(CDibG::NearestReservedColor(XRGB::Black), 10);
+  EXPECT_EQ(CDibG::NearestReservedColor(XRGB::White), 245);
+  EXPECT_EQ(CDibG::NearestColor(XRGB::White), 255);
+  EXPECT_EQ(CDibG::NearestColor(XRGB::Black), 1);
+  // A colour halfway between two entries goes to the lower one.
+  q = Grey();
+  q[40] = {0, 0, 10, 0};
+  q[41] = {0, 0, 20, 0};
+  Use(q);
+  EXPECT_EQ(CDibG::NearestReservedColor(XRGB(0, 0, 15)), 40);
+  EXPECT_EQ(CDibG::NearestColor(XRGB(0, 0, 15)), 40);
+  // FillColor uses the reserved entries.
+  CDibG d;
+  d.CreateCore(3, 3, nullptr);
+  d.FillColor(XRGB::White);
+  EXPECT_EQ(d.GetPixelXY(2, 2), 245);
+  d.FillRectColor(XRect(0, 0, 1, 1), XRGB(0, 0, 20));
+  EXPECT_EQ(d.GetPixelXY(0, 0), 41);
+}
