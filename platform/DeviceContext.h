@@ -1,0 +1,232 @@
+// Device contexts: where drawing goes. A context draws on a surface: the screen (a window's
+// context is one over the screen with the window's origin and visible part), a memory
+// bitmap or a DIB section selected into a memory context.
+//
+// Coordinates: logical point p lands on device point p + viewport origin; device point d
+// lands on surface point d + origin (the window's place on the screen). The clip region
+// (SelectClipRgn) is in device coordinates; the visible region, set by the window layer, is
+// in surface coordinates; drawing reaches only pixels inside both.
+#pragma once
+#include "platform/Bitmap.h"
+#include "platform/Palette.h"
+#include "platform/Pen.h"
+#include "platform/Region.h"
+#include "platform/Surface.h"
+
+#include <optional>
+#include <vector>
+
+// Mix modes of pens and fills (SetROP2).
+constexpr int R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4,
+              R2_MASKPENNOT = 5, R2_NOT = 6, R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9,
+              R2_NOTXORPEN = 10, R2_NOP = 11, R2_MERGENOTPEN = 12, R2_COPYPEN = 13,
+              R2_MERGEPENNOT = 14, R2_MERGEPEN = 15, R2_WHITE = 16;
+// Raster operations of the blits.
+constexpr DWORD SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
+                SRCINVERT = 0x00660046, SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008,
+                NOTSRCERASE = 0x001100A6, MERGECOPY = 0x00C000CA, MERGEPAINT = 0x00BB0226,
+                PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049,
+                DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
+// Background modes.
+constexpr int TRANSPARENT = 1, OPAQUE = 2;
+// Text alignment.
+constexpr UINT TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
+               TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
+// GetDeviceCaps.
+constexpr int DRIVERVERSION = 0, TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8,
+              VERTRES = 10, BITSPIXEL = 12, PLANES = 14, NUMBRUSHES = 16, NUMPENS = 18,
+              NUMFONTS = 22, NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88,
+              LOGPIXELSY = 90, SIZEPALETTE = 104, NUMRESERVED = 106, COLORRES = 108;
+constexpr int DT_RASDISPLAY = 1;
+constexpr int RC_BITBLT = 0x0001, RC_BITMAP64 = 0x0008, RC_DI_BITMAP = 0x0080,
+              RC_PALETTE = 0x0100, RC_DIBTODEV = 0x0200, RC_STRETCHBLT = 0x0800,
+              RC_STRETCHDIB = 0x2000;
+constexpr int GDI_ERROR = -1;
+
+namespace platform {
+
+class Font;
+
+class DeviceContext {
+ public:
+  // A context on a surface of device-palette indices (the screen, or a window on it):
+  // `origin` is where device (0, 0) lies on the surface, `clip` the part of the surface
+  // (surface coordinates) the context may touch.
+  DeviceContext(Surface& surface, POINT origin, const RECT& clip);
+  // A memory context: it holds a 1 by 1 monochrome bitmap until a bitmap is selected.
+  DeviceContext();
+  virtual ~DeviceContext();
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
+
+  // Set by the window layer: where the window's client area lies and which part is visible.
+  void SetSurfaceOrigin(POINT origin) { origin_ = origin; }
+  POINT SurfaceOrigin() const { return origin_; }
+  void SetVisibleRect(const RECT& clip);
+  void SetVisibleRegion(const Region& surfaceRegion);
+  const Region& VisibleRegion() const { return visible_; }
+
+  bool IsMemory() const { return memory_; }
+  // Drawing on it changes the screen (marks the screen to be shown again).
+  bool IsScreen() const;
+  Surface* Target();
+  ColorSpace Space() const;
+  // Colour table of a DIB section target (null for the device and monochrome).
+  const Bitmap* SelectedBitmap() const { return bitmap_; }
+
+  // Selection: returns the previous object of the kind, or null when refused.
+  Pen* Select(Pen* p);
+  Brush* Select(Brush* b);
+  Font* Select(Font* f);
+  Bitmap* Select(Bitmap* b);
+  Palette* SelectPal(Palette* p, bool background);
+  Pen* CurrentPen() const { return pen_; }
+  Brush* CurrentBrush() const { return brush_; }
+  Font* CurrentFont() const { return font_; }
+  Palette* CurrentPalette() const { return palette_; }
+  bool PaletteIsBackground() const { return paletteBackground_; }
+
+  // The pixel value a colour reference draws with on this context's target.
+  BYTE ColorIndex(COLORREF c) const;
+  // The colour a pixel value of the target shows.
+  COLORREF IndexColor(BYTE v) const;
+  // Colour of entry i of the target's colour space.
+  RGBQUAD SpaceColor(int i) const;
+  BYTE Mask() const { return Space() == ColorSpace::Mono ? 1 : 0xFF; }
+
+  // The clip rectangles in surface coordinates (visible part ∩ clip region ∩ surface).
+  const std::vector<RECT>& ClipRects();
+  // Marks what drawing changed (the screen is shown at the next flush).
+  void Touched();
+
+  // Text and mix state.
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  int textCharExtra = 0;
+  POINT viewportOrg{};
+  POINT windowOrg{};
+  POINT position{};  // MoveToEx
+  POINT brushOrg{};
+
+  // The clip region in device coordinates; empty optional: no clip region.
+  const std::optional<Region>& ClipRegion() const { return clipRgn_; }
+  void SetClipRegion(std::optional<Region> r);
+
+  // Logical to surface coordinates.
+  int SX(int x) const { return x - windowOrg.x + viewportOrg.x + origin_.x; }
+  int SY(int y) const { return y - windowOrg.y + viewportOrg.y + origin_.y; }
+  // Device (clip-region) coordinates to surface coordinates.
+  POINT DeviceToSurface() const { return origin_; }
+
+  int SaveState();
+  bool RestoreState(int which);
+
+ private:
+  struct State;
+  void InvalidateClip() { clipValid_ = false; }
+  Surface* surface_ = nullptr;  // non-memory contexts
+  bool memory_ = false;
+  POINT origin_{};
+  Region visible_;
+  std::optional<Region> clipRgn_;
+  std::vector<RECT> clipRects_;
+  bool clipValid_ = false;
+
+  Pen* pen_ = nullptr;
+  Brush* brush_ = nullptr;
+  Font* font_ = nullptr;
+  Bitmap* bitmap_ = nullptr;
+  Bitmap* stockBitmap_ = nullptr;  // the memory context's own 1 by 1 bitmap
+  Palette* palette_ = nullptr;
+  bool paletteBackground_ = false;
+  std::vector<State> saved_;
+};
+
+}  // namespace platform
+
+// The screen context (as GetDC(NULL) gives it): the whole screen, no window. Each call makes
+// a new context; give it back with DeleteDC.
+HDC CreateScreenDC();
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);
+HPEN SelectObject(HDC dc, HPEN pen);
+HBRUSH SelectObject(HDC dc, HBRUSH brush);
+HFONT SelectObject(HDC dc, HFONT font);
+HBITMAP SelectObject(HDC dc, HBITMAP bmp);
+// Selecting a region sets the clip region to a copy (as SelectClipRgn); returns the kind.
+int SelectObject(HDC dc, HRGN rgn);
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
+constexpr UINT OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7;
+int SaveDC(HDC dc);
+BOOL RestoreDC(HDC dc, int which);
+int GetDeviceCaps(HDC dc, int index);
+
+COLORREF SetTextColor(HDC dc, COLORREF c);
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF c);
+COLORREF GetBkColor(HDC dc);
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);
+UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
+COLORREF GetNearestColor(HDC dc, COLORREF c);
+
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old);
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* old);
+BOOL GetViewportOrgEx(HDC dc, POINT* out);
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old);
+BOOL GetWindowOrgEx(HDC dc, POINT* out);
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old);
+// Device coordinates of the context's origin on the screen (its window's client origin).
+BOOL GetDCOrgEx(HDC dc, POINT* out);
+
+// Clipping. The clip region is kept in device coordinates.
+int SelectClipRgn(HDC dc, HRGN rgn);  // null: no clip region
+int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+int OffsetClipRgn(HDC dc, int dx, int dy);
+int GetClipBox(HDC dc, RECT* out);  // logical coordinates
+int GetClipRgn(HDC dc, HRGN out);   // 1 with a clip region copied, 0 without, -1 on error
+BOOL PtVisible(HDC dc, int x, int y);
+BOOL RectVisible(HDC dc, const RECT* r);
+
+// Pixels, lines and shapes.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF c);
+COLORREF GetPixel(HDC dc, int x, int y);
+BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
+// Draws from the current position to (x, y), leaving out the last point.
+BOOL LineTo(HDC dc, int x, int y);
+BOOL Polyline(HDC dc, const POINT* pts, int count);
+// Outline with the pen (inside the rectangle for a 1-pixel pen), inside with the brush.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int w, int h);
+int FillRect(HDC dc, const RECT* r, HBRUSH brush);
+int FrameRect(HDC dc, const RECT* r, HBRUSH brush);
+BOOL InvertRect(HDC dc, const RECT* r);
+BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
+BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int w, int h);
+BOOL PaintRgn(HDC dc, HRGN rgn);
+BOOL InvertRgn(HDC dc, HRGN rgn);
+
+// Blits.
+BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                DWORD rop);
+// DIB source rectangles are in DIB coordinates: (0, 0) is the lower-left corner whatever the
+// row order of the DIB. A negative destination width or height mirrors or flips.
+int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
+                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
+int SetStretchBltMode(HDC dc, int mode);
+constexpr int BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4;
