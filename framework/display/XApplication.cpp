@@ -3,6 +3,7 @@
 #include "framework/display/XShellServices.h"
 #include "framework/display/XSoundServices.h"
 #include "framework/display/XTimerMgr.h"
+#include "framework/resources/XElfColorsInitter.h"
 #include "framework/resources/XResourceManager.h"
 #include "platform/Exceptions.h"
 
@@ -144,7 +145,9 @@ void XApplication::InitSound() {
 
 void XApplication::InitPaths() {}
 void XApplication::OpenResourceFile() {}
-void XApplication::RegisterResourceTypes() {}
+void XApplication::RegisterResourceTypes() {
+  if (!ColorsCreators().HasType(kPalResType)) RegisterColorsType(kPalResType, CreatePalColorsInitter);
+}
 
 int XApplication::OnCommand(LONG id, LPARAM) {
   if (id != kAppExitCommand) return 0;

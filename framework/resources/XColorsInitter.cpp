@@ -1,5 +1,7 @@
 #include "framework/resources/XColorsInitter.h"
 
+#include "framework/resources/XElfColorsInitter.h"
+
 namespace {
 
 XColorsInitterSource& Source() {
@@ -12,6 +14,6 @@ XColorsInitterSource& Source() {
 void SetColorsInitterSource(XColorsInitterSource source) { Source() = std::move(source); }
 
 std::unique_ptr<XColorsInitter> CreateColorsInitter(LONG id) {
-  if (!Source()) return nullptr;
-  return Source()(id);
+  if (Source()) return Source()(id);
+  return std::unique_ptr<XColorsInitter>(ColorsCreators().Create(id));
 }

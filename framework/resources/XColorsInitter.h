@@ -17,7 +17,7 @@ class XColorsInitter {
 };
 
 // Where XColors(id) finds the filler of a colour table by id: null when no source holds the
-// id. The colour-type registry installs itself here; tests may install their own.
+// id. Without an installed source, the colour-type registry (ColorsCreators) answers.
 using XColorsInitterSource = std::function<std::unique_ptr<XColorsInitter>(LONG id)>;
 void SetColorsInitterSource(XColorsInitterSource source);
 std::unique_ptr<XColorsInitter> CreateColorsInitter(LONG id);

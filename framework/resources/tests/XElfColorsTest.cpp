@@ -1,0 +1,78 @@
+#include "framework/resources/XColors.h"
+#include "framework/resources/XElfColorsInitter.h"
+#include "framework/resources/XPalFormat.h"
+#include "framework/resources/XResourceManager.h"
+#include "framework/resources/tests/MemoryFetcher.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One memory fetcher holding 'PAL ' resources, with the 'PAL ' type registered.
+class ElfColours : public ::testing::Test {
+ protected:
+  ElfColours() {
+    if (!ColorsCreators().HasType(kPalResType)) RegisterColorsType(kPalResType, CreatePalColorsInitter);
+    fetcher_ = new MemoryFetcher;
+    RegisterFetcher(fetcher_);
+    SetResourceAlert([this](const XString&) { ++alerts; });
+  }
+  ~ElfColours() override {
+    SetColorSettingReader(nullptr);
+    SetResourceAlert(nullptr);
+    UnregisterAllFetchers();
+  }
+  void AddPal(LONG id, int layout, std::vector<BYTE> entryBytes, int count) {
+    std::vector<BYTE> d(kPalHeaderSize, 0);
+    d[4] = BYTE(count);
+    d[5] = BYTE(count >> 8);
+    d[6] = BYTE(layout);
+    d.insert(d.end(), entryBytes.begin(), entryBytes.end());
+    fetcher_->Add(kPalResType, id, d);
+  }
+  MemoryFetcher* fetcher_;
+  int alerts = 0;
+};
+
+}  // namespace
+
+TEST_F(ElfColours, LoadsThroughTheRegistryWithTheDefaultMultipliers) {
+  AddPal(690001, 1, {100, 200, 240, 0, 0, 0}, 2);
+  XColors t(690001);
+  EXPECT_EQ(t.GetCount(), 2);
+  EXPECT_EQ(t.GetStamp(), 690001u);
+  EXPECT_EQ(t.GetEntry(0), (XColorQuad{255, 229, 114, 0}));
+  EXPECT_EQ(t.GetEntry(1), XColorQuad{});
+  XElfColorsInitter init(690001);
+  EXPECT_EQ(init.GetCount(), 2);
+}
+
+TEST_F(ElfColours, UnknownLayoutGivesBlackEntriesStampedWithTheId) {
+  AddPal(7, 9, {100, 200, 240}, 1);
+  XColors t(7);
+  EXPECT_EQ(t.GetCount(), 1);
+  EXPECT_EQ(t.GetEntry(0), XColorQuad{});
+  EXPECT_EQ(t.GetStamp(), 7u);
+}
+
+TEST_F(ElfColours, AMissingPaletteThrows) {
+  EXPECT_THROW(XColors(12345), CResourceException);
+  AddPal(8, 1, {1, 2}, 1);  // shorter than its one entry
+  EXPECT_THROW(XColors(8), CResourceException);
+}
+
+TEST_F(ElfColours, ReloadsUnderOtherMultipliersDoNotCompareEqual) {
+  AddPal(42, 3, {10, 20, 30}, 1);
+  XColors a(42);
+  XColors b(42);
+  EXPECT_EQ(a.GetStamp(), b.GetStamp());
+  EXPECT_EQ(CompareColors(a, b), 0);
+  SetColorSettingReader([](UINT, UINT key) -> std::optional<XString> {
+    return key == kRedMultiplierKeyId ? XString("2") : XString();
+  });
+  XColors c(42);
+  EXPECT_EQ(c.GetStamp(), a.GetStamp()) << "all tables of one palette share its id";
+  EXPECT_EQ(c.GetEntry(0).red, 60);
+  EXPECT_NE(CompareColors(a, c), 0);
+}
