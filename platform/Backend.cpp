@@ -1,0 +1,60 @@
+#include "platform/Backend.h"
+
+#include "platform/HeadlessBackend.h"
+#ifdef NEBRIX_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+std::mutex g_backendMutex;
+std::unique_ptr<Backend> g_backend;
+
+std::unique_ptr<Backend> MakeFromEnvironment() {
+  const char* env = std::getenv("NEBRIX_BACKEND");
+  const std::string_view name = env ? env : "";
+  if (name == "headless") return std::make_unique<HeadlessBackend>();
+#ifdef NEBRIX_HAVE_SDL
+  if (name.empty() || name == "sdl") return MakeSdlBackend();
+#endif
+  if (!name.empty() && name != "sdl") {
+    std::fprintf(stderr, "NEBRIX_BACKEND: unknown backend \"%.*s\"; using headless\n",
+                 static_cast<int>(name.size()), name.data());
+  } else {
+    std::fprintf(stderr, "This build has no SDL backend; using headless\n");
+  }
+  return std::make_unique<HeadlessBackend>();
+}
+
+void Install(std::unique_ptr<Backend> b) {
+  // The clock follows the backend: a headless run lives on its virtual clock.
+  if (b && b->GetClock().IsVirtual()) {
+    SetClock(&b->GetClock());
+  } else {
+    SetClock(nullptr);
+  }
+  std::unique_ptr<Backend> old = std::move(g_backend);
+  g_backend = std::move(b);
+  old.reset();
+}
+
+}  // namespace
+
+Backend& CurrentBackend() {
+  std::lock_guard lock(g_backendMutex);
+  if (!g_backend) Install(MakeFromEnvironment());
+  return *g_backend;
+}
+
+void SetBackend(std::unique_ptr<Backend> backend) {
+  std::lock_guard lock(g_backendMutex);
+  Install(std::move(backend));
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// A fresh headless backend (and so a fresh virtual clock) and an empty message queue for each
+// test.
+#pragma once
+#include "platform/HeadlessBackend.h"
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform::testing {
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto b = std::make_unique<HeadlessBackend>(1000);
+    backend_ = b.get();
+    SetBackend(std::move(b));
+    MessageQueue::Current().Clear();
+  }
+  void TearDown() override {
+    // Windows a test left behind go before the backend.
+    while (!WindowSystem::TopLevels().empty()) WindowSystem::TopLevels().back()->Destroy();
+    MessageQueue::Current().Clear();
+  }
+  HeadlessBackend& backend() { return *backend_; }
+  VirtualClock& clock() { return backend_->Virtual(); }
+
+ private:
+  HeadlessBackend* backend_ = nullptr;
+};
+
+// A window that records its messages and lets a test hook any of them.
+class RecordingWindow : public Window {
+ public:
+  struct Seen {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    seen.push_back(Seen{msg, wParam, lParam});
+    if (onMessage) {
+      LRESULT r = 0;
+      if (onMessage(msg, wParam, lParam, r)) return r;
+    }
+    return DefWindowProc(msg, wParam, lParam);
+  }
+  int Count(UINT msg) const {
+    int n = 0;
+    for (const Seen& s : seen) n += s.msg == msg;
+    return n;
+  }
+  std::vector<Seen> seen;
+  // Answers true (with the result) when it handled the message itself.
+  std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> onMessage;
+};
+
+}  // namespace platform::testing
