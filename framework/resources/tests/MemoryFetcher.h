@@ -17,6 +17,9 @@ class MemoryFetcher : public XResourceFetcher {
   void AddHollow(XResType type, LONG id) { hollow_[{type, id}] = true; }
   void Remove(XResType type, LONG id) { items_.erase({type, id}); }
   void FailReads(bool fail) { failReads_ = fail; }
+  // The data count as being in the other byte order.
+  void SetNeedsSwap(bool swap) { swap_ = swap; }
+  bool NeedsSwap() const override { return swap_; }
 
   bool Has(XResType type, LONG id) override {
     return items_.count({type, id}) > 0 || hollow_.count({type, id}) > 0;
@@ -44,6 +47,7 @@ class MemoryFetcher : public XResourceFetcher {
       dataSize_ = size;
     }
     void DetachFromFetcher() override { owner_ = nullptr; }
+    bool NeedsSwap() const override { return owner_ && owner_->swap_; }
 
    protected:
     void ReadData(BYTE* buffer) override {
@@ -68,4 +72,5 @@ class MemoryFetcher : public XResourceFetcher {
   std::map<ZResCacheKey, std::vector<BYTE>> items_;
   std::map<ZResCacheKey, bool> hollow_;
   bool failReads_ = false;
+  bool swap_ = false;
 };
