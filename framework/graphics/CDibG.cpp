@@ -337,7 +337,7 @@ void CDibG::CopySameSize(const CDibG& source, const XPoint& sp, const XPoint& dp
     } else if (transparent) {
       for (std::size_t i = 0; i < n; ++i) {
         const BYTE v = *(s - i);
-        if (v) d[i] = v;
+        d[i] = v ? v : d[i];
       }
     } else {
       for (std::size_t i = 0; i < n; ++i) d[i] = *(s - i);
@@ -399,7 +399,7 @@ void CDibG::CopyScaled(const CDibG& source, const XRect& dest, const XRect& src,
     if (transparent) {
       for (std::size_t i = first; i <= last; ++i) {
         const BYTE v = s[c[i]];
-        if (v) d[i] = v;
+        d[i] = v ? v : d[i];
       }
     } else {
       for (std::size_t i = first; i <= last; ++i) d[i] = s[c[i]];
