@@ -2,42 +2,33 @@
 // path when the same entry is asked for again.
 #include "framework/resources/ElfFormat.h"
 #include "framework/resources/XElfFetcher.h"
+#include "platform/TestMachine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// An archive of count one-byte 'PCX ' resources with ids 0, 3, 6, ... in a temporary file.
+// An archive of count one-byte 'PCX ' resources with ids 0, 3, 6, ... on a temporary machine.
 class BigArchive {
  public:
   explicit BigArchive(LONG count) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nebrix-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
     std::vector<XElfItem> items;
     items.reserve(size_t(count));
     for (LONG i = 0; i < count; ++i) items.push_back({'PCX ', i * 3, {BYTE(i)}});
     const auto bytes = BuildElfArchive(std::move(items), false);
-    std::ofstream(folder_ / "big.elf", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    fetcher_ = NewElfFetcher((folder_ / "big.elf").string());
+    machine_.WriteHostFile("C:\\BENCH\\BIG.ELF",
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    fetcher_ = NewElfFetcher("C:\\BENCH\\BIG.ELF");
   }
-  ~BigArchive() {
-    fetcher_->ReleaseReference();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  ~BigArchive() { fetcher_->ReleaseReference(); }
   XElfFetcher* fetcher() const { return fetcher_; }
 
  private:
-  std::filesystem::path folder_;
+  platform::ScopedTestMachine machine_;
   XElfFetcher* fetcher_ = nullptr;
 };
 

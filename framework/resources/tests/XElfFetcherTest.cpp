@@ -2,7 +2,7 @@
 
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
-#include "framework/resources/tests/TempFolder.h"
+#include "framework/resources/tests/TestFolder.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,12 @@ struct FetcherHolder {
   XElfFetcher* operator->() const { return f; }
 };
 
+std::vector<BYTE> ElfBytes(XElfFetcher* f, XResType type, LONG id) {
+  std::vector<BYTE> out(size_t(f->GetSize(type, id)));
+  f->Read(type, id, out.data());
+  return out;
+}
+
 int OpenCause(const std::string& path) {
   try {
     NewElfFetcher(path)->ReleaseReference();
@@ -52,13 +58,7 @@ class ElfFetcherTest : public ::testing::Test {
     return dir.File(name);
   }
 
-  static std::vector<BYTE> Bytes(XElfFetcher* f, XResType type, LONG id) {
-    std::vector<BYTE> out(size_t(f->GetSize(type, id)));
-    f->Read(type, id, out.data());
-    return out;
-  }
-
-  TempFolder dir;
+  TestFolder dir;
   XScopedResourceAlert quiet{XResourceAlert()};
 };
 
@@ -73,8 +73,8 @@ TEST_F(ElfFetcherTest, BothByteOrdersGiveTheSameResources) {
     SCOPED_TRACE(ResTypeToText(it.type) + std::to_string(it.id));
     ASSERT_TRUE(little->Has(it.type, it.id));
     ASSERT_TRUE(big->Has(it.type, it.id));
-    EXPECT_EQ(Bytes(little.f, it.type, it.id), it.data);
-    EXPECT_EQ(Bytes(big.f, it.type, it.id), it.data);
+    EXPECT_EQ(ElfBytes(little.f, it.type, it.id), it.data);
+    EXPECT_EQ(ElfBytes(big.f, it.type, it.id), it.data);
   }
   EXPECT_FALSE(big->Has('PCX ', 13));
   EXPECT_FALSE(big->Has('XCP ', 12));  // the type in text order, not reversed
@@ -160,12 +160,12 @@ TEST_F(ElfFetcherTest, ReferencePurgesAndReloadsFromTheArchive) {
 }
 
 TEST_F(ElfFetcherTest, RemovedDiscFailsTheNextLoadWithHardIO) {
-  std::filesystem::create_directory(dir.File("cd"));
-  const std::string path = dir.File("cd") + "/Plaza.elf";
-  std::ofstream(path, std::ios::binary) << AsString(BuildElfArchive(Items(), false));
+  const std::string path = "D:\\DATA\\Plaza.elf";  // on the CD drive
+  dir.machine().WriteHostFile(path, AsString(BuildElfArchive(Items(), false)));
   RegisterFetcher(NewElfFetcher(path));
   XResource res('PCX ', 12);
-  std::filesystem::rename(dir.File("cd"), dir.File("elsewhere"));  // the disc is taken out
+  const std::filesystem::path image = dir.machine().machine().DriveHost('D');
+  std::filesystem::rename(image, image.string() + "-out");  // the disc is taken out
   try {
     res.Lock();
     FAIL() << "the load should have failed";
@@ -175,13 +175,20 @@ TEST_F(ElfFetcherTest, RemovedDiscFailsTheNextLoadWithHardIO) {
   EXPECT_FALSE(res.IsLoaded());
   EXPECT_EQ(OpenCause(path), CFileException::hardIO);
 
-  std::filesystem::rename(dir.File("elsewhere"), dir.File("cd"));  // and put back
+  std::filesystem::rename(image.string() + "-out", image);  // and put back
   XLocker lock(res);
   EXPECT_EQ(res.GetData()[1], 2);
+
+  dir.machine().machine().RemoveDrive('D');  // no such drive at all
+  EXPECT_EQ(OpenCause(path), CFileException::hardIO);
 }
 
 TEST_F(ElfFetcherTest, NetworkPathFailsTheDriveTest) {
-  EXPECT_EQ(OpenCause("//server/share/Win.elf"), CFileException::hardIO);
+  EXPECT_EQ(OpenCause("\\\\server\\share\\Win.elf"), CFileException::hardIO);
+  // A relative path lies on the current drive (C:), which is there.
+  dir.Write("rel.elf", AsString(BuildElfArchive(Items(), false)));
+  FetcherHolder relative(NewElfFetcher("TEST\\rel.elf"));
+  EXPECT_TRUE(relative->Has('PCX ', -5));
 }
 
 TEST_F(ElfFetcherTest, HandleOutlivingItsArchiveFailsCleanly) {
@@ -199,8 +206,13 @@ TEST_F(ElfFetcherTest, HandleOutlivingItsArchiveFailsCleanly) {
 }
 
 // The archives that the build packs from data/: "Win.elf" is asked before the module's archive.
-TEST_F(ElfFetcherTest, BuiltArchivesWinBeforeModuleAndBigEndianTwin) {
-  const std::string data = NEBRIX_BINARY_DIR "/cd/Data/";
+TEST(BuiltArchivesTest, WinBeforeModuleAndBigEndianTwin) {
+  TestFolder cd(NEBRIX_BINARY_DIR "/cd");
+  XScopedResourceAlert quiet{XResourceAlert()};
+  struct Cleanup {
+    ~Cleanup() { UnregisterAllFetchers(); }
+  } cleanup;
+  const std::string data = "D:\\DATA\\";
   RegisterFetcher(NewElfFetcher(data + "Sample.elf"));
   RegisterFetcher(NewElfFetcher(data + "Win.elf"));
   auto text = [](XResType type, LONG id) {
@@ -222,7 +234,7 @@ TEST_F(ElfFetcherTest, BuiltArchivesWinBeforeModuleAndBigEndianTwin) {
   ASSERT_EQ(big->GetEntryCount(), little->GetEntryCount());
   for (auto [type, id] : {std::pair<XResType, LONG>{'TEXT', 999001}, {'BIN ', 999003},
                           {'BIN ', -999004}, {'PCX ', 999005}})
-    EXPECT_EQ(Bytes(big.f, type, id), Bytes(little, type, id)) << id;
+    EXPECT_EQ(ElfBytes(big.f, type, id), ElfBytes(little, type, id)) << id;
 }
 
 }  // namespace

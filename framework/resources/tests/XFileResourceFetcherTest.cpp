@@ -2,7 +2,7 @@
 
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
-#include "framework/resources/tests/TempFolder.h"
+#include "framework/resources/tests/TestFolder.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class FileFetcherTest : public ::testing::Test {
   }
   ~FileFetcherTest() override { UnregisterAllFetchers(); }
 
-  TempFolder dir;
+  TestFolder dir;
   XFileResourceFetcher* fetcher;
   XScopedResourceAlert quiet{XResourceAlert()};
 };
@@ -82,7 +82,7 @@ TEST_F(FileFetcherTest, MissingFileThrowsFileNotFound) {
 
 TEST_F(FileFetcherTest, FileThatDisappearsBeforeTheLoadThrowsAndLoadsLater) {
   XResource res('PCX ', -5);
-  std::filesystem::remove(dir.File("-5.PCX"));
+  std::filesystem::remove(dir.Host(dir.File("-5.PCX")));
   EXPECT_THROW(res.Lock(), CFileException);
   EXPECT_FALSE(res.IsLoaded());
   dir.Write("-5.PCX", "pic");
