@@ -1,5 +1,6 @@
 #include "framework/display/XApplication.h"
 
+#include "framework/core/XSmallObjectPool.h"
 #include "framework/display/XShellServices.h"
 #include "framework/display/XSoundServices.h"
 #include "framework/display/XTimerMgr.h"
@@ -21,6 +22,7 @@ XApplication::XApplication() : XCmdTarget(nullptr) {}
 
 XApplication::~XApplication() {
   if (g_application == this) g_application = nullptr;
+  XSmallObjectPool::Shutdown();
 }
 
 void XApplication::Startup() {

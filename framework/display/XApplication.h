@@ -24,7 +24,7 @@ class XApplication : public XCmdTarget {
 
   // The application pointer stays null until Startup.
   XApplication();
-  // Clears the application pointer.
+  // Clears the application pointer and shuts the small-object pool down (the process ends).
   ~XApplication() override;
 
   // The application becomes the application pointer and the current command target, then
