@@ -1,0 +1,76 @@
+#include "framework/display/XMainFrame.h"
+
+#include "platform/MessageQueue.h"
+
+XMainFrame::~XMainFrame() {
+  if (IsCreated()) Destroy();
+}
+
+bool XMainFrame::CreateFrame(const RECT& rect, const std::string& title) {
+  if (!Create(nullptr, rect, WS_OVERLAPPED | WS_VISIBLE, title)) return false;
+  platform::WindowSystem::SetActive(this);
+  SetTimer(this, kFrameTimer, 0, nullptr);
+  return true;
+}
+
+BOOL XMainFrame::PostOpenModule(ModuleId id) {
+  if (!IsCreated()) return FALSE;
+  return PostMessage(this, XApplication::kSwitchModuleMessage, 0, static_cast<LPARAM>(id));
+}
+
+void XMainFrame::PostAppExit() {
+  if (IsCreated()) PostMessage(this, WM_COMMAND, XApplication::kAppExitCommand, 0);
+}
+
+bool XMainFrame::IsActiveFrame() const { return platform::WindowSystem::Active() == this; }
+
+XWindow* XMainFrame::GetFrameworkWindow() { return nullptr; }
+
+LRESULT XMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case XApplication::kSwitchModuleMessage: {
+      // Only the message this thread has just taken from its own queue counts.
+      const MSG& taken = platform::MessageQueue::Current().LastMessage();
+      if (taken.hwnd == this && taken.message == msg && taken.wParam == wParam &&
+          taken.lParam == lParam) {
+        OnSwitchModule(wParam, lParam);
+      }
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == kFrameTimer) {
+        XApplication* app = GetApplication();
+        if (app != nullptr && IsActiveFrame()) app->TickTimers();
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      if (LOWORD(static_cast<DWORD>(wParam)) == XApplication::kAppExitCommand) {
+        OnAppExit();
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_DESTROY:
+      KillTimer(this, kFrameTimer);
+      PostQuitMessage(0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProc(msg, wParam, lParam);
+}
+
+void XMainFrame::OnSwitchModule(WPARAM wParam, LPARAM lParam) {
+  if (XApplication* app = GetApplication()) app->OpenModule(GetFrameworkWindow(), wParam, lParam);
+}
+
+void XMainFrame::OnAppExit() { Send(WM_CLOSE); }
+
+void XMainFrame::OnClose() {
+  XApplication* app = GetApplication();
+  if (app != nullptr && app->CanCloseModule() == 0) return;
+  Destroy();
+}
