@@ -23,6 +23,7 @@ XElfFetcher::~XElfFetcher() {
   open_ = false;
 }
 
+// The platform reports the Windows 95 family, on which the drive is tested every time.
 void XElfFetcher::TestDrive() const {
   if (!ResourceDriveReady(file_.GetPath()))
     throw CFileException(CFileException::hardIO, -1, file_.GetPath());

@@ -1,5 +1,7 @@
 #include "framework/resources/XResourceRef.h"
 
+#include "framework/core/XPurgeable.h"
+
 #include "framework/resources/XMemBlock.h"
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceCreatorRegistry.h"
@@ -154,6 +156,24 @@ TEST_F(ResourceRefTest, UsedReferenceSurvivesPurgeCacheAndItsFetcher) {
   EXPECT_EQ(res.GetSize(), 3);
   // Its data went back with the fetcher's count; a reload cannot reach the fetcher any more.
   EXPECT_THROW(res.Lock(), CFileException);
+}
+
+TEST_F(ResourceRefTest, MemoryPressureNeverPurgesAReferenceInUse) {
+  XResource res('PCX ', 1);
+  { XLocker lock(res); }
+  PurgeAll();  // everything on the purge list that may go
+  EXPECT_TRUE(res.IsLoaded());
+  EXPECT_EQ(fetcher->reads, 1);
+}
+
+TEST_F(ResourceRefTest, ForgetDropsOneEntryAndItsCount) {
+  XResource held('PCX ', 1);
+  XResourceRef* one = held.GetRef();
+  FetchResource('PCX ', 2);
+  fetcher->Forget(one);
+  EXPECT_EQ(fetcher->CachedCount(), 1u);
+  EXPECT_EQ(one->GetRefCount(), 1);  // the handle's use alone
+  EXPECT_NE(FetchResource('PCX ', 1), one);  // a new reference for the next fetch
 }
 
 TEST(MemBlockTest, ResizeKeepsClearsAndFrees) {
