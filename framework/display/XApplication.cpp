@@ -5,6 +5,7 @@
 #include "framework/display/XSoundServices.h"
 #include "framework/display/XTimerMgr.h"
 #include "framework/resources/XElfColorsInitter.h"
+#include "framework/resources/XImageResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "platform/Exceptions.h"
 
@@ -148,6 +149,7 @@ void XApplication::InitSound() {
 void XApplication::InitPaths() {}
 void XApplication::OpenResourceFile() {}
 void XApplication::RegisterResourceTypes() {
+  RegisterStandardImageTypes();  // 'PCX ', then 'IMG '; once per run
   if (!ColorsCreators().HasType(kPalResType)) RegisterColorsType(kPalResType, CreatePalColorsInitter);
 }
 

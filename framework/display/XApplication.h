@@ -64,6 +64,7 @@ class XApplication : public XCmdTarget {
   virtual void InitPaths();
   // Registers the application's own resource sources. Nothing here.
   virtual void OpenResourceFile();
+  // The image creators of 'PCX ' and 'IMG ' and the colour-table creator of 'PAL '.
   virtual void RegisterResourceTypes();
 
   // The exit command asks QueryQuit and is handled whatever the answer.

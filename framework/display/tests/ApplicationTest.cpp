@@ -2,6 +2,8 @@
 #include "ShellDouble.h"
 #include "framework/display/XPostedCallback.h"
 #include "framework/display/XSoundServices.h"
+#include "framework/resources/XElfColorsInitter.h"
+#include "framework/resources/XImageResource.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +264,13 @@ class SoundDouble : public XSoundServices {
   std::unique_ptr<XSoundChannel> NewSoundChannel() override { return nullptr; }
   std::unique_ptr<XSoundRefUse> UseSoundRef(LONG) override { return nullptr; }
 };
+
+TEST_F(ApplicationTest, StartUpRegistersTheImageAndColourTableTypes) {
+  app.Startup();
+  EXPECT_TRUE(IsImageType('PCX '));
+  EXPECT_TRUE(IsImageType('IMG '));
+  EXPECT_TRUE(ColorsCreators().HasType('PAL '));
+}
 
 TEST_F(ApplicationTest, StartUpSetsUpTheSoundChannelsAndShutdownFreesThePool) {
   SoundDouble sound;
