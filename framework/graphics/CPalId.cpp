@@ -1,7 +1,9 @@
 #include "framework/graphics/CPalId.h"
 
 #include "framework/graphics/XSystemPalette.h"
+#include "platform/DeviceContext.h"
 #include "platform/Exceptions.h"
+#include "platform/Machine.h"
 
 #include <cstdio>
 
@@ -18,13 +20,31 @@ WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
 
 }  // namespace
 
-CPalId::~CPalId() = default;
+CPalId::~CPalId() { DeleteObject(); }
 
 void CPalId::Build(std::array<XPaletteEntry, kEntries> entries) {
-  for (XPaletteEntry& e : entries) e.flags = 0;
-  // The display has no palette of its own yet: the palette is made from the colours alone.
-  if (m_entries) DeleteObject();
-  m_entries = entries;
+  std::array<PALETTEENTRY, kEntries> pal;
+  for (int i = 0; i < kEntries; ++i) {
+    const XPaletteEntry& e = entries[std::size_t(i)];
+    pal[std::size_t(i)] = PALETTEENTRY{e.red, e.green, e.blue, 0};
+  }
+  // On a palette display the static colours take their places and the rest is reserved, so
+  // that the realised palette maps one to one onto the device palette.
+  if (HDC ic = CreateScreenDC()) {
+    if (GetDeviceCaps(ic, RASTERCAPS) & RC_PALETTE) {
+      ResetSystemPalette();
+      HDC dc = CreateScreenDC();
+      GetSystemPaletteEntries(dc, 0, kFirstReserved, &pal[0]);
+      GetSystemPaletteEntries(dc, kLastReserved + 1, kEntries - kLastReserved - 1, &pal[kLastReserved + 1]);
+      for (int i = kFirstReserved; i <= kLastReserved; ++i) pal[std::size_t(i)].peFlags = PC_RESERVED;
+      DeleteDC(dc);
+    }
+    DeleteDC(ic);
+  }
+  HPALETTE h = CreatePalette(pal.data(), kEntries);
+  if (!h) ThrowMemory();
+  DeleteObject();  // a build on a palette that exists replaces it
+  m_hPalette = h;
 }
 
 void CPalId::CreateFromRGB(const BYTE* rgb) {
@@ -56,20 +76,24 @@ void CPalId::CreateFromSystemPalette() {
   Build(e);
 }
 
-void CPalId::DeleteObject() { m_entries.reset(); }
+void CPalId::DeleteObject() {
+  if (!m_hPalette) return;
+  ::DeleteObject(m_hPalette);
+  m_hPalette = nullptr;
+}
 
 void CPalId::GetQuads(XColorQuad* out) const {
-  if (!m_entries) return;
-  for (int i = 0; i < kEntries; ++i) {
-    const XPaletteEntry& e = (*m_entries)[std::size_t(i)];
-    out[i] = {e.blue, e.green, e.red, 0};
-  }
+  if (!m_hPalette) return;
+  PALETTEENTRY e[kEntries];
+  UINT n = GetPaletteEntries(m_hPalette, 0, kEntries, e);
+  for (UINT i = 0; i < n; ++i) out[i] = {e[i].peBlue, e[i].peGreen, e[i].peRed, 0};
 }
 
 UINT CPalId::GetEntries(UINT first, UINT count, XPaletteEntry* out) const {
-  if (!m_entries || first >= UINT(kEntries)) return 0;
-  UINT n = count < UINT(kEntries) - first ? count : UINT(kEntries) - first;
-  for (UINT i = 0; i < n; ++i) out[i] = (*m_entries)[first + i];
+  if (!m_hPalette || first >= UINT(kEntries)) return 0;
+  PALETTEENTRY e[kEntries];
+  UINT n = GetPaletteEntries(m_hPalette, first, count < UINT(kEntries) ? count : UINT(kEntries), e);
+  for (UINT i = 0; i < n; ++i) out[i] = {e[i].peRed, e[i].peGreen, e[i].peBlue, e[i].peFlags};
   return n;
 }
 
@@ -100,7 +124,10 @@ std::array<XColorQuad, CPalId::kEntries> CPalId::ParsePcxPalette(const BYTE* d, 
 }
 
 std::vector<BYTE> ReadPaletteFileBytes(const XString& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  platform::MappedPath mapped = platform::CurrentMachine().Map(fileName);
+  if (mapped.error != 0 || !mapped.exists || mapped.isDirectory)
+    throw CResourceException("cannot open " + fileName);
+  std::FILE* f = std::fopen(mapped.host.c_str(), "rb");
   if (!f) throw CResourceException("cannot open " + fileName);
   std::vector<BYTE> bytes;
   BYTE buf[4096];
@@ -130,4 +157,16 @@ void CPalId::ReadPcxPalette(const XString& fileName) {
   CreateFromQuads(q.data());
 }
 
-void ResetSystemPalette() {}
+void ResetSystemPalette() {
+  HDC screen = CreateScreenDC();
+  if (!screen) return;
+  std::array<PALETTEENTRY, CPalId::kEntries> black;
+  black.fill(PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE});
+  if (HPALETTE tmp = CreatePalette(black.data(), CPalId::kEntries)) {
+    HPALETTE old = SelectPalette(screen, tmp, FALSE);
+    RealizePalette(screen);
+    SelectPalette(screen, old, FALSE);
+    ::DeleteObject(tmp);
+  }
+  DeleteDC(screen);
+}

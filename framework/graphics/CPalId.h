@@ -6,11 +6,11 @@
 #include "framework/core/XString.h"
 #include "framework/graphics/XColorQuad.h"
 #include "framework/graphics/XRGB.h"
+#include "platform/Palette.h"
 #include "platform/WinTypes.h"
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 class CPalId {
@@ -46,10 +46,14 @@ class CPalId {
 
   // The 256 entries as blue, green, red, 0; without a palette the output is left alone.
   virtual void GetQuads(XColorQuad* out) const;
-  // GetPaletteEntries: copies up to `count` entries from `first`; answers how many.
+  // GetPaletteEntries: copies up to `count` entries from `first`; answers how many (0 without
+  // a palette).
   UINT GetEntries(UINT first, UINT count, XPaletteEntry* out) const;
 
-  bool IsValid() const { return m_entries.has_value(); }
+  bool IsValid() const { return m_hPalette != nullptr; }
+  // The GDI palette, null before a build.
+  HPALETTE GetSafeHandle() const { return m_hPalette; }
+  operator HPALETTE() const { return m_hPalette; }
   bool HasPalette() const { return IsValid(); }
   bool IsReady() const { return IsValid(); }
 
@@ -70,12 +74,13 @@ class CPalId {
   // display, the colours as given elsewhere.
   void Build(std::array<XPaletteEntry, kEntries> entries);
 
-  std::optional<std::array<XPaletteEntry, kEntries>> m_entries;
+  HPALETTE m_hPalette = nullptr;
 };
 
-// Empties the system palette's 236 free entries so that the next palette realised takes them
-// in order.
+// Empties the system palette's 236 free entries (a realised palette of 256 black entries
+// flagged PC_NOCOLLAPSE) so that the next palette realised takes them in order.
 void ResetSystemPalette();
 
-// Reads a whole file; CResourceException when it cannot be opened or read.
+// Reads a whole file named by its Windows path; CResourceException when it cannot be opened
+// or read.
 std::vector<BYTE> ReadPaletteFileBytes(const XString& fileName);

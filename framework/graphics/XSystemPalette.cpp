@@ -1,5 +1,8 @@
 #include "framework/graphics/XSystemPalette.h"
 
+#include "platform/DeviceContext.h"
+#include "platform/Palette.h"
+
 namespace {
 
 constexpr XPaletteEntry kLowStatics[10] = {
@@ -23,4 +26,14 @@ void StaticSystemColours(XPaletteEntry out[256]) {
   }
 }
 
-void ReadSystemPaletteEntries(XPaletteEntry out[256]) { StaticSystemColours(out); }
+void ReadSystemPaletteEntries(XPaletteEntry out[256]) {
+  HDC dc = CreateScreenDC();
+  PALETTEENTRY e[256];
+  UINT n = GetSystemPaletteEntries(dc, 0, 256, e);
+  if (dc) DeleteDC(dc);
+  if (n != 256) {
+    StaticSystemColours(out);
+    return;
+  }
+  for (int i = 0; i < 256; ++i) out[i] = XPaletteEntry{e[i].peRed, e[i].peGreen, e[i].peBlue, 0};
+}

@@ -2,8 +2,7 @@
 #pragma once
 #include "framework/graphics/XColorQuad.h"
 
-// The 256 entries of the system palette. Without a palette display, the twenty static colours
-// of a 256-colour display (entries 0-9 and 246-255) with black between them.
+// The 256 entries of the system palette of the screen, flags 0.
 void ReadSystemPaletteEntries(XPaletteEntry out[256]);
 
 // The twenty static colours of a 256-colour display at their places, black elsewhere, all

@@ -1,13 +1,16 @@
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/CPalId.h"
+#include "framework/graphics/tests/ScreenScope.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Gives a DIB with a header the palette, which makes it the shared colour table.
+// Gives a DIB with a header the palette, which makes it the shared colour table. On a
+// true-colour display the palette keeps every colour given.
 class ColourMatch : public ::testing::Test {
  protected:
+  ScreenScope screen_{false};
   void Use(const std::array<XColorQuad, 256>& quads) {
     pal_.Delete();
     pal_.CreateFromQuads(quads.data());

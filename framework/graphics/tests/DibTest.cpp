@@ -1,5 +1,6 @@
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/CPalId.h"
+#include "framework/graphics/tests/ScreenScope.h"
 
 #include "platform/Exceptions.h"
 
@@ -351,6 +352,7 @@ std::vector<BYTE> BitmapBytes(LONG w, LONG h, bool topDown) {
 }  // namespace
 
 TEST_P(DibTest, LoadsBitmapResourcesTheRightWayUp) {
+  ScreenScope screen(false);
   for (bool topDown : {false, true}) {
     std::vector<BYTE> bmp = BitmapBytes(5, 3, topDown);
     CPalId pal;

@@ -1,12 +1,12 @@
 #include "framework/graphics/CPalId.h"
+#include "framework/graphics/tests/ScreenScope.h"
 
+#include "platform/DeviceContext.h"
 #include "platform/Exceptions.h"
+#include "platform/TestMachine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -17,21 +17,127 @@ std::array<XPaletteEntry, 256> Entries(const CPalId& p) {
   return e;
 }
 
+std::array<XPaletteEntry, 256> SystemEntries() {
+  std::array<PALETTEENTRY, 256> sys;
+  GetSystemPaletteEntries(nullptr, 0, 256, sys.data());
+  std::array<XPaletteEntry, 256> out;
+  for (int i = 0; i < 256; ++i) out[std::size_t(i)] = {sys[std::size_t(i)].peRed, sys[std::size_t(i)].peGreen, sys[std::size_t(i)].peBlue, 0};
+  return out;
+}
+
+// The colour of entry i in the test layouts.
+XPaletteEntry Colour(int i) { return {BYTE(i), BYTE(i * 7), BYTE(255 - i), 0}; }
+
+// The same 256 colours in the three layouts, built into three palettes.
+void BuildAllThree(CPalId& a, CPalId& b, CPalId& c) {
+  BYTE rgb[256 * 3];
+  XColorQuad quads[256];
+  XRGB triples[256];
+  for (int i = 0; i < 256; ++i) {
+    XPaletteEntry e = Colour(i);
+    rgb[3 * i] = e.red;
+    rgb[3 * i + 1] = e.green;
+    rgb[3 * i + 2] = e.blue;
+    quads[i] = {e.blue, e.green, e.red, 0x55};
+    triples[i] = XRGB(e.blue, e.green, e.red);
+  }
+  a.CreateRGB(rgb);
+  b.CreateQuads(quads);
+  c.CreateTriples(triples);
+}
+
+}  // namespace
+
+TEST(Palette, OnATrueColourDisplayEveryEntryKeepsItsColour) {
+  ScreenScope screen(false);
+  const auto systemBefore = SystemEntries();
+  CPalId a, b, c;
+  BuildAllThree(a, b, c);
+  EXPECT_EQ(Entries(a), Entries(b));
+  EXPECT_EQ(Entries(a), Entries(c));
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(Entries(a)[std::size_t(i)], Colour(i)) << i;
+  EXPECT_EQ(SystemEntries(), systemBefore) << "the system palette is not touched";
+  XColorQuad out[256];
+  a.GetQuads(out);
+  EXPECT_EQ(out[100], (XColorQuad{155, BYTE(700), 100, 0})) << "the spare byte comes back 0";
+}
+
+TEST(Palette, OnAPaletteDisplayTheEndsAreTheStaticColours) {
+  ScreenScope screen(true);
+  const auto sys = SystemEntries();
+  CPalId a, b, c;
+  BuildAllThree(a, b, c);
+  EXPECT_EQ(Entries(a), Entries(b));
+  EXPECT_EQ(Entries(a), Entries(c));
+  const auto e = Entries(a);
+  for (int i = 0; i < 256; ++i) {
+    if (i < 10 || i > 245) {
+      EXPECT_EQ(e[std::size_t(i)], sys[std::size_t(i)]) << i;
+    } else {
+      XPaletteEntry want = Colour(i);
+      want.flags = kPcReserved;
+      EXPECT_EQ(e[std::size_t(i)], want) << i;
+    }
+  }
+  // Realised, the palette maps one to one onto the device palette.
+  HDC dc = CreateScreenDC();
+  SelectPalette(dc, a.GetSafeHandle(), FALSE);
+  RealizePalette(dc);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(a.GetSafeHandle()->ToDevice(i), i) << i;
+  DeleteDC(dc);
+}
+
+TEST(Palette, AnAllBlackPaletteBlanksTheMiddleEntries) {
+  ScreenScope screen(true);
+  XColorQuad black[256] = {};
+  CPalId p;
+  p.CreateQuads(black);
+  const auto e = Entries(p);
+  for (int i = 10; i <= 245; ++i) EXPECT_EQ(e[std::size_t(i)], (XPaletteEntry{0, 0, 0, kPcReserved}));
+  EXPECT_EQ(e[255], (XPaletteEntry{255, 255, 255, 0}));
+}
+
+TEST(Palette, FromTheSystemPalette) {
+  ScreenScope screen(false);
+  CPalId p;
+  p.CreateSystem();
+  EXPECT_EQ(Entries(p), SystemEntries());
+}
+
+TEST(Palette, WithoutAPaletteNothingIsTouched) {
+  ScreenScope screen(false);
+  CPalId p;
+  EXPECT_FALSE(p.IsValid());
+  XColorQuad out[256];
+  for (XColorQuad& q : out) q = {1, 2, 3, 4};
+  p.GetQuads(out);
+  EXPECT_EQ(out[255], (XColorQuad{1, 2, 3, 4}));
+  XPaletteEntry e;
+  EXPECT_EQ(p.GetEntries(0, 1, &e), 0u);
+  p.CreateFromFile("no such file", 3);  // other kinds do nothing
+  EXPECT_FALSE(p.IsValid());
+  XColorQuad black[256] = {};
+  p.CreateQuads(black);
+  EXPECT_TRUE(p.IsReady());
+  XColorQuad white[256];
+  for (XColorQuad& q : white) q = {255, 255, 255, 0};
+  p.CreateQuads(white);  // a second build replaces the first
+  EXPECT_EQ(Entries(p)[128], (XPaletteEntry{255, 255, 255, 0}));
+  p.Delete();
+  EXPECT_FALSE(p.HasPalette());
+}
+
+namespace {
+
 class PaletteFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("nebrix-palette-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   XString Write(const char* name, const std::vector<BYTE>& bytes) {
-    std::filesystem::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return p.string();
+    XString path = XString("C:\\ART\\") + name;
+    machine_.WriteHostFile(path, std::string(bytes.begin(), bytes.end()));
+    return path;
   }
-  std::filesystem::path dir_;
+  platform::ScopedTestMachine machine_;
+  ScreenScope screen_{false};
 };
 
 // A BMP file of an 8-bit picture whose colour entry i is (blue i, green 2i, red 255 - i).
@@ -61,47 +167,6 @@ std::vector<BYTE> Pcx() {
 }
 
 }  // namespace
-
-TEST(Palette, TheThreeLayoutsGiveTheSamePalette) {
-  BYTE rgb[256 * 3];
-  XColorQuad quads[256];
-  XRGB triples[256];
-  for (int i = 0; i < 256; ++i) {
-    BYTE r = BYTE(i), g = BYTE(i * 7), b = BYTE(255 - i);
-    rgb[3 * i] = r;
-    rgb[3 * i + 1] = g;
-    rgb[3 * i + 2] = b;
-    quads[i] = {b, g, r, 0x55};
-    triples[i] = XRGB(b, g, r);
-  }
-  CPalId a, b, c;
-  a.CreateRGB(rgb);
-  b.CreateQuads(quads);
-  c.CreateTriples(triples);
-  EXPECT_EQ(Entries(a), Entries(b));
-  EXPECT_EQ(Entries(a), Entries(c));
-  EXPECT_EQ(Entries(a)[100], (XPaletteEntry{100, BYTE(700), 155, 0}));
-  XColorQuad out[256];
-  a.GetQuads(out);
-  EXPECT_EQ(out[100], (XColorQuad{155, BYTE(700), 100, 0})) << "the spare byte comes back 0";
-}
-
-TEST(Palette, WithoutAPaletteNothingIsTouched) {
-  CPalId p;
-  EXPECT_FALSE(p.IsValid());
-  XColorQuad out[256];
-  for (XColorQuad& q : out) q = {1, 2, 3, 4};
-  p.GetQuads(out);
-  EXPECT_EQ(out[255], (XColorQuad{1, 2, 3, 4}));
-  p.CreateFromFile("no such file", 3);  // other kinds do nothing
-  EXPECT_FALSE(p.IsValid());
-  XColorQuad black[256] = {};
-  p.CreateQuads(black);
-  EXPECT_TRUE(p.IsReady());
-  EXPECT_EQ(Entries(p)[128], XPaletteEntry{});
-  p.Delete();
-  EXPECT_FALSE(p.HasPalette());
-}
 
 TEST_F(PaletteFiles, BmpAndPcxPalettesAreRead) {
   CPalId bmp, pcx;
@@ -138,6 +203,7 @@ TEST_F(PaletteFiles, BadPaletteFilesThrowResourceExceptions) {
     EXPECT_FALSE(p.IsValid()) << c.name;
   }
   CPalId p;
-  EXPECT_THROW(p.ReadBmpPalette((dir_ / "missing.bmp").string()), CResourceException);
-  EXPECT_THROW(p.ReadPcxPalette((dir_ / "missing.pcx").string()), CResourceException);
+  EXPECT_THROW(p.ReadBmpPalette("C:\\ART\\missing.bmp"), CResourceException);
+  EXPECT_THROW(p.ReadPcxPalette("C:\\ART"), CResourceException);
+  EXPECT_THROW(p.ReadPcxPalette("Q:\\a.pcx"), CResourceException);
 }
