@@ -3,6 +3,13 @@
 #include "framework/display/XApplication.h"
 #include "platform/Exceptions.h"
 
+namespace {
+bool g_firstModule = true;
+}  // namespace
+
+bool XModule::IsFirstModuleOfRun() { return g_firstModule; }
+void XModule::ResetFirstModuleOfRun() { g_firstModule = true; }
+
 XModule::XModule(XWindow* window, ModuleId id)
     : XCmdTarget(GetApplication()), moduleId_(id), window_(window) {}
 
@@ -17,6 +24,7 @@ void XModule::Open() {
     SetCommandTarget(this);
     OnOpen();
     opened_ = 1;
+    g_firstModule = false;
   } catch (...) {
     Close();
     throw;

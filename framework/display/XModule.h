@@ -39,6 +39,12 @@ class XModule : public XCmdTarget {
 
   int CanBecomeTarget() override;
 
+  // True until the first module of the run has opened: that module is built without a fade
+  // to black, since the screen was never shown. A first module whose Open fails leaves it set.
+  static bool IsFirstModuleOfRun();
+  // Sets the flag again (tests that run several programs in one process).
+  static void ResetFirstModuleOfRun();
+
   ModuleId GetModuleId() const { return moduleId_; }
   XWindow* GetWindow() const { return window_; }
   bool IsOpened() const { return opened_ != 0; }

@@ -52,7 +52,7 @@ class LoggingModule : public XModule {
     }
   }
   void OnOpen() override {
-    AppLog().push_back(name_ + ":open");
+    AppLog().push_back(name_ + (IsFirstModuleOfRun() ? ":open first" : ":open"));
     if (script_.throwInOpen) throw CFileException(CFileException::fileNotFound, 2, name_ + ".elf");
   }
   void OnClose() override { AppLog().push_back(name_ + ":close"); }

@@ -26,6 +26,7 @@ class ApplicationTest : public ::testing::Test {
     shell.postAppExit = [this] { ++exitsPosted; };
     SetShellServices(&shell);
     SetCommandTarget(nullptr);
+    XModule::ResetFirstModuleOfRun();
     app.modules = {{500000, {}}, {500001, {}}, {600000, {}}};
   }
   void TearDown() override {
@@ -64,7 +65,7 @@ TEST_F(ApplicationTest, TheFirstRequestAtStartUpOpensItsModuleOnlyFromTheLoop) {
   EXPECT_TRUE(Current()->IsOpened());
   EXPECT_EQ(GetCommandTarget(), Current());
   EXPECT_EQ(Current()->GetNextTarget(), &app);
-  EXPECT_EQ(AppLog(), (Log{"500001:resources", "500001:open"}));
+  EXPECT_EQ(AppLog(), (Log{"500001:resources", "500001:open first"}));
 }
 
 TEST_F(ApplicationTest, TwoRequestsInARowSwitchTwiceClosingBeforeOpeningDeletingAfter) {
@@ -74,8 +75,9 @@ TEST_F(ApplicationTest, TwoRequestsInARowSwitchTwiceClosingBeforeOpeningDeleting
   EXPECT_EQ(posted.size(), 2u);
   DeliverSwitches();
   EXPECT_EQ(Current()->GetModuleId(), 500000);
-  EXPECT_EQ(AppLog(), (Log{"500001:resources", "500001:open", "500001:close", "500000:resources",
-                           "500000:open", "500001:deleted"}));
+  // Only the first module of the run opens without a screen to fade from.
+  EXPECT_EQ(AppLog(), (Log{"500001:resources", "500001:open first", "500001:close",
+                           "500000:resources", "500000:open", "500001:deleted"}));
 }
 
 TEST_F(ApplicationTest, AModuleThatRefusesToCloseKeepsTheProgramWhereItIs) {
@@ -172,6 +174,12 @@ TEST_F(ApplicationTest, AFailingFirstModuleLeavesNoModuleAndTheApplicationAsTarg
   EXPECT_THROW(DeliverSwitches(), CFileException);
   EXPECT_EQ(GetCurrentModule(), nullptr);
   EXPECT_EQ(GetCommandTarget(), &app);
+  // The screen was still never shown: the next module is the first of the run.
+  AppLog().clear();
+  app.RequestModule(500000);
+  DeliverSwitches();
+  EXPECT_EQ(AppLog(), (Log{"500000:resources", "500000:open first"}));
+  EXPECT_FALSE(XModule::IsFirstModuleOfRun());
 }
 
 TEST_F(ApplicationTest, UnknownIdsAndSwitchMessagesItDidNotPostAreIgnored) {

@@ -56,6 +56,7 @@ class MessageLoopTest : public ::testing::Test {
     platform::MessageQueue::Current().Clear();
     AppLog().clear();
     SetCommandTarget(nullptr);
+    XModule::ResetFirstModuleOfRun();
     // The shell's main-window services go to the frame, as the program's shell does it.
     shell.postOpenModule = [this](LONG id) { return frame.PostOpenModule(id); };
     shell.postAppExit = [this] { frame.PostAppExit(); };
