@@ -1,6 +1,7 @@
 #include "platform/Backend.h"
 
 #include "platform/HeadlessBackend.h"
+#include "platform/Screen.h"
 #ifdef NEBRIX_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -40,6 +41,8 @@ void Install(std::unique_ptr<Backend> b) {
     SetClock(nullptr);
   }
   std::unique_ptr<Backend> old = std::move(g_backend);
+  // The screen shows its frames on the new backend once a window opens the display there.
+  if (old && TheScreen().AttachedBackend() == old.get()) TheScreen().AttachBackend(nullptr);
   g_backend = std::move(b);
   old.reset();
 }

@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -192,6 +193,7 @@ DWORD MessageQueue::TimeToNextTimer() const {
 
 void MessageQueue::Wait() {
   DeliverSent();
+  TheScreen().Flush();  // what was drawn is shown before the program waits
   if (HasPostedOrInput()) return;
   if (g_paintFinder && g_paintFinder(*this, nullptr)) return;
   const DWORD timeout = TimeToNextTimer();
@@ -303,6 +305,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags) {
   }
   // A pass of a polling loop costs time: under a virtual clock an empty peek moves it by 1 ms,
   // so that loops which only peek still see their timers come due.
+  platform::TheScreen().Flush();
   platform::Clock& clock = platform::CurrentClock();
   if (clock.IsVirtual()) clock.Wait(1);
   return FALSE;

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/MessageQueue.h"
+#include "platform/WindowDC.h"
 
 #include <algorithm>
 #include <cstring>
@@ -366,6 +367,7 @@ bool Window::Show(int cmd) {
     Move(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   }
   if (!was) {
+    if (parent_ == nullptr) EnsureDisplay();
     Send(WM_SHOWWINDOW, TRUE, 0);
     if (!created_) return was;
     style_ |= WS_VISIBLE;
@@ -429,6 +431,8 @@ Window* WindowSystem::SetActive(Window* w) {
   if (w && IsLive(w)) {
     w->BringToTop();
     w->Send(WM_ACTIVATE, MAKELONG(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
+    // The window coming to the front may realise its palette in the foreground.
+    if (IsLive(w) && d.active == w) w->Send(WM_QUERYNEWPALETTE);
   }
   return old;
 }
@@ -440,15 +444,16 @@ Window* WindowSystem::SetFocus(Window* w) {
   Window* old = d.focus;
   if (w && (!IsLive(w) || !w->IsEnabled())) return nullptr;
   if (w == old) return old;
+  const Window* before = old;
   if (w && w->TopLevel() != d.active && d.appActive) {
     SetActive(w->TopLevel());  // its WM_ACTIVATE may already have set a focus
     old = d.focus;
-    if (old == w) return old;
+    if (old == w) return const_cast<Window*>(before);
   }
   d.focus = w;
   if (old && IsLive(old)) old->Send(WM_KILLFOCUS, reinterpret_cast<WPARAM>(w), 0);
   if (w && IsLive(w) && d.focus == w) w->Send(WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-  return old;
+  return const_cast<Window*>(before);
 }
 
 Window* WindowSystem::Capture() { return D().capture; }

@@ -2,6 +2,8 @@
 // test.
 #pragma once
 #include "platform/HeadlessBackend.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 
@@ -21,6 +23,9 @@ class HeadlessTest : public ::testing::Test {
     backend_ = b.get();
     SetBackend(std::move(b));
     MessageQueue::Current().Clear();
+    TheScreen().Reset();
+    Input::Reset();
+    ClipCursor(nullptr);
   }
   void TearDown() override {
     // Windows a test left behind go before the backend.
@@ -28,6 +33,17 @@ class HeadlessTest : public ::testing::Test {
     MessageQueue::Current().Clear();
   }
   HeadlessBackend& backend() { return *backend_; }
+  // Takes and dispatches every message that is ready now (paints included), without waiting.
+  int DispatchReady() {
+    int n = 0;
+    MSG m;
+    while (n < 10000 && MessageQueue::Current().Peek(m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+      ++n;
+    }
+    return n;
+  }
   VirtualClock& clock() { return backend_->Virtual(); }
 
  private:

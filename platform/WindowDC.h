@@ -1,0 +1,30 @@
+// Device contexts on windows and the paint protocol. A window's context is a drawing context
+// over the screen surface with the window's client origin, clipped to the part of the window
+// that nothing covers; a paint context is further cut to the update region.
+#pragma once
+#include "platform/DeviceContext.h"
+#include "platform/Window.h"
+
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  BOOL fErase = FALSE;  // the background still needs erasing (WM_ERASEBKGND did not)
+  RECT rcPaint{};       // bounding box of the update region, client coordinates
+  BOOL fRestore = FALSE;
+  BOOL fIncUpdate = FALSE;
+};
+
+namespace platform {
+// Opens the display on the backend in force and sends the screen's frames there (the first
+// window shown does this).
+void EnsureDisplay();
+}  // namespace platform
+
+// hwnd null: a context on the whole screen.
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+// Gives a context from GetDC back and shows what was drawn.
+int ReleaseDC(HWND hwnd, HDC dc);
+// Starts painting: erases when asked (WM_ERASEBKGND), validates the update region and answers
+// a context clipped to it. Null when the window is not a window.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);

@@ -1,0 +1,256 @@
+#include "platform/Screen.h"
+#include "platform/Window.h"
+#include "platform/WindowDC.h"
+#include "platform/tests/HeadlessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::RectList;
+using platform::testing::HeadlessTest;
+using platform::testing::RecordingWindow;
+
+// A window that paints its whole client area with one palette index whenever asked.
+class SolidWindow : public RecordingWindow {
+ public:
+  explicit SolidWindow(BYTE index) : index_(index) {}
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_PAINT) {
+      seen.push_back(Seen{msg, wParam, lParam});
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(this, &ps);
+      painted.push_back(ps.rcPaint);
+      // Fills the whole client area; the context's clip keeps it to what may be drawn.
+      for (const RECT& r : dc->ClipRects())
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x) dc->Target()->Set(x, y, index_);
+      dc->Touched();
+      EndPaint(this, &ps);
+      return 0;
+    }
+    return RecordingWindow::WindowProc(msg, wParam, lParam);
+  }
+  std::vector<RECT> painted;
+
+ private:
+  BYTE index_;
+};
+
+class WindowTest : public HeadlessTest {
+ protected:
+  void TheScreenFill(BYTE v) {
+    platform::TheScreen().Pixels().Fill(v);
+    platform::TheScreen().Present();
+  }
+  BYTE ScreenAt(int x, int y) { return backend().PixelIndex(x, y); }
+};
+
+TEST_F(WindowTest, APaintAfterInvalidationRedrawsOnlyTheUpdateRegion) {
+  SolidWindow w(3);
+  ASSERT_TRUE(w.Create(nullptr, RECT{10, 10, 110, 110}, WS_POPUP | WS_VISIBLE));
+  DispatchReady();
+  ASSERT_EQ(w.painted.size(), 1u) << "a window shown paints once";
+  EXPECT_EQ(w.painted[0], (RECT{0, 0, 100, 100}));
+  EXPECT_EQ(ScreenAt(10, 10), 3);
+  EXPECT_EQ(ScreenAt(109, 109), 3);
+  EXPECT_EQ(ScreenAt(110, 110), 0);
+
+  // Paint something else under the window's feet, then invalidate two pieces of it.
+  TheScreenFill(7);
+  RECT a{5, 5, 20, 20}, b{50, 60, 70, 65};
+  InvalidateRect(&w, &a, FALSE);
+  InvalidateRect(&w, &b, FALSE);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(m.hwnd, &w);
+  DispatchReady();
+  ASSERT_EQ(w.painted.size(), 2u) << "two invalidations make one paint";
+  EXPECT_EQ(w.painted[1], (RECT{5, 5, 70, 65}));
+  // The fill of the whole client area reached only the update region.
+  EXPECT_EQ(ScreenAt(15, 15), 3);
+  EXPECT_EQ(ScreenAt(10 + 60, 10 + 62), 3);
+  EXPECT_EQ(ScreenAt(10 + 40, 10 + 40), 7) << "between the two pieces nothing was drawn";
+  EXPECT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "painting validated";
+}
+
+TEST_F(WindowTest, ValidatedAreaIsNotPaintedAndPaintComesAfterPostsButBeforeTimers) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.Create(nullptr, RECT{0, 0, 50, 50}, WS_POPUP | WS_VISIBLE));
+  DispatchReady();
+  w.seen.clear();
+  RECT r{0, 0, 10, 10};
+  InvalidateRect(&w, &r, FALSE);
+  ValidateRect(&w, &r);
+  RECT u;
+  EXPECT_FALSE(GetUpdateRect(&w, &u, FALSE));
+  InvalidateRect(&w, nullptr, FALSE);
+  SetTimer(&w, 1, 10, nullptr);
+  Sleep(20);
+  PostMessage(&w, WM_USER, 0, 0);
+  std::vector<UINT> order;
+  MSG m;
+  while (order.size() < 3 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    order.push_back(m.message);
+    DispatchMessage(&m);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(WindowTest, AWindowInFrontIsNotPaintedOverAndHidingItRepaintsWhatItCovered) {
+  SolidWindow back(4), front(5);
+  ASSERT_TRUE(back.Create(nullptr, RECT{0, 0, 200, 200}, WS_POPUP | WS_VISIBLE));
+  ASSERT_TRUE(front.Create(nullptr, RECT{50, 50, 100, 100}, WS_POPUP | WS_VISIBLE));
+  DispatchReady();
+  EXPECT_EQ(ScreenAt(60, 60), 5);
+  InvalidateRect(&back, nullptr, FALSE);
+  DispatchReady();
+  EXPECT_EQ(ScreenAt(60, 60), 5) << "the back window's drawing is clipped by the front one";
+  EXPECT_EQ(ScreenAt(10, 10), 4);
+  back.painted.clear();
+  ShowWindow(&front, SW_HIDE);
+  DispatchReady();
+  ASSERT_EQ(back.painted.size(), 1u);
+  EXPECT_EQ(back.painted[0], (RECT{50, 50, 100, 100}));
+  EXPECT_EQ(ScreenAt(60, 60), 4);
+}
+
+TEST_F(WindowTest, ChildrenLiveInTheirParentsCoordinatesAndPaintAfterIt) {
+  SolidWindow parent(8), child(9);
+  ASSERT_TRUE(parent.Create(nullptr, RECT{100, 100, 300, 300}, WS_POPUP | WS_VISIBLE));
+  ASSERT_TRUE(child.Create(&parent, RECT{20, 30, 60, 50}, WS_CHILD | WS_VISIBLE));
+  DispatchReady();
+  EXPECT_EQ(ScreenAt(125, 135), 9);
+  EXPECT_EQ(ScreenAt(115, 135), 8);
+  POINT p{0, 0};
+  ClientToScreen(&child, &p);
+  EXPECT_EQ(p, (POINT{120, 130}));
+  ScreenToClient(&parent, &p);
+  EXPECT_EQ(p, (POINT{20, 30}));
+  EXPECT_EQ(WindowFromPoint(POINT{125, 135}), &child);
+  EXPECT_EQ(WindowFromPoint(POINT{119, 135}), &parent);
+  EXPECT_EQ(WindowFromPoint(POINT{400, 400}), nullptr);
+  RECT wr;
+  GetWindowRect(&child, &wr);
+  EXPECT_EQ(wr, (RECT{120, 130, 160, 150}));
+
+  // Invalidating the parent repaints the child on top of it, parent first.
+  parent.painted.clear();
+  child.painted.clear();
+  parent.seen.clear();
+  child.seen.clear();
+  InvalidateRect(&parent, nullptr, FALSE);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, &parent);
+  DispatchMessage(&m);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, &child);
+  DispatchMessage(&m);
+  EXPECT_EQ(ScreenAt(125, 135), 9);
+
+  // Moving the child repaints where it was and where it is.
+  MoveWindow(&child, 100, 100, 40, 20, TRUE);
+  DispatchReady();
+  EXPECT_EQ(ScreenAt(125, 135), 8);
+  EXPECT_EQ(ScreenAt(205, 205), 9);
+  EXPECT_EQ(child.Count(WM_MOVE), 1);
+  EXPECT_EQ(child.Count(WM_SIZE), 0);
+}
+
+TEST_F(WindowTest, DestroyReachesTheParentBeforeItsChildren) {
+  std::vector<std::string> log;
+  auto* parent = new RecordingWindow;
+  auto* child = new RecordingWindow;
+  ASSERT_TRUE(parent->Create(nullptr, RECT{0, 0, 10, 10}, WS_POPUP));
+  ASSERT_TRUE(child->Create(parent, RECT{0, 0, 5, 5}, WS_CHILD));
+  parent->onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+    if (msg == WM_DESTROY) log.push_back("parent");
+    return false;
+  };
+  child->onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+    if (msg == WM_DESTROY) log.push_back("child");
+    return false;
+  };
+  DestroyWindow(parent);
+  EXPECT_EQ(log, (std::vector<std::string>{"parent", "child"}));
+  EXPECT_FALSE(IsWindow(child));
+  delete child;
+  delete parent;
+}
+
+TEST_F(WindowTest, CreateCanBeRefusedByTheHandler) {
+  RecordingWindow w;
+  w.onMessage = [](UINT msg, WPARAM, LPARAM, LRESULT& r) {
+    if (msg != WM_CREATE) return false;
+    r = -1;
+    return true;
+  };
+  EXPECT_FALSE(w.Create(nullptr, RECT{0, 0, 10, 10}, WS_POPUP | WS_VISIBLE));
+  EXPECT_FALSE(IsWindow(&w));
+}
+
+TEST_F(WindowTest, FocusActivationAndTheProgramLosingTheUser) {
+  RecordingWindow a, b;
+  ASSERT_TRUE(a.Create(nullptr, RECT{0, 0, 10, 10}, WS_POPUP | WS_VISIBLE));
+  EXPECT_EQ(GetActiveWindow(), &a);
+  EXPECT_EQ(GetFocus(), &a) << "an activated window takes the focus";
+  ASSERT_TRUE(b.Create(nullptr, RECT{0, 0, 10, 10}, WS_POPUP | WS_VISIBLE));
+  EXPECT_EQ(GetActiveWindow(), &b);
+  EXPECT_EQ(a.Count(WM_KILLFOCUS), 1);
+  EXPECT_EQ(b.Count(WM_SETFOCUS), 1);
+  EXPECT_EQ(b.Count(WM_QUERYNEWPALETTE), 1);
+  EXPECT_EQ(SetFocus(&a), &b);
+  EXPECT_EQ(GetActiveWindow(), &a) << "focusing a window activates its top-level window";
+
+  a.seen.clear();
+  b.seen.clear();
+  platform::BackendEvent e;
+  e.type = platform::BackendEvent::Type::FocusLost;
+  backend().Inject(e);
+  DispatchReady();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(a.Count(WM_ACTIVATEAPP), 1);
+  ASSERT_EQ(b.Count(WM_ACTIVATEAPP), 1);
+  EXPECT_EQ(a.seen.front().msg, static_cast<UINT>(WM_ACTIVATE)) << "deactivated before the app message";
+  e.type = platform::BackendEvent::Type::FocusGained;
+  backend().Inject(e);
+  DispatchReady();
+  EXPECT_EQ(GetActiveWindow(), &a);
+  EXPECT_EQ(a.Count(WM_ACTIVATEAPP), 2);
+}
+
+TEST_F(WindowTest, CaptureTakesTheMouseWhereverItGoes) {
+  RecordingWindow w, other;
+  ASSERT_TRUE(w.Create(nullptr, RECT{100, 100, 200, 200}, WS_POPUP | WS_VISIBLE));
+  ASSERT_TRUE(other.Create(nullptr, RECT{300, 300, 400, 400}, WS_POPUP | WS_VISIBLE | WS_DISABLED));
+  DispatchReady();
+  EXPECT_EQ(SetCapture(&w), nullptr);
+  EXPECT_EQ(GetCapture(), &w);
+  platform::BackendEvent e;
+  e.type = platform::BackendEvent::Type::MouseMove;
+  e.x = 350;
+  e.y = 360;
+  backend().Inject(e);
+  w.seen.clear();
+  DispatchReady();
+  ASSERT_EQ(w.Count(WM_MOUSEMOVE), 1);
+  EXPECT_EQ(GET_X_LPARAM(w.seen[0].lParam), 250);
+  EXPECT_EQ(GET_Y_LPARAM(w.seen[0].lParam), 260);
+  EXPECT_EQ(other.Count(WM_MOUSEMOVE), 0);
+  ReleaseCapture();
+  EXPECT_EQ(w.Count(WM_CAPTURECHANGED), 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Without the capture the disabled window under the mouse takes nothing.
+  e.x = 351;
+  backend().Inject(e);
+  DispatchReady();
+  EXPECT_EQ(other.Count(WM_MOUSEMOVE), 0);
+  EXPECT_EQ(w.Count(WM_MOUSEMOVE), 1);
+}
+
+}  // namespace
