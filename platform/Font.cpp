@@ -1,5 +1,7 @@
 #include "platform/Font.h"
 
+#include "platform/FontFace.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +28,9 @@ std::string FindFontFile(const std::string& fileName) {
 
 HFONT CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) return nullptr;
-  return new platform::Font(*lf, nullptr);
+  auto face = platform::FontFace::ForLogFont(*lf);
+  if (!face) return nullptr;
+  return new platform::Font(*lf, std::move(face));
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
