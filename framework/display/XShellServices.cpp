@@ -25,3 +25,11 @@ DWORD GetMemoryStatus(int kind) { return g_shell ? g_shell->GetMemoryStatus(kind
 int GetSystemSpeed() { return g_shell ? g_shell->GetSystemSpeed() : 4; }
 bool IsLowMemoryMode() { return g_shell ? g_shell->IsLowMemoryMode() : false; }
 bool GetAllowRungwayAccess() { return g_shell ? g_shell->GetAllowRungwayAccess() : true; }
+CPalId* GetAppPalette() { return g_shell ? g_shell->GetAppPalette() : nullptr; }
+void SelectAppPalette(HDC dc) {
+  if (g_shell) g_shell->SelectPalette(dc);
+}
+DWORD GetOSVersionWord() { return g_shell ? g_shell->GetOSVersionWord() : 0x80000004u; }
+bool IsCurrentUserValid() { return g_shell ? g_shell->IsCurrentUserValid() : false; }
+std::string GetCurrentUserFolder() { return g_shell ? g_shell->GetCurrentUserFolder() : std::string(); }
+std::string GetCurrentUserName() { return g_shell ? g_shell->GetCurrentUserName() : std::string(); }

@@ -4,11 +4,13 @@
 // install none) the framework acts as a program without a main window would: nothing is
 // posted, no palette exists, and exceptions the shell would report pass on to the caller.
 #pragma once
+#include "platform/GdiObject.h"
 #include "platform/WinTypes.h"
 
 #include <string>
 
 class CException;
+class CPalId;
 struct RGBQUAD;
 
 class XShellServices {
@@ -24,6 +26,11 @@ class XShellServices {
   // that the application must exit and ends the program.
   virtual void ReportException(const CException& e, bool fatal) = 0;
 
+  // The application palette: null until the shell has loaded its first colours.
+  virtual CPalId* GetAppPalette() = 0;
+  // Selects the application palette into the device context as the foreground palette, when
+  // the palette exists; the framework window does it for every device context it hands out.
+  virtual void SelectPalette(HDC dc) = 0;
   // Application palette: loads `count` 4-byte colours (entries 10 to 245) into it, creating it
   // with the static colours when absent; `colors` null passes none.
   virtual void SetPaletteColors(const RGBQUAD* colors, int count, bool realize) = 0;
@@ -64,11 +71,13 @@ XShellServices* GetShellServices();
 void SetShellServices(XShellServices* shell);
 
 // The shell's services, each acting as a program without a main window when none is
-// installed (see the file comment): nothing posted or shown, memory figures 0, speed class 4,
-// no low-memory mode, rungway access allowed, no current user.
+// installed (see the file comment): nothing posted or shown, no application palette, memory
+// figures 0, speed class 4, no low-memory mode, rungway access allowed, no current user.
 BOOL PostOpenModule(LONG moduleId);
 void PostAppExit();
 void SetPaletteColors(const RGBQUAD* colors, int count, bool realize);
+CPalId* GetAppPalette();
+void SelectAppPalette(HDC dc);
 void FlushInputAndEndDrag();
 DWORD GetFreeMemory();
 DWORD CheckFreeMemory(DWORD needed);
@@ -76,6 +85,11 @@ DWORD GetMemoryStatus(int kind);
 int GetSystemSpeed();
 bool IsLowMemoryMode();
 bool GetAllowRungwayAccess();
+// Without a shell: the Windows 95 family, version 4.0 (the version the platform reports).
+DWORD GetOSVersionWord();
+bool IsCurrentUserValid();
+std::string GetCurrentUserFolder();
+std::string GetCurrentUserName();
 
 // Set by the application object from the user's tool-tip preference; tool tips search for a
 // balloon only while it is non-zero.

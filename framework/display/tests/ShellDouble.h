@@ -14,6 +14,8 @@ class ShellDouble : public XShellServices {
   std::function<void()> postAppExit;
   std::vector<std::string> reports;
   int paletteCalls = 0;
+  int selectPaletteCalls = 0;
+  CPalId* appPalette = nullptr;
 
   BOOL PostOpenModule(LONG id) override { return postOpenModule ? postOpenModule(id) : 0; }
   void PostAppExit() override {
@@ -22,6 +24,8 @@ class ShellDouble : public XShellServices {
   void ReportException(const CException& e, bool fatal) override {
     reports.push_back(std::string(fatal ? "fatal:" : "") + e.GetErrorMessage());
   }
+  CPalId* GetAppPalette() override { return appPalette; }
+  void SelectPalette(HDC) override { ++selectPaletteCalls; }
   void SetPaletteColors(const RGBQUAD*, int, bool) override { ++paletteCalls; }
   void ResizeParentFrame(int, int) override {}
   void FlushInputAndEndDrag() override {}
