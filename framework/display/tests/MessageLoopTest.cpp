@@ -175,11 +175,20 @@ TEST_F(MessageLoopTest, ModulesSwitchFromTheLoopWithRefusalAndRollBack) {
   ASSERT_TRUE(loop->RunFor(20));
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->GetModuleId(), 500001);
+  EXPECT_EQ(ModuleLog(), (Log{"500001:resources", "500001:open first"}));
 
   EXPECT_EQ(app.RequestModule(500000), 1);
   EXPECT_EQ(Current()->GetModuleId(), 500001);  // only the loop switches
   ASSERT_TRUE(loop->RunFor(20));
   EXPECT_EQ(Current()->GetModuleId(), 500000);
+
+  // A module that refuses to open: the current one stays, untouched.
+  app.modules[700000].canOpen = 0;
+  AppLog().clear();
+  EXPECT_EQ(app.RequestModule(700000), 1);
+  ASSERT_TRUE(loop->RunFor(20));
+  EXPECT_EQ(Current()->GetModuleId(), 500000);
+  EXPECT_EQ(ModuleLog(), (Log{"500000:canClose", "700000:deleted"}));
 
   // A failing open: the error reaches the shell's report and the loop goes on.
   AppLog().clear();
