@@ -177,6 +177,12 @@ void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx
           std::memcpy(d + x0, sp, static_cast<std::size_t>(x1 - x0));
         } else if (rop == SRCCOPY) {
           for (int x = x0; x < x1; ++x) d[x] = xl[*sp++] & mask;
+        } else if (rop == SRCAND) {
+          for (int x = x0; x < x1; ++x) d[x] = static_cast<BYTE>(d[x] & xl[*sp++]);
+        } else if (rop == SRCPAINT) {
+          for (int x = x0; x < x1; ++x) d[x] = static_cast<BYTE>((d[x] | xl[*sp++]) & mask);
+        } else if (rop == SRCINVERT) {
+          for (int x = x0; x < x1; ++x) d[x] = static_cast<BYTE>((d[x] ^ xl[*sp++]) & mask);
         } else {
           for (int x = x0; x < x1; ++x) d[x] = Mix3(rop, pat, xl[*sp++], d[x]) & mask;
         }
