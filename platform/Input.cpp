@@ -172,7 +172,7 @@ void KeyEvent(const BackendEvent& e) {
     sys = true;
   }
   if (!target || !target->IsEnabled()) return;
-  const bool alt = Down(VK_MENU);
+  const bool alt = Down(VK_MENU) || vk == VK_MENU;  // releasing Alt is a system key too
   const bool ctrl = Down(VK_CONTROL);
   if ((alt && !ctrl) || vk == VK_F10) sys = true;
   LPARAM lp = 1;
