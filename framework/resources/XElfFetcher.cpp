@@ -1,5 +1,6 @@
 #include "framework/resources/XElfFetcher.h"
 
+#include "framework/display/XShellServices.h"
 #include "platform/Exceptions.h"
 
 XElfFetcher* NewElfFetcher(const XString& path) {
@@ -23,8 +24,19 @@ XElfFetcher::~XElfFetcher() {
   open_ = false;
 }
 
-// The platform reports the Windows 95 family, on which the drive is tested every time.
+namespace {
+
+// The drive is tested on the Windows 95 family (not Windows NT, major version 4 or more), the
+// version the platform reports; Windows NT made no such test.
+bool TestsDrives() {
+  const DWORD version = GetOSVersionWord();
+  return (version & 0x80000000u) != 0 && (version & 0xFFu) >= 4;
+}
+
+}  // namespace
+
 void XElfFetcher::TestDrive() const {
+  if (!TestsDrives()) return;
   if (!ResourceDriveReady(file_.GetPath()))
     throw CFileException(CFileException::hardIO, -1, file_.GetPath());
 }

@@ -1,5 +1,7 @@
 #include "framework/resources/XElfFetcher.h"
 
+#include "framework/display/tests/ShellDouble.h"
+
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/TestFolder.h"
@@ -181,6 +183,24 @@ TEST_F(ElfFetcherTest, RemovedDiscFailsTheNextLoadWithHardIO) {
 
   dir.machine().machine().RemoveDrive('D');  // no such drive at all
   EXPECT_EQ(OpenCause(path), CFileException::hardIO);
+}
+
+TEST_F(ElfFetcherTest, WindowsNtMakesNoDriveTest) {
+  struct NtShell : ShellDouble {
+    DWORD GetOSVersionWord() override { return 0x00000004u; }  // Windows NT 4
+  } shell;
+  SetShellServices(&shell);
+  struct Restore {
+    ~Restore() { SetShellServices(nullptr); }
+  } restore;
+  const std::string path = "D:\\DATA\\Plaza.elf";
+  dir.machine().WriteHostFile(path, AsString(BuildElfArchive(Items(), false)));
+  RegisterFetcher(NewElfFetcher(path));
+  XResource res('PCX ', 12);
+  const std::filesystem::path image = dir.machine().machine().DriveHost('D');
+  std::filesystem::rename(image, image.string() + "-out");
+  XLocker lock(res);  // the open file is read although its drive is gone
+  EXPECT_EQ(res.GetData()[0], 1);
 }
 
 TEST_F(ElfFetcherTest, NetworkPathFailsTheDriveTest) {
