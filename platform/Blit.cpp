@@ -367,3 +367,57 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy, UI
 }
 
 int SetStretchBltMode(HDC dc, int) { return dc ? COLORONCOLOR : 0; }
+
+int GetDIBits(HDC dc, HBITMAP bmp, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info,
+              UINT usage) {
+  if (!dc || !bmp || !info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return 0;
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < 40) return 0;
+  const Surface& px = bmp->Pixels();
+  if (h.biBitCount == 0 || !bits) {  // describe the bitmap
+    h.biWidth = px.Width();
+    h.biHeight = h.biHeight < 0 ? -px.Height() : px.Height();
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(Surface::DibStride(px.Width()) * px.Height());
+    h.biClrUsed = 0;
+    if (!bits) return px.Height();
+  }
+  if (h.biBitCount != 8 || h.biCompression != BI_RGB || h.biWidth != px.Width() ||
+      (h.biHeight != px.Height() && h.biHeight != -px.Height()))
+    return 0;
+  // The colour table: the bitmap's colours, or indices.
+  BYTE* table = reinterpret_cast<BYTE*>(info) + h.biSize;
+  for (int i = 0; i < 256; ++i) {
+    if (usage == DIB_PAL_COLORS) {
+      const WORD idx = static_cast<WORD>(i);
+      std::memcpy(table + 2 * i, &idx, 2);
+      continue;
+    }
+    RGBQUAD q{};
+    switch (bmp->Space()) {
+      case ColorSpace::Device: {
+        const PALETTEENTRY& e = TheScreen().Entry(i);
+        q = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+        break;
+      }
+      case ColorSpace::Table: q = bmp->colors[static_cast<std::size_t>(i)]; break;
+      case ColorSpace::Mono: q = i == 1 ? RGBQUAD{255, 255, 255, 0} : RGBQUAD{}; break;
+    }
+    std::memcpy(table + 4 * i, &q, 4);
+  }
+  const bool topDown = h.biHeight < 0;
+  const int height = px.Height(), stride = Surface::DibStride(px.Width());
+  if (startScan >= static_cast<UINT>(height)) return 0;
+  const int n = static_cast<int>(std::min<UINT>(scanLines, height - startScan));
+  BYTE* out = static_cast<BYTE*>(bits);
+  for (int k = 0; k < n; ++k) {
+    const int scan = static_cast<int>(startScan) + k;
+    const int yTop = topDown ? scan : height - 1 - scan;
+    BYTE* row = out + static_cast<std::size_t>(k) * static_cast<std::size_t>(stride);
+    std::memset(row, 0, static_cast<std::size_t>(stride));
+    std::memcpy(row, px.Row(yTop), static_cast<std::size_t>(px.Width()));
+  }
+  return n;
+}

@@ -293,6 +293,23 @@ HDC CreateScreenDC() {
 
 HDC CreateCompatibleDC(HDC) { return new DeviceContext(); }
 
+namespace {
+bool IsDisplay(const char* name) {
+  if (!name) return false;
+  const char* want = "DISPLAY";
+  for (; *name && *want; ++name, ++want)
+    if ((*name & ~0x20) != *want) return false;
+  return *name == 0 && *want == 0;
+}
+}  // namespace
+
+HDC CreateDC(const char* driver, const char* device, const char*, const void*) {
+  return IsDisplay(driver) || (!driver && IsDisplay(device)) ? CreateScreenDC() : nullptr;
+}
+HDC CreateIC(const char* driver, const char* device, const char* port, const void* init) {
+  return CreateDC(driver, device, port, init);
+}
+
 BOOL DeleteDC(HDC dc) {
   if (!dc) return FALSE;
   dc->Touched();

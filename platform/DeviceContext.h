@@ -60,7 +60,10 @@ class DeviceContext {
   DeviceContext& operator=(const DeviceContext&) = delete;
 
   // Set by the window layer: where the window's client area lies and which part is visible.
-  void SetSurfaceOrigin(POINT origin) { origin_ = origin; }
+  void SetSurfaceOrigin(POINT origin) {
+    origin_ = origin;
+    InvalidateClip();
+  }
   POINT SurfaceOrigin() const { return origin_; }
   void SetVisibleRect(const RECT& clip);
   void SetVisibleRegion(const Region& surfaceRegion);
@@ -151,6 +154,10 @@ class DeviceContext {
 // a new context; give it back with DeleteDC.
 HDC CreateScreenDC();
 HDC CreateCompatibleDC(HDC dc);
+// Contexts by device name: "DISPLAY" gives a screen context (an information context draws
+// the same); other devices are not known here and give null.
+HDC CreateDC(const char* driver, const char* device, const char* port, const void* init);
+HDC CreateIC(const char* driver, const char* device, const char* port, const void* init);
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);
 HPEN SelectObject(HDC dc, HPEN pen);
@@ -229,4 +236,9 @@ int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, in
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
 int SetStretchBltMode(HDC dc, int mode);
+// The pixels of a bitmap as an 8-bit DIB (the colour table of the context's colours, or its
+// palette's indices with DIB_PAL_COLORS): rows startScan.. of `scanLines`, in the order the
+// header's height asks. With bits null only the header is filled in. Returns the rows copied.
+int GetDIBits(HDC dc, HBITMAP bmp, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info,
+              UINT usage);
 constexpr int BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4;

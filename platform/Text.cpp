@@ -37,11 +37,12 @@ int Width(FontFace& face, const Line& line, int tabStop, int extra) {
 
 // Draws a line with its left end at surface x and its baseline at surface y.
 void DrawLineAt(HDC dc, Painter& p, FontFace& face, const Line& line, int x, int baseline,
-                int tabStop, const LOGFONT& lf) {
+                int tabStop, const LOGFONT& lf, const INT* dx = nullptr) {
   const BYTE v = dc->ColorIndex(dc->textColor);
   int pen = 0;
-  for (const Ch& ch : line) {
-    const int adv = Advance(face, ch.c, pen, tabStop, dc->textCharExtra);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const Ch& ch = line[i];
+    const int adv = dx ? dx[i] : Advance(face, ch.c, pen, tabStop, dc->textCharExtra);
     if (ch.c != U'\t' && ch.c != U'\r' && ch.c != U'\n') {
       const FontFace::Glyph& g = face.GlyphFor(ch.c);
       const int gx = x + pen + g.left, gy = baseline - g.top;
@@ -128,13 +129,21 @@ int GetTextFace(HDC dc, int size, char* out) {
   return k;
 }
 
-BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
+namespace {
+
+BOOL TextLine(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, int length,
+              const INT* dx) {
   if (!dc || !text) return FALSE;
   FontFace* face = FaceOf(dc);
   if (!face) return FALSE;
   const LOGFONT& lf = dc->CurrentFont()->logfont;
   const Line line = Plain(DecodeText(text, length));
-  const int w = Width(*face, line, 0, dc->textCharExtra);
+  int w = 0;
+  if (dx) {
+    for (std::size_t i = 0; i < line.size(); ++i) w += dx[i];
+  } else {
+    w = Width(*face, line, 0, dc->textCharExtra);
+  }
   const bool updateCp = (dc->textAlign & TA_UPDATECP) != 0;
   if (updateCp) {
     x = dc->position.x;
@@ -154,13 +163,50 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
   }
   if (updateCp && (dc->textAlign & TA_CENTER) != TA_CENTER)
     dc->position.x = (dc->textAlign & TA_CENTER) == TA_RIGHT ? left : left + w;
-  Painter p(*dc);
-  if (!p.Ok()) return FALSE;
-  const int sx = dc->SX(left), sy = dc->SY(top);
-  if (dc->bkMode == OPAQUE)
-    p.Rect(RECT{sx, sy, sx + w, sy + face->Height()}, dc->ColorIndex(dc->bkColor), R2_COPYPEN);
-  DrawLineAt(dc, p, *face, line, sx, sy + face->Ascent(), 0, lf);
+  const bool clip = rect && (options & ETO_CLIPPED);
+  int saved = 0;
+  if (clip) {
+    saved = SaveDC(dc);
+    IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+  }
+  {
+    Painter p(*dc);
+    if (p.Ok()) {
+      const BYTE bk = dc->ColorIndex(dc->bkColor);
+      if (rect && (options & ETO_OPAQUE))
+        p.Rect(RECT{dc->SX(rect->left), dc->SY(rect->top), dc->SX(rect->right), dc->SY(rect->bottom)},
+               bk, R2_COPYPEN);
+      const int sx = dc->SX(left), sy = dc->SY(top);
+      if (dc->bkMode == OPAQUE) p.Rect(RECT{sx, sy, sx + w, sy + face->Height()}, bk, R2_COPYPEN);
+      DrawLineAt(dc, p, *face, line, sx, sy + face->Ascent(), 0, lf, dx);
+    }
+  }
+  if (clip) RestoreDC(dc, saved);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
+  return TextLine(dc, x, y, 0, nullptr, text, length, nullptr);
+}
+
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text,
+                UINT length, const INT* dx) {
+  if (!dc) return FALSE;
+  if (!text || length == 0) {  // only the background
+    if (rect && (options & ETO_OPAQUE)) {
+      Painter p(*dc);
+      if (p.Ok())
+        p.Rect(RECT{dc->SX(rect->left), dc->SY(rect->top), dc->SX(rect->right), dc->SY(rect->bottom)},
+               dc->ColorIndex(dc->bkColor), R2_COPYPEN);
+    }
+    return TRUE;
+  }
+  // With advances given, they are per decoded character: only as many as the bytes.
+  const std::u32string decoded = DecodeText(text, static_cast<int>(length));
+  if (dx && decoded.size() != length) dx = nullptr;
+  return TextLine(dc, x, y, options, rect, text, static_cast<int>(length), dx);
 }
 
 int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
@@ -241,7 +287,16 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
       while (start < para.size() && para[start].c == U' ') ++start;  // spaces at a break vanish
     }
   }
-  // Trailing spaces of broken lines do not count towards their width.
+  // A single line too long for the box ends in "...".
+  if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
+    for (Line& l : lines) {
+      if (Width(*face, l, tabStop, extra) <= maxW) continue;
+      const Line dots = {Ch{U'.', false}, Ch{U'.', false}, Ch{U'.', false}};
+      const int dotsW = Width(*face, dots, tabStop, extra);
+      while (!l.empty() && Width(*face, l, tabStop, extra) + dotsW > maxW) l.pop_back();
+      l.insert(l.end(), dots.begin(), dots.end());
+    }
+  }
   const int lineH = face->Height();
   const int totalH = lineH * static_cast<int>(lines.size());
 

@@ -18,9 +18,19 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
 inline BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
   return TextOut(dc, x, y, text, length);
 }
+constexpr UINT ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4;
+// TextOut with options: ETO_OPAQUE fills `rect` with the background colour first,
+// ETO_CLIPPED cuts the text to it. `dx` (per-character advances) may be null.
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text,
+                UINT length, const INT* dx);
+inline BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text,
+                        UINT length, const INT* dx) {
+  return ExtTextOut(dc, x, y, options, rect, text, length, dx);
+}
 // Formatted text in a rectangle: alignment, word breaks, single line, '&' prefixes (the next
 // character underlined, "&&" for '&'), tab expansion, clipping to the rectangle unless
-// DT_NOCLIP, and DT_CALCRECT to measure only (the rectangle takes the text's size).
+// DT_NOCLIP, DT_END_ELLIPSIS (a single line too long ends in "..."), and DT_CALCRECT to
+// measure only (the rectangle takes the text's size).
 // Returns the height of the text.
 int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format);
 inline int DrawTextA(HDC dc, const char* text, int length, RECT* rect, UINT format) {

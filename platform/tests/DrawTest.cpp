@@ -357,3 +357,66 @@ TEST_F(ScreenDrawTest, MonochromeMasksBlitWithTextAndBackgroundColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenDrawTest, LogPaletteOfFullSizeAndDisplayContexts) {
+  // A LOGPALETTE allocated for 256 entries, as palette builders make it.
+  std::vector<BYTE> block(LogPaletteBytes(256));
+  auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 256;
+  for (int i = 0; i < 256; ++i) lp->palPalEntry[i] = PALETTEENTRY{BYTE(i), 0, 0, 0};
+  HPALETTE p = CreatePalette(lp);
+  ASSERT_NE(p, nullptr);
+  WORD n = 0;
+  EXPECT_EQ(GetObject(p, sizeof n, &n), 2);
+  EXPECT_EQ(n, 256);
+  PALETTEENTRY e;
+  GetPaletteEntries(p, 255, 1, &e);
+  EXPECT_EQ(e.peRed, 255);
+  DeleteObject(p);
+  lp->palVersion = 0x200;
+  EXPECT_EQ(CreatePalette(lp), nullptr);
+
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(ic, nullptr);
+  EXPECT_TRUE(GetDeviceCaps(ic, RASTERCAPS) & RC_PALETTE);
+  DeleteDC(ic);
+  EXPECT_EQ(CreateDC("WINSPOOL", "Printer", nullptr, nullptr), nullptr);
+  TheScreen().SetPaletteDevice(false);
+  HDC dc2 = CreateDC("display", nullptr, nullptr, nullptr);
+  EXPECT_FALSE(GetDeviceCaps(dc2, RASTERCAPS) & RC_PALETTE);
+  EXPECT_EQ(GetDeviceCaps(dc2, SIZEPALETTE), 0);
+  DeleteDC(dc2);
+  TheScreen().SetPaletteDevice(true);
+}
+
+TEST_F(ScreenDrawTest, GetDIBitsReadsBothRowOrders) {
+  HBITMAP bm = CreateCompatibleBitmap(dc, 3, 2);
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP old = SelectObject(mem, bm);
+  SelectPalette(mem, pal, FALSE);
+  SetPixel(mem, 0, 0, PALETTEINDEX(50));
+  SetPixel(mem, 2, 1, PALETTEINDEX(60));
+  BITMAPINFO256 info{};
+  info.bmiHeader.biBitCount = 0;
+  EXPECT_EQ(GetDIBits(mem, bm, 0, 2, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(info.bmiHeader.biWidth, 3);
+  EXPECT_EQ(info.bmiHeader.biHeight, 2);
+  BYTE rows[8] = {};
+  ASSERT_EQ(GetDIBits(mem, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(rows[0 * 4 + 2], pal->ToDevice(60));  // bottom-up: the bottom row comes first
+  EXPECT_EQ(rows[1 * 4 + 0], pal->ToDevice(50));
+  const PALETTEENTRY& e = TheScreen().Entry(pal->ToDevice(50));
+  EXPECT_EQ(info.bmiColors[pal->ToDevice(50)].rgbRed, e.peRed);
+  info.bmiHeader.biHeight = -2;
+  ASSERT_EQ(GetDIBits(mem, bm, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(rows[0], pal->ToDevice(50));
+  SelectPalette(mem, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(bm);
+}
+
+}  // namespace

@@ -189,3 +189,29 @@ TEST(TextDecodeTest, Utf8AndWindows1252) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, EllipsisAndExtTextOutOptions) {
+  SIZE full;
+  GetTextExtentPoint32(dc, "A long line of text", -1, &full);
+  RECT box{0, 0, full.cx / 2, H};
+  DrawText(dc, "A long line of text", -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  EXPECT_LE(Inked().right, full.cx / 2);
+  Clear();
+  // ETO_OPAQUE fills the rectangle; ETO_CLIPPED keeps the text inside it.
+  SetBkColor(dc, RGB(255, 255, 255));
+  SetTextColor(dc, RGB(0, 0, 0));
+  RECT r{10, 10, 30, 20};
+  ExtTextOut(dc, 10, 10, ETO_OPAQUE | ETO_CLIPPED, &r, "Clipped words", 13, nullptr);
+  EXPECT_EQ(Inked(), r);
+  EXPECT_EQ(bmp->Pixels().Get(31, 12), 0);
+  Clear();
+  SetTextColor(dc, RGB(255, 255, 255));
+  const INT dx[3] = {20, 20, 20};
+  ExtTextOut(dc, 0, 0, 0, nullptr, "iii", 3, dx);
+  const RECT ink = Inked();
+  EXPECT_GE(ink.right - ink.left, 40);  // spread out by the advances given
+}
+
+}  // namespace
