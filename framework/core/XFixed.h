@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/WinTypes.h"
 
+#include <compare>
+
 class XFixed {
  public:
   static constexpr LONG kOneValue = 0x10000;
