@@ -421,3 +421,38 @@ int GetDIBits(HDC dc, HBITMAP bmp, UINT startScan, UINT scanLines, void* bits, B
   }
   return n;
 }
+
+int SetDIBits(HDC dc, HBITMAP bmp, UINT startScan, UINT scanLines, const void* bits,
+              const BITMAPINFO* info, UINT usage) {
+  if (!bmp || !info) return 0;
+  int w, h, bpp, n;
+  bool topDown;
+  if (!ReadDibHeader(info, w, h, topDown, bpp, n)) return 0;
+  if (bmp->selectedIn) return 0;  // as on Windows: not while a context holds it
+  HDC mem = CreateCompatibleDC(dc);
+  if (dc && dc->CurrentPalette()) SelectPalette(mem, dc->CurrentPalette(), TRUE);
+  SelectObject(mem, bmp);
+  // Rows start from the bottom (bottom-up) or the top (top-down) as the bits lie in memory.
+  const int first = static_cast<int>(startScan);
+  const int lines = static_cast<int>(std::min<UINT>(scanLines, h > first ? h - first : 0));
+  int done = 0;
+  if (lines > 0) {
+    const int y = topDown ? first : h - first - lines;  // top row of the band in the picture
+    done = SetDIBitsToDevice(mem, 0, y, static_cast<DWORD>(w), static_cast<DWORD>(lines), 0,
+                             topDown ? h - first - lines : first, startScan,
+                             static_cast<UINT>(lines), bits, info, usage);
+  }
+  SelectPalette(mem, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+  DeleteDC(mem);
+  return done;
+}
+
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
+  if (!header || header->biWidth <= 0 || header->biHeight == 0) return nullptr;
+  const int h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  if (header->biWidth > 32767 || h > 32767) return nullptr;
+  HBITMAP bmp = Bitmap::MakeDevice(header->biWidth, h);
+  if ((init & CBM_INIT) && bits && info) SetDIBits(dc, bmp, 0, static_cast<UINT>(h), bits, info, usage);
+  return bmp;
+}

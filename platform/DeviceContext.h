@@ -239,6 +239,42 @@ int SetStretchBltMode(HDC dc, int mode);
 // The pixels of a bitmap as an 8-bit DIB (the colour table of the context's colours, or its
 // palette's indices with DIB_PAL_COLORS): rows startScan.. of `scanLines`, in the order the
 // header's height asks. With bits null only the header is filled in. Returns the rows copied.
+// Sets rows of a bitmap from an 8- or 1-bit DIB (colours matched as for SetDIBitsToDevice).
+int SetDIBits(HDC dc, HBITMAP bmp, UINT startScan, UINT scanLines, const void* bits,
+              const BITMAPINFO* info, UINT usage);
+// A device bitmap of the header's size, with the DIB's pixels when `init` is CBM_INIT.
+constexpr DWORD CBM_INIT = 4;
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
 int GetDIBits(HDC dc, HBITMAP bmp, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info,
               UINT usage);
 constexpr int BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4;
+
+// The system's colours (the standard Windows 95 scheme) and brushes of them.
+enum : int {
+  COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2, COLOR_INACTIVECAPTION = 3,
+  COLOR_MENU = 4, COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6, COLOR_MENUTEXT = 7,
+  COLOR_WINDOWTEXT = 8, COLOR_CAPTIONTEXT = 9, COLOR_ACTIVEBORDER = 10,
+  COLOR_INACTIVEBORDER = 11, COLOR_APPWORKSPACE = 12, COLOR_HIGHLIGHT = 13,
+  COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17,
+  COLOR_BTNTEXT = 18, COLOR_INACTIVECAPTIONTEXT = 19, COLOR_BTNHIGHLIGHT = 20,
+  COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
+  COLOR_3DFACE = COLOR_BTNFACE, COLOR_3DSHADOW = COLOR_BTNSHADOW,
+  COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT, COLOR_DESKTOP = COLOR_BACKGROUND,
+};
+COLORREF GetSysColor(int index);
+HBRUSH GetSysColorBrush(int index);  // a stock brush: never deleted
+
+// The dotted frame of the keyboard focus, drawn by inverting: drawing it twice removes it.
+BOOL DrawFocusRect(HDC dc, const RECT* r);
+// Three-dimensional edges of controls.
+constexpr UINT BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4,
+               BDR_SUNKENINNER = 0x8, EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER,
+               EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,
+               EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER,
+               EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+constexpr UINT BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8,
+               BF_RECT = 0xF, BF_MIDDLE = 0x800, BF_ADJUST = 0x2000;
+// Draws the edges asked for inside the rectangle (outer ring, then inner ring); BF_MIDDLE
+// fills the inside with the face colour; BF_ADJUST shrinks the rectangle past the edges.
+BOOL DrawEdge(HDC dc, RECT* r, UINT edge, UINT flags);

@@ -420,3 +420,44 @@ TEST_F(ScreenDrawTest, GetDIBitsReadsBothRowOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DibFixture, FocusFrameTwiceRestoresAndEdgesUseTheSchemeColours) {
+  std::memset(pixels, 0x40, 16 * 8);
+  RECT r{1, 1, 9, 6};
+  DrawFocusRect(dc, &r);
+  EXPECT_EQ(At(1, 1), 0xBF);
+  EXPECT_EQ(At(2, 1), 0x40);
+  EXPECT_EQ(At(4, 3), 0x40);  // the inside is untouched
+  DrawFocusRect(dc, &r);
+  for (int i = 0; i < 16 * 8; ++i) ASSERT_EQ(pixels[i], 0x40);
+  RECT e{0, 0, 6, 6};
+  DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_ADJUST);
+  EXPECT_EQ(e, (RECT{2, 2, 4, 4}));
+  EXPECT_EQ(At(0, 0), GetRValue(GetSysColor(COLOR_BTNSHADOW)));  // the grey ramp: index = grey
+  EXPECT_EQ(At(5, 5), GetRValue(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  EXPECT_EQ(At(2, 2), GetRValue(GetSysColor(COLOR_BTNFACE)));
+}
+
+TEST_F(ScreenDrawTest, SetDIBitsFillsADeviceBitmapInBothRowOrders) {
+  for (bool topDown : {false, true}) {
+    Dib d = MakeDib(topDown, DIB_RGB_COLORS);
+    HBITMAP b = CreateDIBitmap(dc, &d.info.bmiHeader, CBM_INIT, d.bits.data(),
+                               reinterpret_cast<BITMAPINFO*>(&d.info), DIB_RGB_COLORS);
+    ASSERT_NE(b, nullptr);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        ASSERT_EQ(b->Pixels().Get(x, y), pal->ToDevice(Pic(x, y))) << topDown << x << "," << y;
+    // One band of rows only: scan 1 of the bits' memory order.
+    b->Pixels().Fill(0);
+    const BYTE* scan1 = d.bits.data() + W;
+    EXPECT_EQ(SetDIBits(dc, b, 1, 1, scan1, reinterpret_cast<BITMAPINFO*>(&d.info), DIB_RGB_COLORS), 1);
+    const int row = topDown ? 1 : H - 2;
+    EXPECT_EQ(b->Pixels().Get(0, row), pal->ToDevice(Pic(0, row)));
+    EXPECT_EQ(b->Pixels().Get(0, topDown ? 0 : H - 1), 0);
+    DeleteObject(b);
+  }
+}
+
+}  // namespace
