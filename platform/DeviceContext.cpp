@@ -312,7 +312,6 @@ HDC CreateIC(const char* driver, const char* device, const char* port, const voi
 
 BOOL DeleteDC(HDC dc) {
   if (!dc) return FALSE;
-  dc->Touched();
   delete dc;
   return TRUE;
 }
