@@ -30,14 +30,15 @@ void CPalId::Build(std::array<XPaletteEntry, kEntries> entries) {
   }
   // On a palette display the static colours take their places and the rest is reserved, so
   // that the realised palette maps one to one onto the device palette.
-  if (HDC ic = CreateScreenDC()) {
+  if (HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr)) {
     if (GetDeviceCaps(ic, RASTERCAPS) & RC_PALETTE) {
       ResetSystemPalette();
-      HDC dc = CreateScreenDC();
-      GetSystemPaletteEntries(dc, 0, kFirstReserved, &pal[0]);
-      GetSystemPaletteEntries(dc, kLastReserved + 1, kEntries - kLastReserved - 1, &pal[kLastReserved + 1]);
+      if (HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr)) {
+        GetSystemPaletteEntries(dc, 0, kFirstReserved, &pal[0]);
+        GetSystemPaletteEntries(dc, kLastReserved + 1, kEntries - kLastReserved - 1, &pal[kLastReserved + 1]);
+        DeleteDC(dc);
+      }
       for (int i = kFirstReserved; i <= kLastReserved; ++i) pal[std::size_t(i)].peFlags = PC_RESERVED;
-      DeleteDC(dc);
     }
     DeleteDC(ic);
   }
