@@ -69,3 +69,36 @@ TEST_F(ColourMatch, NearestReservedStaysInsideTheReservedEntriesAndTiesGoLow) {
   d.FillRectColor(XRect(0, 0, 1, 1), XRGB(0, 0, 20));
   EXPECT_EQ(d.GetPixelXY(0, 0), 41);
 }
+
+TEST_F(ColourMatch, OnlyDibsWithAHeaderSetTheSharedTable) {
+  std::array<XColorQuad, 256> q = Grey();
+  q[77] = {1, 2, 3, 0};
+  Use(q);
+  EXPECT_EQ(CDibG::FindColor(XRGB(1, 2, 3)), 77);
+  CPalId other;
+  std::array<XColorQuad, 256> r = Grey();
+  r[99] = {1, 2, 3, 0};
+  other.CreateQuads(r.data());
+  CDibG plain;  // no header: the palette is only remembered
+  plain.CreateCore(2, 2, &other);
+  EXPECT_EQ(plain.GetPalette(), &other);
+  EXPECT_EQ(CDibG::FindColor(XRGB(1, 2, 3)), 77);
+  CDibG withHeader(true);
+  withHeader.CreateCore(2, 2, &other);
+  EXPECT_EQ(CDibG::FindColor(XRGB(1, 2, 3)), 99);
+  EXPECT_EQ(withHeader.GetHeader()->colors[99], (XColorQuad{1, 2, 3, 0}));
+}
+
+TEST_F(ColourMatch, IndexUsageGivesTheHeaderSixteenBitIndices) {
+  const int saved = DibShared().colorUsage;
+  DibShared().colorUsage = kDibPalColors;
+  std::array<XColorQuad, 256> q = Grey();
+  pal_.CreateQuads(q.data());
+  CDibG d(true);
+  d.CreateCore(4, 4, &pal_);
+  const BYTE* table = reinterpret_cast<const BYTE*>(d.GetHeader()->colors);
+  EXPECT_EQ(table[2 * 200], 200);
+  EXPECT_EQ(table[2 * 200 + 1], 0);
+  EXPECT_EQ(table[2 * 255], 255);
+  DibShared().colorUsage = saved;
+}

@@ -3,6 +3,8 @@
 #include "framework/resources/XPalFormat.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Palette.h"
+#include "platform/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -229,4 +231,17 @@ TEST(XColorsTable, ByIdThroughTheInitialiserSource) {
   EXPECT_EQ(FixedInitter::alive, 0);
   SetColorsInitterSource(nullptr);
   EXPECT_THROW(XColors(1), CResourceException);
+}
+
+TEST(XColorsTable, DefaultIsTheScreensSystemPalette) {
+  platform::TheScreen().Reset();
+  PALETTEENTRY sys[256];
+  ASSERT_EQ(GetSystemPaletteEntries(nullptr, 0, 256, sys), 256u);
+  XColors t;
+  EXPECT_EQ(t.GetCount(), 256);
+  EXPECT_TRUE(t.HasCounterStamp());
+  for (int i = 0; i < 256; ++i)
+    EXPECT_EQ(t.GetEntry(i), (XColorQuad{sys[i].peBlue, sys[i].peGreen, sys[i].peRed, 0})) << i;
+  XColors u;
+  EXPECT_NE(t.GetStamp(), u.GetStamp()) << "every table gets a stamp of its own";
 }
