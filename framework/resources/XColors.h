@@ -48,10 +48,11 @@ class XColors {
   void TakeNewStamp();
 
   std::array<XColorQuad, kMaxEntries> m_entries{};
-  SHORT m_count = 0;
   DWORD m_stamp = 0;
+  SHORT m_count = 0;
   bool m_stampIsId = false;
 };
+static_assert(sizeof(XColors) == 1032, "a colour table is 1032 bytes");
 
 // -1, 0 or 1: a table with fewer entries is smaller; equal counter stamps are equal tables;
 // otherwise the entries in order as red * 65536 + green * 256 + blue (spare ignored).
