@@ -1,6 +1,7 @@
 #include "platform/Backend.h"
 
 #include "platform/HeadlessBackend.h"
+#include "platform/HeadlessScript.h"
 #include "platform/Screen.h"
 #ifdef NEBRIX_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
@@ -20,7 +21,20 @@ std::unique_ptr<Backend> g_backend;
 std::unique_ptr<Backend> MakeFromEnvironment() {
   const char* env = std::getenv("NEBRIX_BACKEND");
   const std::string_view name = env ? env : "";
-  if (name == "headless") return std::make_unique<HeadlessBackend>();
+  if (name == "headless") {
+    auto b = std::make_unique<HeadlessBackend>();
+    const char* script = std::getenv("NEBRIX_SCRIPT");
+    if (script && *script) {
+      try {
+        HeadlessScript::Load(script).Install(*b);
+      } catch (const ScriptError& e) {
+        // A run that cannot follow its script would only do something nobody asked for.
+        std::fprintf(stderr, "NEBRIX_SCRIPT: %s\n", e.what());
+        std::exit(2);
+      }
+    }
+    return b;
+  }
 #ifdef NEBRIX_HAVE_SDL
   if (name.empty() || name == "sdl") return MakeSdlBackend();
 #endif
