@@ -27,6 +27,8 @@ constexpr DWORD SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6
                 NOTSRCERASE = 0x001100A6, MERGECOPY = 0x00C000CA, MERGEPAINT = 0x00BB0226,
                 PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049,
                 DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
+// Polygon fill modes.
+constexpr int ALTERNATE = 1, WINDING = 2;
 // Background modes.
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
 // Text alignment.
@@ -109,6 +111,7 @@ class DeviceContext {
   int rop2 = R2_COPYPEN;
   UINT textAlign = TA_LEFT | TA_TOP;
   int textCharExtra = 0;
+  int polyFillMode = ALTERNATE;
   POINT viewportOrg{};
   POINT windowOrg{};
   POINT position{};  // MoveToEx
@@ -212,6 +215,11 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 // Draws from the current position to (x, y), leaving out the last point.
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* pts, int count);
+// A closed polygon: inside with the brush (pixels whose centres lie inside, by the fill
+// mode), outline with the pen.
+BOOL Polygon(HDC dc, const POINT* pts, int count);
+int SetPolyFillMode(HDC dc, int mode);
+int GetPolyFillMode(HDC dc);
 // Outline with the pen (inside the rectangle for a 1-pixel pen), inside with the brush.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);

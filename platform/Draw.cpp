@@ -3,6 +3,7 @@
 #include "platform/Region.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace platform;
@@ -97,7 +98,30 @@ BOOL LineTo(HDC dc, int x, int y) {
   std::vector<POINT> pts;
   LinePoints(POINT{dc->SX(from.x), dc->SY(from.y)}, POINT{dc->SX(x), dc->SY(y)}, pts);
   const BYTE v = dc->ColorIndex(pen->color);
-  if (pen->width <= 1) {
+  if (pen->width <= 1 && pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT) {
+    // Styled pens: on and off runs along the line; gaps take the background colour when the
+    // background mode is OPAQUE.
+    static const int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                     kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    const int* runs = kDash;
+    int n = 2;
+    switch (pen->style) {
+      case PS_DOT: runs = kDot; break;
+      case PS_DASHDOT: runs = kDashDot; n = 4; break;
+      case PS_DASHDOTDOT: runs = kDashDotDot; n = 6; break;
+      default: break;
+    }
+    const BYTE gap = dc->ColorIndex(dc->bkColor);
+    int run = 0, left = runs[0];
+    for (const POINT& q : pts) {
+      if (run % 2 == 0) p.Pixel(q.x, q.y, v, dc->rop2);
+      else if (dc->bkMode == OPAQUE) p.Pixel(q.x, q.y, gap, dc->rop2);
+      if (--left == 0) {
+        run = (run + 1) % n;
+        left = runs[run];
+      }
+    }
+  } else if (pen->width <= 1) {
     for (const POINT& q : pts) p.Pixel(q.x, q.y, v, dc->rop2);
   } else {
     // A wide pen: the union of its squares, so that mixing modes touch each pixel once.
@@ -244,5 +268,67 @@ BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
   if (!p.Ok()) return FALSE;
   const BYTE pat = RopUsesPattern(rop) ? dc->ColorIndex(brush->color) : 0;
   p.Rect3(ToSurface(dc, RECT{x, y, x + w, y + h}), rop, pat);
+  return TRUE;
+}
+
+int SetPolyFillMode(HDC dc, int mode) {
+  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
+  const int old = dc->polyFillMode;
+  dc->polyFillMode = mode;
+  return old;
+}
+
+int GetPolyFillMode(HDC dc) { return dc ? dc->polyFillMode : 0; }
+
+BOOL Polygon(HDC dc, const POINT* pts, int count) {
+  if (!dc || !pts || count < 2) return FALSE;
+  std::vector<POINT> v(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) v[static_cast<std::size_t>(i)] = POINT{dc->SX(pts[i].x), dc->SY(pts[i].y)};
+  Brush* brush = dc->CurrentBrush();
+  if (brush && !brush->IsNull() && count >= 3) {
+    Painter p(*dc);
+    if (p.Ok()) {
+      const BYTE bv = dc->ColorIndex(brush->color);
+      LONG top = v[0].y, bottom = v[0].y;
+      for (const POINT& q : v) {
+        top = std::min(top, q.y);
+        bottom = std::max(bottom, q.y);
+      }
+      struct Cross { double x; int dir; };
+      std::vector<Cross> xs;
+      for (int y = top; y < bottom; ++y) {
+        const double cy = y + 0.5;
+        xs.clear();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+          const POINT a = v[i], b = v[(i + 1) % v.size()];
+          if (a.y == b.y) continue;
+          const bool down = b.y > a.y;
+          const double y0 = down ? a.y : b.y, y1 = down ? b.y : a.y;
+          if (cy < y0 || cy >= y1) continue;
+          const double x = a.x + (cy - a.y) * (b.x - a.x) / double(b.y - a.y);
+          xs.push_back(Cross{x, down ? 1 : -1});
+        }
+        std::sort(xs.begin(), xs.end(), [](const Cross& l, const Cross& r) { return l.x < r.x; });
+        int wind = 0;
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+          wind += xs[k].dir;
+          const bool inside = dc->polyFillMode == WINDING ? wind != 0 : (k % 2 == 0);
+          if (!inside || k + 1 >= xs.size()) continue;
+          // Pixels whose centres lie between the two crossings.
+          const int x0 = static_cast<int>(std::ceil(xs[k].x - 0.5));
+          const int x1 = static_cast<int>(std::ceil(xs[k + 1].x - 0.5));
+          p.Span(y, x0, x1, bv, dc->rop2);
+        }
+      }
+    }
+  }
+  Pen* pen = dc->CurrentPen();
+  if (pen && !pen->IsNull()) {
+    // The outline in logical coordinates, closed.
+    const POINT keep = dc->position;
+    MoveToEx(dc, pts[0].x, pts[0].y, nullptr);
+    for (int i = 1; i <= count; ++i) LineTo(dc, pts[i % count].x, pts[i % count].y);
+    dc->position = keep;
+  }
   return TRUE;
 }

@@ -461,3 +461,42 @@ TEST_F(ScreenDrawTest, SetDIBitsFillsADeviceBitmapInBothRowOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DibFixture, PolygonFillsPixelCentresInsideAndStyledPensLeaveGaps) {
+  HBRUSH brush = CreateSolidBrush(RGB(3, 3, 3));
+  HBRUSH b0 = SelectObject(dc, brush);
+  SelectObject(dc, static_cast<HPEN>(GetStockObject(NULL_PEN)));
+  // A square as a polygon fills like the rectangle [2, 6) x [1, 5).
+  const POINT sq[4] = {{2, 1}, {6, 1}, {6, 5}, {2, 5}};
+  Polygon(dc, sq, 4);
+  int n = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (At(x, y)) {
+        ++n;
+        EXPECT_TRUE(x >= 2 && x < 6 && y >= 1 && y < 5) << x << "," << y;
+      }
+  EXPECT_EQ(n, 16);
+  // A triangle: rows hold the pixels whose centres lie between its sides.
+  std::memset(pixels, 0, 16 * 8);
+  const POINT tri[3] = {{8, 0}, {16, 8}, {0, 8}};
+  Polygon(dc, tri, 3);
+  EXPECT_EQ(RowText(7), "###############.");  // sides at 0.5 and 15.5
+  EXPECT_EQ(RowText(3), "....#######.....");  // sides at 4.5 and 11.5
+  SelectObject(dc, b0);
+  DeleteObject(brush);
+
+  std::memset(pixels, 0, 16 * 8);
+  HPEN dot = CreatePen(PS_DOT, 1, RGB(9, 9, 9));
+  HPEN p0 = SelectObject(dc, dot);
+  SetBkMode(dc, TRANSPARENT);
+  MoveToEx(dc, 0, 0, nullptr);
+  LineTo(dc, 16, 0);
+  EXPECT_EQ(RowText(0), "###...###...###.");
+  SelectObject(dc, p0);
+  DeleteObject(dot);
+}
+
+}  // namespace
