@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/DeviceContext.h"
+#include "platform/Font.h"
 #include "platform/Screen.h"
 
 #include <cstring>
@@ -44,7 +45,7 @@ bool ReadDibHeader(const BITMAPINFO* info, int& width, int& height, bool& topDow
                    int& numColors) {
   if (!info) return false;
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  if (h.biSize < 40 || h.biWidth <= 0 || h.biHeight == 0 || h.biCompression != BI_RGB) return false;
+  if (h.biSize < 40 || h.biSize > 124 || h.biWidth <= 0 || h.biHeight == 0 || h.biCompression != BI_RGB) return false;
   if (h.biBitCount != 8 && h.biBitCount != 1) return false;
   if (h.biWidth > 32767 || h.biHeight > 32767 || h.biHeight < -32767) return false;
   width = h.biWidth;
@@ -181,6 +182,24 @@ int GetObject(HGDIOBJ obj, int bytes, void* out) {
       std::memcpy(out, &n, 2);
     }
     return 2;
+  }
+  auto copyOut = [&](const void* what, int size) {
+    if (!out) return size;
+    if (bytes < size) return 0;
+    std::memcpy(out, what, static_cast<std::size_t>(size));
+    return size;
+  };
+  if (obj->Kind() == platform::GdiKind::Font)
+    return copyOut(&static_cast<platform::Font*>(obj)->logfont, static_cast<int>(sizeof(LOGFONT)));
+  if (obj->Kind() == platform::GdiKind::Pen) {
+    const auto* p = static_cast<platform::Pen*>(obj);
+    LOGPEN lp{static_cast<UINT>(p->style), POINT{p->width, 0}, p->color};
+    return copyOut(&lp, static_cast<int>(sizeof lp));
+  }
+  if (obj->Kind() == platform::GdiKind::Brush) {
+    const auto* b = static_cast<platform::Brush*>(obj);
+    LOGBRUSH lb{b->style, b->color, 0};
+    return copyOut(&lb, static_cast<int>(sizeof lb));
   }
   if (obj->Kind() == platform::GdiKind::Bitmap) {
     auto* b = static_cast<Bitmap*>(obj);

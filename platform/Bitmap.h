@@ -125,6 +125,7 @@ LONG GetBitmapBits(HBITMAP bmp, LONG bytes, void* out);
 LONG SetBitmapBits(HBITMAP bmp, DWORD bytes, const void* bits);
 UINT SetDIBColorTable(HDC dc, UINT first, UINT count, const RGBQUAD* colors);
 UINT GetDIBColorTable(HDC dc, UINT first, UINT count, RGBQUAD* out);
-// BITMAP description of a bitmap (returns bytes written), or the entry count of a palette
-// when out is a WORD.
+// The description of an object: BITMAP for a bitmap, LOGFONT, LOGPEN, LOGBRUSH, or for a
+// palette its entry count as a WORD. Returns the bytes written (the size needed when out is
+// null; 0 when `bytes` is too small).
 int GetObject(HGDIOBJ obj, int bytes, void* out);

@@ -129,6 +129,8 @@ struct Source {
 void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx, int sy, int sw,
               int sh, const Xlat& xl, DWORD rop) {
   if (dw == 0 || dh == 0 || sw <= 0 || sh <= 0) return;
+  constexpr int kMax = 1 << 17;  // far beyond any surface: refuse rather than overflow
+  if (dw < -kMax || dw > kMax || dh < -kMax || dh > kMax || sw > kMax || sh > kMax) return;
   const bool mirror = dw < 0, flip = dh < 0;
   if (mirror) { dx += dw; dw = -dw; }
   if (flip) { dy += dh; dh = -dh; }

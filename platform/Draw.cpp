@@ -294,6 +294,8 @@ BOOL Polygon(HDC dc, const POINT* pts, int count) {
         top = std::min(top, q.y);
         bottom = std::max(bottom, q.y);
       }
+      top = std::max<LONG>(top, 0);  // only rows of the target can change
+      bottom = std::min<LONG>(bottom, dc->Target()->Height());
       struct Cross { double x; int dir; };
       std::vector<Cross> xs;
       for (int y = top; y < bottom; ++y) {

@@ -73,6 +73,10 @@ TEST_F(TextTest, ExtentsGrowWithTheTextAndTheFont) {
   HFONT prev = SelectObject(dc, bold);
   GetTextExtentPoint32(dc, "Wide text", -1, &c);
   EXPECT_GT(c.cx, b.cx);
+  LOGFONT back;
+  EXPECT_EQ(GetObject(bold, sizeof back, &back), static_cast<int>(sizeof back));
+  EXPECT_EQ(back.lfWeight, FW_BOLD);
+  EXPECT_EQ(back.lfHeight, -16);
   SelectObject(dc, prev);
   DeleteObject(bold);
   lf.lfWeight = FW_NORMAL;
