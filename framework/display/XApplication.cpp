@@ -8,6 +8,7 @@
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "platform/Exceptions.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ XApplication::~XApplication() {
 
 void XApplication::Startup() {
   g_application = this;
+  SetResourceAlert([this](const XString& text) { Alert(text); });
   try {
     SetCommandTarget(this);
     Init();
@@ -52,6 +54,7 @@ void XApplication::Shutdown() {
   } catch (const CException&) {
   }
   pending_.clear();
+  SetResourceAlert({});
   if (g_application == this) g_application = nullptr;
 }
 
@@ -128,6 +131,8 @@ void XApplication::Quit() { PostAppExit(); }
 int XApplication::CanCloseModule() {
   return g_currentModule != nullptr ? g_currentModule->CanClose() : 1;
 }
+
+int XApplication::Alert(const XString& text) { return AfxMessageBox(text, MB_OK, 0); }
 
 void XApplication::Init() {
   InitSound();

@@ -49,6 +49,9 @@ class XApplication : public XCmdTarget {
   virtual void Quit();
   // The current module's CanClose; 1 without a module.
   virtual int CanCloseModule();
+  // Shows the text in the class library's message box with an OK button; answers its result.
+  // While the application is started the resource manager shows its messages through it.
+  virtual int Alert(const XString& text);
   // InitSound, InitPaths, OpenResourceFile, RegisterResourceTypes.
   virtual void Init();
   virtual void ReleaseResources();

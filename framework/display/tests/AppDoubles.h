@@ -66,6 +66,15 @@ class TestApp : public XApplication {
   std::map<ModuleId, ModuleScript> modules;  // the ids the factory knows
   std::function<void()> onInit;
   int factoryCalls = 0;
+  std::vector<std::string> alerts;
+  std::vector<int> alertAnswers;
+
+  int Alert(const XString& text) override {
+    alerts.push_back(text);
+    const int r = XApplication::Alert(text);
+    alertAnswers.push_back(r);
+    return r;
+  }
 
   XModule* CreateModule(XWindow* window, ModuleId id) override {
     ++factoryCalls;

@@ -7,6 +7,7 @@
 #include "framework/display/XTimer.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 
@@ -217,6 +218,17 @@ TEST_F(MessageLoopTest, OnlyTheSwitchMessagesThatTheProgramPostedAreHonoured) {
   ASSERT_TRUE(loop->RunFor(20));
   EXPECT_EQ(app.factoryCalls, calls + 1);  // the program's own request only
   EXPECT_EQ(Current()->GetModuleId(), 600000);
+}
+
+TEST_F(MessageLoopTest, AMissingResourceIsAlertedWhileTheApplicationRuns) {
+  app.Startup();
+  EXPECT_THROW(FetchResource('PCX ', 4242), CResourceException);
+  EXPECT_EQ(app.alerts, std::vector<std::string>{MissingResourceText('PCX ', 4242)});
+  EXPECT_EQ(app.alertAnswers, std::vector<int>{IDOK});
+
+  app.Shutdown();
+  EXPECT_THROW(FetchResource('PCX ', 4242), CResourceException);
+  EXPECT_EQ(app.alerts.size(), 1u);
 }
 
 TEST_F(MessageLoopTest, QuitEndsTheLoopButTheCloseAsksTheModuleAgain) {
