@@ -302,8 +302,10 @@ void TransferDib(HDC dst, int dx, int dy, int dw, int dh, Dib& dib, int sxTop, i
 
 }  // namespace
 
-BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                DWORD rop) {
+namespace {
+
+BOOL StretchBltImpl(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                    DWORD rop, bool indices) {
   if (!dst) return FALSE;
   if (!RopUsesSource(rop)) return PatBlt(dst, x, y, w, h, rop);
   if (!src) return FALSE;
@@ -314,7 +316,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   if (sh < 0) { sy += sh; sh = -sh; h = -h; y = y - h; }
   const int ssx = src->SX(sx), ssy = src->SY(sy);
   const int dx0 = dst->SX(x), dy0 = dst->SY(y);
-  const Xlat xl = ContextToContext(dst, src);
+  const bool mono = src->Space() == ColorSpace::Mono || dst->Space() == ColorSpace::Mono;
+  const Xlat xl = indices && !mono ? Identity() : ContextToContext(dst, src);
   if (src == dst || src->Target() == dst->Target()) {
     // Overlapping copy on one surface: go through a copy of the source rows.
     Surface* t = src->Target();
@@ -331,6 +334,20 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   Transfer(dst, dx0, dy0, w, h, s, ssx, ssy, sw, sh, xl, rop);
   return TRUE;
 }
+
+}  // namespace
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                DWORD rop) {
+  return StretchBltImpl(dst, x, y, w, h, src, sx, sy, sw, sh, rop, false);
+}
+
+namespace platform {
+BOOL StretchBltIndices(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                       int sh) {
+  return StretchBltImpl(dst, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY, true);
+}
+}  // namespace platform
 
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
   if (w < 0 || h < 0) return FALSE;

@@ -88,6 +88,11 @@ class Painter {
   bool touched_ = false;
 };
 
+// A copy of pixel values as they are, without matching colours (the fast-DIB library's
+// blits, made for identity palettes). Monochrome ends still translate.
+BOOL StretchBltIndices(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                       int sh);
+
 // A line from a to b without its last point (surface coordinates).
 void LinePoints(POINT a, POINT b, std::vector<POINT>& out);
 
