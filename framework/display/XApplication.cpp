@@ -9,12 +9,17 @@
 #include "framework/resources/XResourceManager.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
+#include "platform/Trace.h"
 
 #include <algorithm>
 
 namespace {
 XApplication* g_application = nullptr;
 XModule* g_currentModule = nullptr;
+
+void TraceSwitch(ModuleId id, const char* result) {
+  platform::Trace::Line("module", {{"id", std::to_string(id)}, {"result", result}});
+}
 }  // namespace
 
 XApplication* GetApplication() { return g_application; }
@@ -77,7 +82,10 @@ bool XApplication::OpenModule(XWindow* window, WPARAM wParam, LPARAM lParam) {
   if (it == pending_.end() || static_cast<LPARAM>(*it) != lParam) return false;
   pending_.erase(it);
   XModule* module = CreateModule(window, static_cast<ModuleId>(lParam));
-  if (module == nullptr) return false;  // the current module stays open
+  if (module == nullptr) {  // the current module stays open
+    TraceSwitch(static_cast<ModuleId>(lParam), "unknown");
+    return false;
+  }
   SwitchModule(module);
   return true;
 }
@@ -90,8 +98,10 @@ bool XApplication::OpenModule(XWindow* window, WPARAM wParam, LPARAM lParam) {
 void XApplication::SwitchModule(XModule* next) {
   if (next == nullptr) return;
   XModule* old = g_currentModule;
+  const ModuleId id = next->GetModuleId();
   if (next->CanOpen() == 0) {
     delete next;
+    TraceSwitch(id, "refused");
     return;
   }
   try {
@@ -110,9 +120,11 @@ void XApplication::SwitchModule(XModule* next) {
       } catch (...) {
       }
     }
+    TraceSwitch(id, "failed");
     throw;
   }
   delete old;
+  TraceSwitch(id, "open");
 }
 
 void XApplication::TickTimers() { TickAllTimers(); }

@@ -9,6 +9,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Trace.h"
 #include "platform/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,7 @@ TEST_F(MessageLoopTest, PostedCallbacksRunBeforeTheNextMessageAndAtIdle) {
 }
 
 TEST_F(MessageLoopTest, ModulesSwitchFromTheLoopWithRefusalAndRollBack) {
+  platform::Trace::StartCapture();
   app.modules[600000].throwInOpen = true;
   app.onInit = [this] { app.RequestModule(500001); };
   app.Startup();
@@ -200,6 +202,18 @@ TEST_F(MessageLoopTest, ModulesSwitchFromTheLoopWithRefusalAndRollBack) {
   ASSERT_EQ(shell.reports.size(), 1u);
   EXPECT_EQ(ModuleLog(), (Log{"500000:canClose", "500000:close", "600000:resources",
                            "600000:open", "600000:close", "600000:deleted", "500000:open"}));
+
+  app.RequestModule(4711);
+  ASSERT_TRUE(loop->RunFor(20));
+  const auto trace = platform::Trace::Captured();
+  platform::Trace::StopCapture();
+  Log switches;
+  for (const std::string& line : trace) {
+    if (line.rfind("module ", 0) == 0) switches.push_back(line);
+  }
+  EXPECT_EQ(switches, (Log{"module id=500001 result=open", "module id=500000 result=open",
+                           "module id=700000 result=refused", "module id=600000 result=failed",
+                           "module id=4711 result=unknown"}));
 }
 
 TEST_F(MessageLoopTest, OnlyTheSwitchMessagesThatTheProgramPostedAreHonoured) {
