@@ -94,3 +94,36 @@ LONG CFileException::ErrnoToOsError(int err) {
 void CFileException::ThrowErrno(int err, const std::string& fileName) {
   throw CFileException(ErrnoToCause(err), ErrnoToOsError(err), fileName);
 }
+
+int CFileException::OsErrorToException(LONG osError) {
+  switch (osError) {
+    case 0: return none;
+    case 2: return fileNotFound;                   // ERROR_FILE_NOT_FOUND
+    case 3:                                        // ERROR_PATH_NOT_FOUND
+    case 15:                                       // ERROR_INVALID_DRIVE
+    case 53:                                       // ERROR_BAD_NETPATH
+    case 123:                                      // ERROR_INVALID_NAME
+    case 161:                                      // ERROR_BAD_PATHNAME
+    case 206:                                      // ERROR_FILENAME_EXCED_RANGE
+    case 267: return badPath;                      // ERROR_DIRECTORY
+    case 4: return tooManyOpenFiles;               // ERROR_TOO_MANY_OPEN_FILES
+    case 5:                                        // ERROR_ACCESS_DENIED
+    case 19:                                       // ERROR_WRITE_PROTECT
+    case 80:                                       // ERROR_FILE_EXISTS
+    case 183: return accessDenied;                 // ERROR_ALREADY_EXISTS
+    case 6: return invalidFile;                    // ERROR_INVALID_HANDLE
+    case 16: return removeCurrentDir;              // ERROR_CURRENT_DIRECTORY
+    case 25:                                       // ERROR_SEEK
+    case 131: return badSeek;                      // ERROR_NEGATIVE_SEEK
+    case 21:                                       // ERROR_NOT_READY
+    case 29:                                       // ERROR_WRITE_FAULT
+    case 30:                                       // ERROR_READ_FAULT
+    case 1117: return hardIO;                      // ERROR_IO_DEVICE
+    case 32: return sharingViolation;              // ERROR_SHARING_VIOLATION
+    case 33: return lockViolation;                 // ERROR_LOCK_VIOLATION
+    case 38: return endOfFile;                     // ERROR_HANDLE_EOF
+    case 39:                                       // ERROR_HANDLE_DISK_FULL
+    case 112: return diskFull;                     // ERROR_DISK_FULL
+    default: return genericException;
+  }
+}

@@ -47,6 +47,8 @@ class CFileException : public CException {
   static int ErrnoToCause(int err);
   // Maps a host errno to the Windows error number (ERROR_FILE_NOT_FOUND = 2, ...).
   static LONG ErrnoToOsError(int err);
+  // Maps a Windows error number to the cause the class library reports for it.
+  static int OsErrorToException(LONG osError);
   // Throws the exception for a failed host call.
   [[noreturn]] static void ThrowErrno(int err, const std::string& fileName);
 
