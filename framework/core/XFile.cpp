@@ -1,0 +1,83 @@
+#include "framework/core/XFile.h"
+
+#include "platform/FileSystem.h"
+
+XFile::XFile(XFilePath path) : path_(std::move(path)) {}
+
+XFile::XFile(const XFolderPath& folder, const XString& name) : path_(folder, name) {}
+
+XFile::~XFile() = default;
+
+LONG XFile::GetLength() {
+  if (open_) return static_cast<LONG>(file_.GetLength());
+  CFileStatus status;
+  if (!CFile::GetStatus(path_.c_str(), status)) {
+    throw CFileException(CFileException::fileNotFound, -1, path_.Text());
+  }
+  return status.m_size;
+}
+
+void XFile::SetLength(LONG bytes) { file_.SetLength(static_cast<DWORD>(bytes < 0 ? 0 : bytes)); }
+
+void XFile::Open(int mode) {
+  UINT flags = CFile::typeBinary;
+  switch (mode) {
+    case kModeRead:
+      flags |= CFile::modeRead | CFile::shareDenyWrite;
+      break;
+    case kModeWrite:
+      flags |= CFile::modeWrite | CFile::shareDenyRead;
+      break;
+    case kModeReadWrite:
+      flags |= CFile::modeReadWrite | CFile::shareDenyRead;
+      break;
+    case kModeRewrite:
+      flags |= CFile::modeWrite | CFile::shareDenyRead | CFile::modeCreate;
+      break;
+    default:
+      throw CFileException(CFileException::genericException, -1, path_.Text());
+  }
+  if ((mode == kModeWrite || mode == kModeReadWrite) &&
+      GetFileAttributes(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    flags |= CFile::modeCreate | CFile::modeNoTruncate;
+  }
+  if (open_) Close();
+  CFileException error;
+  open_ = file_.Open(path_.c_str(), flags, &error) != FALSE;
+  if (!open_) throw error;
+}
+
+void XFile::Close() {
+  try {
+    if (file_.IsOpen()) file_.Close();
+  } catch (...) {
+    file_.Abort();
+  }
+  open_ = false;
+}
+
+LONG XFile::Seek(int origin, LONG offset) {
+  UINT from = CFile::begin;
+  if (origin == kFromEnd) from = CFile::end;
+  if (origin == kFromCurrent) from = CFile::current;
+  return file_.Seek(offset, from);
+}
+
+LONG XFile::GetPosition() { return static_cast<LONG>(file_.GetPosition()); }
+
+void XFile::Read(void* buffer, LONG count) {
+  if (count <= 0) return;
+  const UINT got = file_.Read(buffer, static_cast<UINT>(count));
+  if (got < static_cast<UINT>(count)) throw CFileException(CFileException::endOfFile, -1);
+}
+
+void XFile::Write(const void* buffer, LONG count) {
+  if (count <= 0) return;
+  file_.Write(buffer, static_cast<UINT>(count));
+}
+
+void XFile::TruncateHere() {
+  const DWORD pos = file_.GetPosition();
+  file_.SetLength(pos);
+  file_.Seek(static_cast<LONG>(pos), CFile::begin);
+}
