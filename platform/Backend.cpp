@@ -36,7 +36,11 @@ std::unique_ptr<Backend> MakeFromEnvironment() {
     return b;
   }
 #ifdef NEBRIX_HAVE_SDL
-  if (name.empty() || name == "sdl") return MakeSdlBackend();
+  if (name.empty() || name == "sdl") {
+    if (auto sdl = MakeSdlBackend()) return sdl;
+    std::fprintf(stderr, "The SDL backend could not start; using headless\n");
+    return std::make_unique<HeadlessBackend>();
+  }
 #endif
   if (!name.empty() && name != "sdl") {
     std::fprintf(stderr, "NEBRIX_BACKEND: unknown backend \"%.*s\"; using headless\n",

@@ -284,6 +284,14 @@ void Input::MessageTaken(const MSG& msg) {
   }
 }
 
+void Input::SetToggled(int vk, bool on) {
+  State& s = S();
+  auto& a = s.async[static_cast<size_t>(vk & 0xFF)];
+  a.store(static_cast<BYTE>(on ? (a.load() | 0x01) : (a.load() & ~0x01)));
+  BYTE& v = s.sync[static_cast<size_t>(vk & 0xFF)];
+  v = static_cast<BYTE>(on ? (v | 0x01) : (v & ~0x01));
+}
+
 void Input::SetMainWindow(HWND hwnd) { S().mainWindow = hwnd; }
 
 HWND Input::MainWindow() {

@@ -1,0 +1,406 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/Input.h"
+#include "platform/VirtualKeys.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+int VirtualKeyFromScancode(int sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD1 + (sc - SDL_SCANCODE_KP_1);
+  switch (sc) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_RETURN: return VK_RETURN;
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH: return VK_OEM_2;
+    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+    case SDL_SCANCODE_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_APPLICATION: return VK_APPS;
+    case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
+    case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
+    case SDL_SCANCODE_LALT: return VK_LMENU;
+    case SDL_SCANCODE_RALT: return VK_RMENU;
+    case SDL_SCANCODE_LGUI: return VK_LWIN;
+    case SDL_SCANCODE_RGUI: return VK_RWIN;
+    default: return 0;
+  }
+}
+
+namespace {
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override {
+    CloseAudio();
+    CloseDisplay();
+    SDL_Quit();
+  }
+
+  bool Init() {
+    // Alt with a mouse press must reach the program, not the window manager: the keyboard is
+    // grabbed while the window is active (and the pointer while Alt is held, see below).
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+
+  const char* Name() const override { return "sdl"; }
+
+  bool OpenDisplay(int width, int height, bool fullscreen, const std::string& title) override {
+    if (window_) return true;
+    width_ = width;
+    height_ = height;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Twice the logical size when the display has room for it.
+    int scale = 1;
+    SDL_DisplayMode mode;
+    if (!fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= width * 2 + 64 &&
+        mode.h >= height * 2 + 96) {
+      scale = 2;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width * scale, height * scale, flags);
+    if (!window_) {
+      std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+      CloseDisplay();
+      return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) {
+      std::fprintf(stderr, "SDL texture: %s\n", SDL_GetError());
+      CloseDisplay();
+      return false;
+    }
+    rgb_.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    // The host's Caps Lock state is the program's.
+    Input::SetToggled(VK_CAPITAL, (SDL_GetModState() & KMOD_CAPS) != 0);
+    Input::SetToggled(VK_NUMLOCK, (SDL_GetModState() & KMOD_NUM) != 0);
+    Show();
+    return true;
+  }
+
+  void CloseDisplay() override {
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = nullptr;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  void Present(const BYTE* pixels, int pitch, int width, int height, const Palette256& palette) override {
+    if (!texture_ || !pixels || width != width_ || height != height_) return;
+    Uint32 lut[256];
+    for (int i = 0; i < 256; ++i) {
+      lut[i] = 0xFF000000u | (Uint32(palette[i].r) << 16) | (Uint32(palette[i].g) << 8) | palette[i].b;
+    }
+    for (int y = 0; y < height; ++y) {
+      const BYTE* src = pixels + static_cast<ptrdiff_t>(y) * pitch;
+      Uint32* dst = &rgb_[static_cast<size_t>(y) * width];
+      for (int x = 0; x < width; ++x) dst[x] = lut[src[x]];
+    }
+    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width * 4);
+    Show();
+  }
+
+  bool PollEvent(BackendEvent& out) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (Translate(e, out)) return true;
+    }
+    return false;
+  }
+
+  void WaitEvent(DWORD timeoutMs) override {
+    const int t = timeoutMs == 0xFFFFFFFFu ? 100 : static_cast<int>(std::min<DWORD>(timeoutMs, 100));
+    SDL_WaitEventTimeout(nullptr, t);
+  }
+
+  void SetCursorImage(const CursorImage* image) override {
+    SDL_Cursor* next = nullptr;
+    if (image && image->width > 0 && image->height > 0 && !image->andMask.empty()) {
+      // Windows masks (AND, XOR) to SDL's (data, mask): black, white, clear and inverted.
+      const int srcStride = ((image->width + 15) / 16) * 2;
+      const int w = (image->width + 7) / 8 * 8;
+      const int dstStride = w / 8;
+      std::vector<Uint8> data(static_cast<size_t>(dstStride) * image->height, 0);
+      std::vector<Uint8> mask(data.size(), 0);
+      for (int y = 0; y < image->height; ++y) {
+        for (int b = 0; b < dstStride; ++b) {
+          const size_t s = static_cast<size_t>(y * srcStride + b);
+          const Uint8 a = s < image->andMask.size() ? image->andMask[s] : 0xFF;
+          const Uint8 x = s < image->xorMask.size() ? image->xorMask[s] : 0x00;
+          data[static_cast<size_t>(y * dstStride + b)] = static_cast<Uint8>(~(a ^ x));
+          mask[static_cast<size_t>(y * dstStride + b)] = static_cast<Uint8>(~a);
+        }
+      }
+      next = SDL_CreateCursor(data.data(), mask.data(), w, image->height, image->hotX, image->hotY);
+    } else {
+      next = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    }
+    if (next) {
+      SDL_SetCursor(next);
+      if (cursor_) SDL_FreeCursor(cursor_);
+      cursor_ = next;
+    }
+  }
+
+  void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+  void WarpMouse(int x, int y) override {
+    if (!window_ || !renderer_) return;
+    int wx = x, wy = y;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+    mouse_ = POINT{x, y};
+  }
+
+  void ConfineMouse(const RECT* rect) override {
+    if (rect) {
+      confine_ = *rect;
+      hasConfine_ = true;
+    } else {
+      hasConfine_ = false;
+    }
+    if (!window_ || !renderer_) return;
+    if (!rect) {
+      SDL_SetWindowMouseRect(window_, nullptr);
+      return;
+    }
+    int l, t, r, b;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(rect->left), static_cast<float>(rect->top), &l, &t);
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(rect->right), static_cast<float>(rect->bottom), &r, &b);
+    SDL_Rect area{l, t, std::max(1, r - l), std::max(1, b - t)};
+    SDL_SetWindowMouseRect(window_, &area);
+  }
+
+  POINT MousePosition() const override { return mouse_; }
+
+  bool OpenAudio(int rate, int channels, AudioFill fill) override {
+    if (audio_) CloseAudio();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
+      return false;
+    }
+    fill_ = std::move(fill);
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(channels);
+    want.samples = 1024;
+    want.callback = [](void* self, Uint8* stream, int len) {
+      auto* b = static_cast<SdlBackend*>(self);
+      if (b->fill_) {
+        b->fill_(stream, len);
+      } else {
+        SDL_memset(stream, 0, static_cast<size_t>(len));
+      }
+    };
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (!audio_) {
+      std::fprintf(stderr, "SDL audio device: %s\n", SDL_GetError());
+      fill_ = nullptr;
+      return false;
+    }
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+  }
+
+  void CloseAudio() override {
+    if (!audio_) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    fill_ = nullptr;
+  }
+  void LockAudio() override {
+    if (audio_) SDL_LockAudioDevice(audio_);
+  }
+  void UnlockAudio() override {
+    if (audio_) SDL_UnlockAudioDevice(audio_);
+  }
+
+  Clock& GetClock() override { return clock_; }
+
+ private:
+  void Show() {
+    if (!renderer_ || !texture_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  POINT Logical(int x, int y) {
+    POINT p{std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)};
+    if (hasConfine_) {
+      p.x = std::clamp<LONG>(p.x, confine_.left, std::max(confine_.left, confine_.right - 1));
+      p.y = std::clamp<LONG>(p.y, confine_.top, std::max(confine_.top, confine_.bottom - 1));
+    }
+    mouse_ = p;
+    return p;
+  }
+
+  static int Button(Uint8 b) {
+    switch (b) {
+      case SDL_BUTTON_LEFT: return 1;
+      case SDL_BUTTON_RIGHT: return 2;
+      case SDL_BUTTON_MIDDLE: return 3;
+      default: return 0;
+    }
+  }
+
+  bool Translate(const SDL_Event& e, BackendEvent& out) {
+    out = BackendEvent{};
+    out.time = timeGetTime();
+    switch (e.type) {
+      case SDL_QUIT:
+        out.type = BackendEvent::Type::Quit;
+        return true;
+      case SDL_MOUSEMOTION: {
+        const POINT p = Logical(e.motion.x, e.motion.y);
+        out.type = BackendEvent::Type::MouseMove;
+        out.x = p.x;
+        out.y = p.y;
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        out.button = Button(e.button.button);
+        if (!out.button) return false;
+        const POINT p = Logical(e.button.x, e.button.y);
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Type::MouseDown : BackendEvent::Type::MouseUp;
+        out.x = p.x;
+        out.y = p.y;
+        return true;
+      }
+      case SDL_MOUSEWHEEL:
+        out.type = BackendEvent::Type::Wheel;
+        out.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        out.x = mouse_.x;
+        out.y = mouse_.y;
+        return out.wheel != 0;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        out.vk = VirtualKeyFromScancode(e.key.keysym.scancode);
+        if (!out.vk) return false;
+        out.type = e.type == SDL_KEYDOWN ? BackendEvent::Type::KeyDown : BackendEvent::Type::KeyUp;
+        out.repeat = e.key.repeat != 0;
+        out.x = mouse_.x;
+        out.y = mouse_.y;
+        if (out.vk == VK_LMENU || out.vk == VK_RMENU) {
+          // While Alt is held the pointer is grabbed too, so that a window manager's Alt+drag
+          // does not take the press away from the program.
+          if (window_) SDL_SetWindowMouseGrab(window_, out.type == BackendEvent::Type::KeyDown ? SDL_TRUE : SDL_FALSE);
+        }
+        return true;
+      }
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (window_) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+            out.type = BackendEvent::Type::FocusGained;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (window_) {
+              SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+              SDL_SetWindowMouseGrab(window_, SDL_FALSE);
+            }
+            out.type = BackendEvent::Type::FocusLost;
+            return true;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Show();
+            return false;
+          default:
+            return false;
+        }
+      default:
+        return false;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* cursor_ = nullptr;
+  std::vector<Uint32> rgb_;
+  int width_ = 640, height_ = 480;
+  POINT mouse_{};
+  RECT confine_{};
+  bool hasConfine_ = false;
+  SDL_AudioDeviceID audio_ = 0;
+  AudioFill fill_;
+  RealClock clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
+}  // namespace platform
