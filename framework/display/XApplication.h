@@ -7,6 +7,7 @@
 // the main window hands that message to OpenModule. A module is therefore never replaced while
 // its own code is still on the stack.
 #pragma once
+#include "framework/core/XPath.h"
 #include "framework/core/XString.h"
 #include "framework/display/XCmdTarget.h"
 #include "framework/display/XModule.h"
@@ -82,13 +83,14 @@ class XApplication : public XCmdTarget {
   // The number of switch requests posted and not yet handled.
   int GetPendingModuleRequestCount() const { return static_cast<int>(pending_.size()); }
 
-  const XString& GetAppFolder() const { return applicationFolder_; }
+  // The folder in which the activities look for their archives; empty until InitPaths sets it.
+  XFolderPath GetAppFolder() const { return applicationFolder_; }
 
  protected:
-  void SetAppFolder(const XString& folder) { applicationFolder_ = folder; }
+  void SetAppFolder(const XFolderPath& folder) { applicationFolder_ = folder; }
 
  private:
-  XString applicationFolder_;
+  XFolderPath applicationFolder_;
   std::deque<ModuleId> pending_;  // ids posted by RequestModule, oldest first
 };
 
