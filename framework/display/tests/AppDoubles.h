@@ -56,6 +56,12 @@ class LoggingModule : public XModule {
     if (script_.throwInOpen) throw CFileException(CFileException::fileNotFound, 2, name_ + ".elf");
   }
   void OnClose() override { AppLog().push_back(name_ + ":close"); }
+  // Handles the small ids 1 to 99 (the tests' own commands); the rest go on down the chain.
+  int OnCommand(LONG id, LPARAM) override {
+    if (id < 1 || id > 99) return 0;
+    AppLog().push_back(name_ + ":cmd" + std::to_string(id));
+    return 1;
+  }
   ModuleScript script_;
   std::string name_;
   XResourceFetcher* archive_ = nullptr;

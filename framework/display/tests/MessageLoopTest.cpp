@@ -169,6 +169,36 @@ TEST_F(MessageLoopTest, PostedCallbacksRunBeforeTheNextMessageAndAtIdle) {
   probe.Destroy();
 }
 
+TEST_F(MessageLoopTest, CommandsPostedFromATimerReachTheModuleInOrderFromTheLoop) {
+  app.Startup();
+  app.RequestModule(500000);
+  ASSERT_TRUE(loop->RunFor(20));
+  AppLog().clear();
+
+  struct Poster : XTimer {
+    Poster() { Init(nullptr, 100); }
+    void Fire() override {
+      AppLog().push_back("fire");
+      PostCommand(GetCommandTarget(), 1);
+      // Posted while the drain runs: still in the same drain, after every older one.
+      (new CallbackProbe([] {
+        AppLog().push_back("callback");
+        PostCommand(GetCommandTarget(), 3);
+      }))->Post();
+      PostCommand(GetCommandTarget(), 2);
+    }
+  } poster;
+  poster.Suspend();
+  ASSERT_TRUE(loop->RunFor(500));
+  EXPECT_TRUE(AppLog().empty());  // suspended: skipped
+
+  poster.Resume();  // late by several intervals: fires once at the next tick, no catch-up
+  ASSERT_TRUE(loop->RunFor(50));
+  EXPECT_EQ(ModuleLog(),
+            (Log{"fire", "500000:cmd1", "callback", "500000:cmd2", "500000:cmd3"}));
+  EXPECT_EQ(GetPostedCallbackCount(), 0);
+}
+
 TEST_F(MessageLoopTest, ModulesSwitchFromTheLoopWithRefusalAndRollBack) {
   platform::Trace::StartCapture();
   app.modules[600000].throwInOpen = true;
