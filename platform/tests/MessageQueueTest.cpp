@@ -204,3 +204,37 @@ TEST_F(MessageQueueTest, AHeadlessRunWithNothingLeftAsksTheMainWindowToClose) {
 }
 
 }  // namespace
+
+#include "platform/MessageLoop.h"
+
+namespace {
+
+TEST_F(MessageQueueTest, TheLoopIdlesWhenTheQueueIsEmptyAndEndsWithTheQuitCode) {
+  std::vector<LONG> idleCounts;
+  int handled = 0, ticks = 0;
+  win.onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+    if (msg == WM_USER) ++handled;
+    if (msg == WM_TIMER && ++ticks == 2) PostQuitMessage(7);
+    return false;
+  };
+  PostMessage(&win, WM_USER, 0, 0);
+  SetTimer(&win, 1, 100, nullptr);
+  platform::MessageLoopHooks hooks;
+  hooks.onIdle = [&](LONG count) {
+    idleCounts.push_back(count);
+    return count < 2;  // three idle passes, then wait
+  };
+  bool sawPre = false;
+  hooks.preTranslate = [&](MSG& m) {
+    sawPre |= m.message == WM_USER;
+    return false;
+  };
+  EXPECT_EQ(platform::RunMessageLoop(hooks), 7);
+  EXPECT_EQ(handled, 1);
+  EXPECT_TRUE(sawPre);
+  // After the post an idle phase of three passes; the first tick starts another; the second
+  // quits at once.
+  EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2, 0, 1, 2}));
+}
+
+}  // namespace
