@@ -10,6 +10,7 @@
 #include "framework/resources/XResourceRef.h"
 #include "platform/WinTypes.h"
 
+#include <compare>
 #include <cstddef>
 #include <map>
 
