@@ -1,6 +1,7 @@
 #include "framework/resources/XResourceManager.h"
 
 #include "platform/Exceptions.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <string>
@@ -94,6 +95,8 @@ void PurgeAllFetcherCaches() {
 }
 
 void SetResourceAlert(XResourceAlert alert) { Alert() = std::move(alert); }
+
+void ShowResourceAlertInMessageBox(const XString& text) { AfxMessageBox(text, MB_OK); }
 
 XScopedResourceAlert::XScopedResourceAlert(XResourceAlert alert) : previous_(Alert()) {
   Alert() = std::move(alert);

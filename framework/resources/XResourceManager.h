@@ -44,6 +44,9 @@ XString MissingResourceText(XResType type, LONG id);
 // and the exception is thrown all the same.
 using XResourceAlert = std::function<void(const XString& text)>;
 void SetResourceAlert(XResourceAlert alert);  // an empty function removes it
+// The application's alert: the text in a message box with an OK button. The application
+// installs it while it exists: SetResourceAlert(ShowResourceAlertInMessageBox).
+void ShowResourceAlertInMessageBox(const XString& text);
 
 // Installs an alert for the lifetime of a scope (tests).
 class XScopedResourceAlert {
