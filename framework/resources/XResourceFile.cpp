@@ -1,73 +1,23 @@
 #include "framework/resources/XResourceFile.h"
 
+#include "framework/core/XPath.h"
 #include "platform/Exceptions.h"
 #include "platform/Machine.h"
-#include "platform/WinError.h"
 
 #include <cctype>
-#include <cerrno>
-#include <filesystem>
-#include <sys/stat.h>
-#include <system_error>
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// The cause the class library reports for a Windows error of an open.
-int CauseOfOsError(LONG error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_NAME:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_FILENAME_EXCED_RANGE: return CFileException::badPath;
-    case ERROR_TOO_MANY_OPEN_FILES: return CFileException::tooManyOpenFiles;
-    case ERROR_ACCESS_DENIED: return CFileException::accessDenied;
-    case ERROR_NOT_READY: return CFileException::hardIO;
-    case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
-    case ERROR_LOCK_VIOLATION: return CFileException::lockViolation;
-    default: return CFileException::genericException;
-  }
-}
-
-// The host file of an existing file (not a folder); the Windows error otherwise.
-LONG MapFile(const XString& path, fs::path& host) {
-  const platform::MappedPath m = platform::CurrentMachine().Map(path);
-  if (!m.ok()) return m.error;
-  if (!m.parentExists) return ERROR_PATH_NOT_FOUND;
-  if (!m.exists) return ERROR_FILE_NOT_FOUND;
-  if (m.isDirectory) return ERROR_ACCESS_DENIED;
-  host = m.host;
-  return ERROR_SUCCESS;
-}
-
-}  // namespace
+#include <limits>
 
 XString JoinResourcePath(const XString& folder, const XString& name) {
-  if (folder.empty()) return name;
-  const char last = folder.back();
-  if (last == '/' || last == '\\') return folder + name;
-  return folder + "\\" + name;
+  return XFilePath(XFolderPath(folder), name).Text();
 }
 
-bool IsResourceFileReadable(const XString& path) {
-  fs::path host;
-  if (MapFile(path, host) != ERROR_SUCCESS) return false;
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
+bool IsResourceFileReadable(const XString& path) { return IsFileReadable(XFilePath(path)); }
 
 std::uint64_t ResourceFileLength(const XString& path) {
-  fs::path host;
-  std::error_code ec;
-  std::uint64_t size = 0;
-  if (MapFile(path, host) == ERROR_SUCCESS) size = fs::file_size(host, ec);
-  if (host.empty() || ec) throw CFileException(CFileException::fileNotFound, -1, path);
-  return size;
+  XFile file{XFilePath(path)};
+  const LONG length = file.GetLength();
+  if (length < 0) throw CFileException(CFileException::genericException, -1, path);
+  return static_cast<std::uint64_t>(length);
 }
 
 bool ResourceDriveReady(const XString& path) {
@@ -86,33 +36,17 @@ bool ResourceDriveReady(const XString& path) {
   return m.ok() && m.exists && m.isDirectory;
 }
 
-void XResourceFile::Open() {
-  Close();
-  fs::path host;
-  const LONG error = MapFile(path_, host);
-  if (error != ERROR_SUCCESS) throw CFileException(CauseOfOsError(error), error, path_);
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) CFileException::ThrowErrno(errno, path_);
-  file_ = f;
-}
-
-void XResourceFile::Close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-}
-
-std::uint64_t XResourceFile::GetLength() const {
-  if (!file_) return ResourceFileLength(path_);
-  struct stat st {};
-  if (fstat(fileno(file_), &st) != 0) throw CFileException(CFileException::hardIO, -1, path_);
-  return static_cast<std::uint64_t>(st.st_size);
+std::uint64_t XResourceFile::GetLength() {
+  const LONG length = file_.GetLength();
+  if (length < 0) throw CFileException(CFileException::genericException, -1, path_);
+  return static_cast<std::uint64_t>(length);
 }
 
 void XResourceFile::ReadAt(std::uint64_t offset, DWORD count, BYTE* buffer) {
-  if (!file_) throw CFileException(CFileException::fileNotFound, -1, path_);
+  if (!file_.IsOpen()) throw CFileException(CFileException::fileNotFound, -1, path_);
   if (count == 0) return;
-  if (offset > std::uint64_t(INT64_MAX) ||
-      fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
-    throw CFileException(CFileException::badSeek, -1, path_);
-  if (std::fread(buffer, 1, count, file_) != count) throw CFileException(CFileException::endOfFile);
+  constexpr auto kMax = std::uint64_t(std::numeric_limits<LONG>::max());
+  if (offset > kMax || count > kMax) throw CFileException(CFileException::badSeek, -1, path_);
+  file_.Seek(XFile::kFromStart, static_cast<LONG>(offset));
+  file_.Read(buffer, static_cast<LONG>(count));
 }

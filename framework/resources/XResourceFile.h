@@ -3,13 +3,14 @@
 // Windows paths ("D:\DATA\PLAZA.ELF"), mapped onto host files through the machine's drive
 // table.
 #pragma once
+#include "framework/core/XFile.h"
 #include "framework/core/XString.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
-#include <cstdio>
 
-// folder and name joined with one backslash.
+// folder and name joined with one backslash (a path over 260 characters: message 1085, then
+// CFileException badPath).
 XString JoinResourcePath(const XString& folder, const XString& name);
 // The file opens for reading.
 bool IsResourceFileReadable(const XString& path);
@@ -23,21 +24,20 @@ bool ResourceDriveReady(const XString& path);
 // A file opened for reading, read at given offsets.
 class XResourceFile {
  public:
-  explicit XResourceFile(XString path) : path_(std::move(path)) {}
-  ~XResourceFile() { Close(); }
+  explicit XResourceFile(const XString& path) : path_(path), file_(XFilePath(path)) {}
   XResourceFile(const XResourceFile&) = delete;
   XResourceFile& operator=(const XResourceFile&) = delete;
 
   // Failure throws CFileException with the system's cause.
-  void Open();
-  bool IsOpen() const { return file_ != nullptr; }
-  void Close();
-  std::uint64_t GetLength() const;
+  void Open() { file_.Open(XFile::kModeRead); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  void Close() { file_.Close(); }
+  std::uint64_t GetLength();
   // Exactly count bytes at offset; fewer throw CFileException endOfFile.
   void ReadAt(std::uint64_t offset, DWORD count, BYTE* buffer);
   const XString& GetPath() const { return path_; }
 
  private:
   XString path_;
-  std::FILE* file_ = nullptr;
+  XFile file_;
 };
