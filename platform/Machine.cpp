@@ -1,6 +1,7 @@
 #include "platform/Machine.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Registry.h"
 #include "platform/WinError.h"
 
 #include <dirent.h>
@@ -223,6 +224,12 @@ Machine::Machine(fs::path root, fs::path cdImage)
 }
 
 Machine::~Machine() = default;
+
+Registry& Machine::GetRegistry() {
+  std::lock_guard lock(mutex_);
+  if (!registry_) registry_ = std::make_unique<Registry>(RegistryFile());
+  return *registry_;
+}
 
 fs::path Machine::DefaultRoot() {
   if (const char* m = std::getenv("NEBRIX_MACHINE"); m && *m) return m;

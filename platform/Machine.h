@@ -22,6 +22,8 @@
 
 namespace platform {
 
+class Registry;
+
 enum class DriveKind { Fixed, CdRom, Removable };
 
 struct DriveEntry {
@@ -116,6 +118,9 @@ class Machine {
   static std::string SystemFolder() { return "C:\\WINDOWS\\SYSTEM"; }
   static std::string TempFolder() { return "C:\\WINDOWS\\TEMP\\"; }
 
+  // The machine's registry (its file is RegistryFile()), loaded on first use.
+  Registry& GetRegistry();
+
  private:
   std::filesystem::path HostOf(const DriveEntry& d) const;
   void SaveDriveTableLocked() const;
@@ -128,6 +133,7 @@ class Machine {
   std::vector<std::string> driveErrors_;
   std::string currentDirectory_ = "C:\\";
   std::string programPath_;
+  std::unique_ptr<Registry> registry_;
 };
 
 // The machine in force: the default machine on first use, unless a test installed its own.

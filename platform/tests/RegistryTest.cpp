@@ -1,0 +1,233 @@
+#include "platform/Registry.h"
+
+#include "platform/TestMachine.h"
+#include "platform/WinError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const BYTE* Bytes(const char* s) { return reinterpret_cast<const BYTE*>(s); }
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  HKEY Create(HKEY root, const char* path) {
+    HKEY k = nullptr;
+    DWORD disp = 0;
+    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, &k, &disp),
+              ERROR_SUCCESS);
+    return k;
+  }
+  platform::ScopedTestMachine m;
+};
+
+TEST_F(RegistryTest, CreateOpenAndTypedValues) {
+  HKEY k = nullptr;
+  DWORD disp = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Orvane\\Vantoro Nebrix Raverazi", 0,
+                           nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, &disp),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disp, REG_CREATED_NEW_KEY);
+  HKEY again = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\orvane\\VANTORO NEBRIX RAVERAZI", 0,
+                           nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, &disp),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disp, REG_OPENED_EXISTING_KEY);
+
+  const DWORD seven = 7;
+  const BYTE counter[3] = {1, 0, 0xFF};
+  ASSERT_EQ(RegSetValueEx(k, "Install Path", 0, REG_SZ, Bytes("C:\\ORVANE"), 10), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(k, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seven), 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(k, "Counter", 0, REG_BINARY, counter, 3), ERROR_SUCCESS);
+  // A string given without its zero is stored with one.
+  ASSERT_EQ(RegSetValueEx(k, "NoZero", 0, REG_SZ, Bytes("abc"), 3), ERROR_SUCCESS);
+
+  DWORD type = 0, size = 0;
+  // Size probe: no buffer, the size needed.
+  EXPECT_EQ(RegQueryValueEx(again, "install path", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(size, 10u);
+  char small[4];
+  size = sizeof small;
+  EXPECT_EQ(RegQueryValueEx(again, "Install Path", nullptr, &type, reinterpret_cast<BYTE*>(small), &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 10u);
+  char buf[32];
+  size = sizeof buf;
+  EXPECT_EQ(RegQueryValueEx(again, "Install Path", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+  EXPECT_STREQ(buf, "C:\\ORVANE");
+  DWORD value = 0;
+  size = sizeof value;
+  EXPECT_EQ(RegQueryValueEx(k, "COUNT", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_DWORD);
+  EXPECT_EQ(value, 7u);
+  BYTE bin[8];
+  size = sizeof bin;
+  EXPECT_EQ(RegQueryValueEx(k, "Counter", nullptr, &type, bin, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(bin[2], 0xFF);
+  size = sizeof buf;
+  EXPECT_EQ(RegQueryValueEx(k, "NoZero", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, 4u);
+  EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(RegQueryValueEx(k, "Missing", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueEx(k, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), nullptr),
+            ERROR_INVALID_PARAMETER);
+
+  HKEY missing = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Nobody", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "\\Software", 0, KEY_READ, &missing), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\\\Orvane", 0, KEY_READ, &missing), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(k), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegSetValueEx(k, "x", 0, REG_SZ, Bytes("y"), 2), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegCloseKey(again), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, EnumeratesKeysByNameAndValuesInOrder) {
+  HKEY k = Create(HKEY_CURRENT_USER, "Software\\Test");
+  for (const char* sub : {"zeta", "Alpha", "beta"}) RegCloseKey(Create(k, sub));
+  for (const char* name : {"second", "First", ""}) {
+    ASSERT_EQ(RegSetValueEx(k, name, 0, REG_SZ, Bytes("v"), 2), ERROR_SUCCESS);
+  }
+  std::vector<std::string> keys;
+  char name[64];
+  for (DWORD i = 0;; ++i) {
+    DWORD n = sizeof name;
+    const LONG e = RegEnumKeyEx(k, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+    if (e == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(e, ERROR_SUCCESS);
+    EXPECT_EQ(n, std::strlen(name));
+    keys.push_back(name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+  DWORD tiny = 3;
+  EXPECT_EQ(RegEnumKeyEx(k, 0, name, &tiny, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  EXPECT_EQ(RegEnumKey(k, 2, name, sizeof name), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "zeta");
+
+  std::vector<std::string> values;
+  for (DWORD i = 0;; ++i) {
+    DWORD n = sizeof name, type = 0, size = 0;
+    const LONG e = RegEnumValue(k, i, name, &n, nullptr, &type, nullptr, &size);
+    if (e == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(e, ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(size, 2u);
+    values.push_back(name);
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"second", "First", ""}));
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, DeletingKeysAndValues) {
+  HKEY k = Create(HKEY_LOCAL_MACHINE, "Software\\Orvane\\Product\\Deep\\Deeper");
+  RegCloseKey(k);
+  HKEY product = Create(HKEY_LOCAL_MACHINE, "Software\\Orvane\\Product");
+  ASSERT_EQ(RegSetValueEx(product, "Install Path", 0, REG_SZ, Bytes("C:\\P"), 5), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(product, "INSTALL PATH"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(product, "Install Path"), ERROR_FILE_NOT_FOUND);
+  HKEY orvane = Create(HKEY_LOCAL_MACHINE, "Software\\Orvane");
+  // The whole tree below goes, as on the Windows 95 family.
+  EXPECT_EQ(RegDeleteKey(orvane, "product"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(orvane, "product"), ERROR_FILE_NOT_FOUND);
+  HKEY gone = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Orvane\\Product\\Deep", 0, KEY_READ, &gone),
+            ERROR_FILE_NOT_FOUND);
+  // A handle on a deleted key fails.
+  EXPECT_EQ(RegSetValueEx(product, "x", 0, REG_SZ, Bytes("y"), 2), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, nullptr), ERROR_ACCESS_DENIED);
+  RegCloseKey(product);
+  RegCloseKey(orvane);
+}
+
+TEST_F(RegistryTest, ClassesRootIsTheMachinesSoftwareClasses) {
+  HKEY k = Create(HKEY_CLASSES_ROOT, ".rxm");
+  ASSERT_EQ(RegSetValueEx(k, nullptr, 0, REG_SZ, Bytes("Movie"), 6), ERROR_SUCCESS);
+  RegCloseKey(k);
+  HKEY same = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\.RXM", 0, KEY_READ, &same), ERROR_SUCCESS);
+  char buf[16];
+  DWORD size = sizeof buf;
+  EXPECT_EQ(RegQueryValueEx(same, "", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+  EXPECT_STREQ(buf, "Movie");
+  RegCloseKey(same);
+}
+
+TEST_F(RegistryTest, SurvivesARestartOfTheMachine) {
+  HKEY k = Create(HKEY_LOCAL_MACHINE, "Software\\Orvane");
+  const BYTE odd[] = {0, '%', ' ', '\n', 0xFF};
+  ASSERT_EQ(RegSetValueEx(k, "Odd name %\\ =", 0, REG_BINARY, odd, sizeof odd), ERROR_SUCCESS);
+  HKEY empty = nullptr;
+  ASSERT_EQ(RegCreateKey(k, "Empty Key", &empty), ERROR_SUCCESS);
+  RegCloseKey(empty);
+  RegCloseKey(k);
+  // A second registry on the same file sees the same keys and values.
+  platform::Registry reread(m.machine().RegistryFile());
+  EXPECT_TRUE(reread.LoadError().empty());
+  HKEY r = nullptr;
+  ASSERT_EQ(reread.OpenKey(HKEY_LOCAL_MACHINE, "software\\orvane\\empty key", &r), ERROR_SUCCESS);
+  ASSERT_EQ(reread.OpenKey(HKEY_LOCAL_MACHINE, "software\\orvane", &r), ERROR_SUCCESS);
+  BYTE buf[8];
+  DWORD size = sizeof buf, type = 0;
+  ASSERT_EQ(reread.QueryValue(r, "ODD NAME %\\ =", &type, buf, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_EQ(std::vector<BYTE>(buf, buf + size), std::vector<BYTE>(odd, odd + sizeof odd));
+  // No temporary file is left beside it.
+  for (const auto& e : fs::directory_iterator(m.Root())) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+}
+
+TEST(RegistryFile, DamagedFileIsKeptAsideAndReported) {
+  platform::ScopedTestMachine m;
+  const fs::path file = m.machine().RegistryFile();
+  const std::string damaged = "NEBRIX REGISTRY 1\nK HKEY_LOCAL_MACHINE\\Orvane\nV 1 :x 4g\n";
+  std::ofstream(file, std::ios::binary) << damaged;
+  platform::Registry r(file);
+  EXPECT_NE(r.LoadError().find("line 3"), std::string::npos) << r.LoadError();
+  std::ifstream kept(m.Root() / "registry.bad", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, damaged);
+  HKEY k = nullptr;
+  EXPECT_EQ(r.OpenKey(HKEY_LOCAL_MACHINE, "Orvane", &k), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(RegistryFile, ParserRefusesWhatItDoesNotUnderstand) {
+  const char* bad[] = {
+      "",
+      "NEBRIX REGISTRY 2\n",
+      "NEBRIX REGISTRY 1\nV 1 :x 00\n",                       // value before a key
+      "NEBRIX REGISTRY 1\nK HKEY_NOWHERE\\x\n",
+      "NEBRIX REGISTRY 1\nK HKEY_USERS\\\\x\n",               // empty key name
+      "NEBRIX REGISTRY 1\nK HKEY_USERS\\a%2\n",               // cut escape
+      "NEBRIX REGISTRY 1\nK HKEY_USERS\nV 1 :x 0\n",         // odd hex
+      "NEBRIX REGISTRY 1\nK HKEY_USERS\nV 99999999999 :x 00\n",
+      "NEBRIX REGISTRY 1\nK HKEY_USERS\nV 1 x 00\n",
+      "NEBRIX REGISTRY 1\nK HKEY_USERS\nV 1 :X 00\nV 1 :x 00\n",  // a value named twice
+      "NEBRIX REGISTRY 1\nwhat\n",
+  };
+  for (const char* text : bad) {
+    std::string why;
+    EXPECT_FALSE(platform::Registry::Parse(text, why)) << text;
+    EXPECT_FALSE(why.empty());
+  }
+  std::string why;
+  auto tree = platform::Registry::Parse("NEBRIX REGISTRY 1\r\nK HKEY_USERS\\a%20b\r\nV 4 : 01000000\r\n", why);
+  ASSERT_TRUE(tree) << why;
+  EXPECT_EQ(tree->roots[2].subkeys.at("A B")->values.at(0).data.size(), 4u);
+  EXPECT_EQ(platform::Registry::Serialize(*platform::Registry::Parse(platform::Registry::Serialize(*tree), why)),
+            platform::Registry::Serialize(*tree));
+}
+
+}  // namespace
