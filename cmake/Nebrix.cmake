@@ -74,3 +74,18 @@ function(nebrix_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# nebrix_exe_resources(TARGET FILE script)
+# Compiles the resource script (format in platform/ExeResources.h) and the files it names into
+# the program TARGET: its string table, bitmaps, icons, cursors, dialogs, menus, accelerators.
+function(nebrix_exe_resources target)
+  cmake_parse_arguments(ARG "" "FILE" "" ${ARGN})
+  get_filename_component(script ${ARG_FILE} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND nebrix_rc ${script} ${out}
+    DEPENDS nebrix_rc ${script}
+    DEPFILE ${out}.d
+    COMMENT "Compiling the resources of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
