@@ -2,6 +2,7 @@
 
 #include "framework/core/XExceptions.h"
 #include "framework/core/XNumberText.h"
+#include "framework/core/XPrefs.h"
 #include "platform/Exceptions.h"
 
 #include <cfloat>
@@ -14,8 +15,14 @@ XColorSettingReader& InstalledReader() {
   return reader;
 }
 
-// Until the machine settings answer, every multiplier reads as an empty text (its default).
-std::optional<XString> DefaultReader(UINT, UINT) { return XString(); }
+// The machine settings, read as text with an empty default.
+std::optional<XString> DefaultReader(UINT sectionId, UINT keyId) {
+  try {
+    return GetMachinePrefs().GetString(sectionId, keyId, XString());
+  } catch (const CException&) {
+    return std::nullopt;
+  }
+}
 
 WORD Le16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 

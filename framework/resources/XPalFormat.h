@@ -40,7 +40,8 @@ using XColorSettingReader = std::function<std::optional<XString>(UINT sectionId,
 // and the ones after it at 1.0. Each is then clamped to 0.1 .. 5.0 (not-a-number counts as
 // above 5.0).
 XColorMultipliers ReadColorMultipliers(const XColorSettingReader& read);
-// The same through the installed reader (the machine settings; tests install their own).
+// The same through the installed reader: the machine settings (GetMachinePrefs) unless a test
+// installed its own.
 XColorMultipliers ReadColorMultipliers();
 void SetColorSettingReader(XColorSettingReader read);  // empty: the machine settings
 

@@ -4,6 +4,9 @@
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/MemoryFetcher.h"
 #include "platform/Exceptions.h"
+#include "platform/TestMachine.h"
+#include "framework/core/XPrefs.h"
+#include "framework/core/XString.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +78,26 @@ TEST_F(ElfColours, ReloadsUnderOtherMultipliersDoNotCompareEqual) {
   EXPECT_EQ(c.GetStamp(), a.GetStamp()) << "all tables of one palette share its id";
   EXPECT_EQ(c.GetEntry(0).red, 60);
   EXPECT_NE(CompareColors(a, c), 0);
+}
+
+TEST_F(ElfColours, MultipliersComeFromTheMachineSettings) {
+  platform::ScopedTestMachine machine;
+  XScopedStringSource strings([](UINT id, XString& text) {
+    switch (id) {
+      case kSpecialSectionId: text = "Special"; return true;
+      case kRedMultiplierKeyId: text = "Red Multiplier"; return true;
+      case kGreenMultiplierKeyId: text = "Green Multiplier"; return true;
+      case kBlueMultiplierKeyId: text = "Blue Multiplier"; return true;
+      default: return false;
+    }
+  });
+  AddPal(43, 1, {100, 200, 240}, 1);
+  XColors before(43);
+  EXPECT_EQ(before.GetEntry(0), (XColorQuad{255, 229, 114, 0})) << "no settings: 1.15 each";
+  GetMachinePrefs().SetString(kSpecialSectionId, kRedMultiplierKeyId, "2");
+  GetMachinePrefs().SetString(kSpecialSectionId, kGreenMultiplierKeyId, "0.5");
+  GetMachinePrefs().SetString(kSpecialSectionId, kBlueMultiplierKeyId, "9");
+  XColors after(43);
+  EXPECT_EQ(after.GetEntry(0), (XColorQuad{255, 100, 200, 0}));
+  EXPECT_NE(CompareColors(before, after), 0);
 }
