@@ -27,10 +27,10 @@ XString MakeResourceFileName(XResType type, LONG id) {
   return std::to_string(id) + "." + ResTypeToText(type).substr(0, 3);
 }
 
-XFileResourceFetcher::XFileResourceFetcher(XString folder)
+XFileResourceFetcher::XFileResourceFetcher(XFolderPath folder)
     : XResourceFetcher('File'), folder_(std::move(folder)) {}
 
-XFileResourceFetcher* NewFileResourceFetcher(const XString& folder) {
+XFileResourceFetcher* NewFileResourceFetcher(const XFolderPath& folder) {
   return new XFileResourceFetcher(folder);
 }
 
@@ -64,7 +64,7 @@ XResourceRef* XFileResourceFetcher::NewRef(XResType type, LONG id) {
   return new XFileResourceRef(path);
 }
 
-XFileResourceRef::XFileResourceRef(XString path) : path_(std::move(path)) {
+XFileResourceRef::XFileResourceRef(XFilePath path) : path_(std::move(path)) {
   dataSize_ = CheckedLength(path_, ResourceFileLength(path_));
 }
 

@@ -3,6 +3,7 @@
 // "690003.RBT" for 'RBT ' 690003 and "-5.PCX" for 'PCX ' -5. A loose file holds exactly the
 // bytes of the resource, in the reader's byte order.
 #pragma once
+#include "framework/core/XPath.h"
 #include "framework/core/XString.h"
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceFetcher.h"
@@ -13,7 +14,7 @@ XString MakeResourceFileName(XResType type, LONG id);
 
 class XFileResourceFetcher : public XResourceFetcher {
  public:
-  explicit XFileResourceFetcher(XString folder);
+  explicit XFileResourceFetcher(XFolderPath folder);
 
   // The file folder\name opens for reading.
   bool Has(XResType type, LONG id) override;
@@ -23,28 +24,28 @@ class XFileResourceFetcher : public XResourceFetcher {
   // An XFileResourceRef on the file, which measures it at once.
   XResourceRef* NewRef(XResType type, LONG id) override;
 
-  const XString& GetFolder() const { return folder_; }
+  const XFolderPath& GetFolder() const { return folder_; }
   // The path of the file that holds (type, id); empty when the type cannot name a file.
   XString PathOf(XResType type, LONG id) const;
 
  private:
-  XString folder_;
+  XFolderPath folder_;
 };
 
 // A fetcher on folder with one reference for the caller, who registers it.
-XFileResourceFetcher* NewFileResourceFetcher(const XString& folder);
+XFileResourceFetcher* NewFileResourceFetcher(const XFolderPath& folder);
 
 // The whole of one loose file.
 class XFileResourceRef : public XMemHandleResourceRef {
  public:
   // Measures the file: a missing file throws CFileException fileNotFound and makes nothing.
-  explicit XFileResourceRef(XString path);
-  const XString& GetPath() const { return path_; }
+  explicit XFileResourceRef(XFilePath path);
+  const XFilePath& GetPath() const { return path_; }
 
  protected:
   void ReadData(BYTE* buffer) override;
 
  private:
-  XString path_;
+  XFilePath path_;
   LONG readOffset_ = 0;
 };

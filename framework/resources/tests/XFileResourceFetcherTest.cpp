@@ -1,5 +1,7 @@
 #include "framework/resources/XFileResourceFetcher.h"
 
+#include "framework/core/XMessageBox.h"
+
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/TestFolder.h"
@@ -9,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,26 @@ TEST_F(FileFetcherTest, TwoFetchesGiveOneReference) {
   XResourceRef* b = FetchResource('RBT ', 690003);
   EXPECT_EQ(a, b);
   EXPECT_EQ(fetcher->CachedCount(), 1u);
+}
+
+TEST_F(FileFetcherTest, FolderTooLongForAPathIsRefusedAsABadPath) {
+  std::vector<XString> boxes;
+  SetMessageBoxHandler([&](const XString& text, UINT) {
+    boxes.push_back(text);
+    return XIDOK;
+  });
+  struct Restore {
+    ~Restore() { SetMessageBoxHandler({}); }
+  } restore;
+  auto* deep = NewFileResourceFetcher(XFolderPath("C:\\" + std::string(255, 'A')));
+  try {
+    deep->Has('PCX ', -5);
+    ADD_FAILURE() << "a path over 260 characters must be refused";
+  } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::badPath);
+  }
+  EXPECT_EQ(boxes.size(), 1u);  // the path-too-long message
+  deep->ReleaseReference();
 }
 
 TEST_F(FileFetcherTest, TypesThatCannotNameAFileAreNotThere) {
