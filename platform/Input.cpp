@@ -148,6 +148,8 @@ void MouseEvent(const BackendEvent& e) {
       PostTo(target, ButtonMessage(e.button, false, false), MouseKeyFlags(), lp, e);
       break;
     case BackendEvent::Type::Wheel: {
+      // The wheel turns what has the focus, wherever the mouse is.
+      if (HWND f = WindowSystem::Focus(); f && f->IsEnabled()) target = f;
       const WPARAM wp = MouseKeyFlags() | (static_cast<WPARAM>(static_cast<WORD>(e.wheel * 120)) << 16);
       PostTo(target, WM_MOUSEWHEEL, wp, MAKELPARAM(screen.x, screen.y), e);
       break;

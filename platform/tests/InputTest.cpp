@@ -272,3 +272,24 @@ TEST_F(InputTest, CursorsByIdAndTheShowCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, TheWheelTurnsTheFocusWindowWithScreenCoordinates) {
+  RecordingWindow child;
+  ASSERT_TRUE(child.Create(&win, RECT{100, 100, 200, 200}, WS_CHILD | WS_VISIBLE));
+  SetFocus(&win);
+  DispatchReady();
+  win.seen.clear();
+  BackendEvent e = Ev(BackendEvent::Type::Wheel, 150, 160);
+  e.wheel = -2;
+  backend().Inject(e);
+  DispatchReady();
+  EXPECT_EQ(child.Count(WM_MOUSEWHEEL), 0);
+  ASSERT_EQ(win.Count(WM_MOUSEWHEEL), 1);
+  const auto& m = win.seen.back();
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(static_cast<DWORD>(m.wParam))), -240);
+  EXPECT_EQ(GET_X_LPARAM(m.lParam), 150);
+}
+
+}  // namespace
