@@ -2,6 +2,7 @@
 
 #include "framework/display/tests/ShellDouble.h"
 
+#include "framework/resources/XFileResourceFetcher.h"
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/TestFolder.h"
@@ -255,6 +256,30 @@ TEST(BuiltArchivesTest, WinBeforeModuleAndBigEndianTwin) {
   for (auto [type, id] : {std::pair<XResType, LONG>{'TEXT', 999001}, {'BIN ', 999003},
                           {'BIN ', -999004}, {'PCX ', 999005}})
     EXPECT_EQ(ElfBytes(big.f, type, id), ElfBytes(little, type, id)) << id;
+}
+
+TEST(BuiltArchivesTest, WinThenModuleThenArtFolder) {
+  TestFolder cd(NEBRIX_BINARY_DIR "/cd");
+  XScopedResourceAlert quiet{XResourceAlert()};
+  struct Cleanup {
+    ~Cleanup() { UnregisterAllFetchers(); }
+  } cleanup;
+  cd.Write("999001.TEX", "from the art folder");
+  RegisterFetcher(NewFileResourceFetcher(XFolderPath(cd.Path())));  // at start-up
+  RegisterFetcher(NewElfFetcher("D:\\DATA\\Sample.elf"));          // the module opens
+  RegisterFetcher(NewElfFetcher("D:\\DATA\\Win.elf"));
+  XElfFetcher* win = static_cast<XElfFetcher*>(GetFetcherAt(0));
+  XElfFetcher* module = static_cast<XElfFetcher*>(GetFetcherAt(1));
+  // The reference comes from the cache of the fetcher that answered.
+  EXPECT_EQ(FetchResource('TEXT', 999001), win->GetRef('TEXT', 999001));
+  UnregisterFetcher(win);
+  EXPECT_EQ(FetchResource('TEXT', 999001), module->GetRef('TEXT', 999001));
+  UnregisterFetcher(module);
+  EXPECT_EQ(GetFetcherAt(0)->GetKind(), XResType('File'));
+  XResource res('TEXT', 999001);
+  XLocker lock(res);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(res.GetData()), size_t(res.GetSize())),
+            "from the art folder");
 }
 
 }  // namespace
