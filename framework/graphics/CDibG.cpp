@@ -1,6 +1,7 @@
 #include "framework/graphics/CDibG.h"
 
 #include "framework/graphics/CPalId.h"
+#include "platform/ExeResources.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -96,6 +97,22 @@ BYTE Nearest(XRGB c, int first, int last) {
     }
   }
   return BYTE(bestIndex);
+}
+
+// The program's bitmap resources: "#<number>" by number, any other name by name.
+bool ExeBitmap(const XString& name, std::vector<BYTE>& bytes) {
+  const platform::ExeResource* r = nullptr;
+  if (name.size() > 1 && name[0] == '#') {
+    char* end = nullptr;
+    const long long id = std::strtoll(name.c_str() + 1, &end, 10);
+    if (*end == '\0' && id >= 0 && id <= 0xFFFFFFFFLL)
+      r = platform::FindExeResource(platform::ExeResType::Bitmap, UINT(id));
+  } else {
+    r = platform::FindExeResource(platform::ExeResType::Bitmap, name);
+  }
+  if (!r || !r->data) return false;
+  bytes.assign(r->data, r->data + r->size);
+  return true;
 }
 
 DWORD Le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
@@ -438,7 +455,12 @@ void CDibG::CopyScaled(const CDibG& source, const XRect& dest, const XRect& src,
 // ---- bitmap resources ----------------------------------------------------------------
 
 void CDibG::LoadBitmapBytes(const BYTE* data, std::size_t size, CPalId& palette) {
-  constexpr std::size_t kHeader = 40, kColours = 1024;
+  constexpr std::size_t kHeader = 40, kColours = 1024, kFileHeader = 14;
+  // A bitmap kept as a whole file starts with its 14-byte file header.
+  if (data && size >= kFileHeader && data[0] == 'B' && data[1] == 'M') {
+    data += kFileHeader;
+    size -= kFileHeader;
+  }
   if (!data || size < kHeader + kColours) throw CResourceException("bitmap resource too short");
   const LONG width = LONG(Le32(data + 4));
   const LONG height = LONG(Le32(data + 8));
@@ -461,7 +483,8 @@ void CDibG::LoadBitmapBytes(const BYTE* data, std::size_t size, CPalId& palette)
 void CDibG::LoadResource(const XString& name, CPalId& palette) {
   std::vector<BYTE> bytes;
   const XBitmapResourceSource& source = BitmapSource();
-  if (!source || !source(name, bytes)) ThrowResource();
+  const bool found = source ? source(name, bytes) : ExeBitmap(name, bytes);
+  if (!found) ThrowResource();
   LoadBitmapBytes(bytes.data(), bytes.size(), palette);
 }
 

@@ -133,7 +133,8 @@ class CDibG {
   // yet valid is built from the bitmap's colour table.
   void LoadResource(const XString& name, CPalId& palette);
   // The same from the bytes of a bitmap resource (a 40-byte header, 256 colour entries, the
-  // rows bottom-up); CResourceException when the bytes do not hold such a bitmap.
+  // rows bottom-up; a whole bitmap file's 14-byte file header first is skipped);
+  // CResourceException when the bytes do not hold such a bitmap.
   void LoadBitmapBytes(const BYTE* data, std::size_t size, CPalId& palette);
 
   void SetWidth(LONG width);
@@ -196,7 +197,8 @@ class CDibBuffer : public CDibGX {
   ~CDibBuffer() override;
 };
 
-// Where LoadResource finds the bytes of a bitmap resource by name ("#5000"): false when the
-// program has no such bitmap. The executable's resources by default; tests install their own.
+// Where LoadResource finds the bytes of a bitmap resource by name ("#5000" by number, other
+// names by name): false when the program has no such bitmap. The program's compiled resources
+// by default; tests may install their own.
 using XBitmapResourceSource = std::function<bool(const XString& name, std::vector<BYTE>& bytes)>;
 void SetBitmapResourceSource(XBitmapResourceSource source);  // empty: the executable's

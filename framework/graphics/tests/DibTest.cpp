@@ -2,6 +2,7 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/tests/ScreenScope.h"
 
+#include "platform/ExeResources.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -418,4 +419,31 @@ TEST(DibPlaced, BoundsAndHitTests) {
   // A placed DIB's fill still covers its own pixels.
   d.FillRect(d.PixelRect(), 3);
   EXPECT_EQ(d.GetPixelXY(9, 4), 3);
+}
+
+TEST(DibResources, TheProgramsBitmapResourcesByNumberAndName) {
+  ScreenScope screen(false);
+  // A whole bitmap file: its 14-byte file header, then the bitmap.
+  static std::vector<BYTE> file = [] {
+    std::vector<BYTE> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0};
+    std::vector<BYTE> b = BitmapBytes(6, 2, false);
+    f.insert(f.end(), b.begin(), b.end());
+    return f;
+  }();
+  static std::vector<BYTE> bare = BitmapBytes(3, 3, false);
+  static const platform::ExeResource table[] = {
+      {platform::ExeResType::Bitmap, 5002, nullptr, file.data(), file.size()},
+      {platform::ExeResType::Bitmap, 0, "SPLASH", bare.data(), bare.size()},
+  };
+  platform::ScopedExeResources scoped({table, 2});
+  SetBitmapResourceSource(nullptr);
+  CPalId pal;
+  CDibGX d;
+  d.LoadFromResourceId(5002, pal);
+  EXPECT_EQ(d.GetSize(), XSize(6, 2));
+  EXPECT_EQ(d.GetPixelXY(5, 1), 16 + 5 + 1);
+  d.LoadResource("splash", pal);
+  EXPECT_EQ(d.GetSize(), XSize(3, 3));
+  EXPECT_THROW(d.LoadFromResourceId(5003, pal), CResourceException);
+  EXPECT_THROW(d.LoadResource("#5002x", pal), CResourceException);
 }
