@@ -1,9 +1,11 @@
 #include "framework/core/XPrefs.h"
 
 #include "framework/core/XExceptions.h"
+#include "framework/core/XPlatformSettings.h"
 #include "framework/core/XPath.h"
 #include "framework/core/XUserNames.h"
 #include "framework/display/XShellServices.h"
+#include "platform/WinError.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -102,7 +104,8 @@ void SetPrefsApplicationKeys(const XString& registryKey, const XString& profileN
 const XString& GetPrefsRegistryKey() { return Keys().registryKey; }
 const XString& GetPrefsProfileName() { return Keys().profileName; }
 
-void XPrefs::Init(int mode, DWORD root, const char* iniPath) {
+void XPrefs::Init(int mode, HKEY rootKey, const char* iniPath) {
+  const DWORD root = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(rootKey));
   dirty_ = false;
   flushed_ = false;
   iniPath_ = iniPath ? XString(iniPath).substr(0, kMaxPathLength) : XString();
@@ -225,6 +228,24 @@ XString XPrefs::QueryRegString(DWORD root, const XString& keyPath, const XString
                                                                               : def;
 }
 
+HKEY XPrefs::OpenAppKey() const {
+  if (Keys().registryKey.empty()) return nullptr;
+  HKEY key = nullptr;
+  const HKEY root = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(root_));
+  if (RegOpenKeyEx(root, ("Software\\" + Keys().registryKey).c_str(), 0, KEY_READ | KEY_SET_VALUE,
+                   &key) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return key;
+}
+
+XString XPrefs::QueryRegString(HKEY key, const XString& valueName, const XString& def) {
+  if (key == nullptr) return def;
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  return XPlatformSettingsBackend::QueryKeyValue(key, valueName, type, data) ? BytesAsText(data) : def;
+}
+
 XPrefs& GetMachinePrefs() {
   static XPrefs prefs;
   return prefs;
@@ -238,7 +259,7 @@ XPrefs& GetUserPrefs() {
     const XFilePath path(XFolderPath(GetCurrentUserFolder()), UserNameToFileStem(name) + ".ini");
     prefs.userName_ = name;
     prefs.userPointed_ = true;
-    prefs.Init(XPrefs::kPrivateIni, kRegRootLocalMachine, path.c_str());
+    prefs.Init(XPrefs::kPrivateIni, HKEY_LOCAL_MACHINE, path.c_str());
   }
   return prefs;
 }

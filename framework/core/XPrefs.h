@@ -14,7 +14,10 @@
 #pragma once
 #include "framework/core/XString.h"
 #include "framework/core/XSettingsBackend.h"
+#include "platform/Registry.h"
 #include "platform/WinTypes.h"
+
+#include <cstdint>
 
 class XPrefs {
  public:
@@ -25,7 +28,7 @@ class XPrefs {
 
   // Clears the marks, copies the ini path (empty when null), sets the root (HKEY_LOCAL_MACHINE
   // when 0) and the mode; a mode other than 2 with the root HKEY_CURRENT_USER becomes mode 0.
-  void Init(int mode, DWORD root, const char* iniPath);
+  void Init(int mode, HKEY root, const char* iniPath);
 
   // The stored integer clamped: min when it is <= min, max when >= max. A missing setting
   // yields the default, clamped the same way.
@@ -53,6 +56,12 @@ class XPrefs {
   // The bytes of a registry value as text, whatever its type; the default when missing.
   static XString QueryRegString(DWORD root, const XString& keyPath, const XString& valueName,
                                 const XString& def);
+  // root\"Software"\<registry key> of the machine's registry, opened for reading and setting
+  // values; 0 when it does not exist (nothing is created) or there is no registry key. The
+  // caller closes it.
+  HKEY OpenAppKey() const;
+  // A value of an open key as text, whatever its type; the default when missing.
+  static XString QueryRegString(HKEY key, const XString& valueName, const XString& def);
 
   DWORD GetRootKey() const { return root_; }
   int GetMode() const { return mode_; }

@@ -1,5 +1,7 @@
 #include "framework/core/XSettingsBackend.h"
 
+#include "framework/core/XPlatformSettings.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -88,8 +90,7 @@ void XMemorySettingsBackend::Clear() {
 }
 
 XSettingsBackend& GetSettingsBackend() {
-  static XMemorySettingsBackend memory;
-  return gInstalled ? *gInstalled : memory;
+  return gInstalled ? *gInstalled : PlatformSettingsBackend();
 }
 
 void SetSettingsBackend(XSettingsBackend* backend) { gInstalled = backend; }

@@ -1,6 +1,6 @@
 // What the settings store needs of the registry and of profile (ini) files, by texts. The
-// platform's registry and profile files stand behind it; XMemorySettingsBackend keeps
-// everything in memory (tests, and programs that install no other).
+// machine's registry and profile files stand behind it (XPlatformSettings.h);
+// XMemorySettingsBackend keeps everything in memory (tests).
 #pragma once
 #include "framework/core/XString.h"
 #include "platform/WinTypes.h"
@@ -64,7 +64,7 @@ class XMemorySettingsBackend : public XSettingsBackend {
   std::map<XString, XString> profile_;                      // "FILE\x01SECTION\x01KEY" -> text
 };
 
-// The back end in force (an XMemorySettingsBackend until another is installed).
+// The back end in force: the machine's registry and profile files unless another is installed.
 XSettingsBackend& GetSettingsBackend();
 // Null restores the default. The back end must outlive its installation.
 void SetSettingsBackend(XSettingsBackend* backend);

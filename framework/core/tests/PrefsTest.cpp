@@ -39,7 +39,7 @@ class PrefsTest : public ::testing::Test {
         }) {
     SetSettingsBackend(&store_);
     SetPrefsApplicationKeys("Orvane", "Vantoro Nebrix Raverazi");
-    prefs_.Init(XPrefs::kRegistry, 0, nullptr);
+    prefs_.Init(XPrefs::kRegistry, nullptr, nullptr);
   }
   ~PrefsTest() override {
     SetPrefsApplicationKeys("", "nebrix.ini");
@@ -141,7 +141,7 @@ TEST_F(PrefsTest, StringsAndIntegersRoundTripThroughTheRegistry) {
 }
 
 TEST_F(PrefsTest, PrivateIniModeWritesIntegersAsDecimalText) {
-  prefs_.Init(XPrefs::kPrivateIni, 0, "C:\\P\\ANN.INI");
+  prefs_.Init(XPrefs::kPrivateIni, nullptr, "C:\\P\\ANN.INI");
   prefs_.SetInt(kSection, kKey, -42);
   XString text;
   ASSERT_TRUE(store_.ReadProfile("C:\\P\\ANN.INI", "Options", "Level", text));
@@ -157,22 +157,22 @@ TEST_F(PrefsTest, PrivateIniModeWritesIntegersAsDecimalText) {
 }
 
 TEST_F(PrefsTest, InitRules) {
-  prefs_.Init(XPrefs::kRegistry, kRegRootCurrentUser, nullptr);
+  prefs_.Init(XPrefs::kRegistry, HKEY_CURRENT_USER, nullptr);
   EXPECT_EQ(prefs_.GetMode(), XPrefs::kAppProfile);
-  prefs_.Init(XPrefs::kPrivateIni, kRegRootCurrentUser, "C:\\X.INI");
+  prefs_.Init(XPrefs::kPrivateIni, HKEY_CURRENT_USER, "C:\\X.INI");
   EXPECT_EQ(prefs_.GetMode(), XPrefs::kPrivateIni);
   EXPECT_EQ(prefs_.GetIniPath(), "C:\\X.INI");
   prefs_.SetDirty();
-  prefs_.Init(XPrefs::kRegistry, 0, nullptr);
+  prefs_.Init(XPrefs::kRegistry, nullptr, nullptr);
   EXPECT_FALSE(prefs_.IsDirty());
   EXPECT_EQ(prefs_.GetRootKey(), kRegRootLocalMachine);
   EXPECT_EQ(prefs_.GetIniPath(), "");
   // Mode 0 keeps its settings under the current user.
-  prefs_.Init(XPrefs::kAppProfile, kRegRootCurrentUser, nullptr);
+  prefs_.Init(XPrefs::kAppProfile, HKEY_CURRENT_USER, nullptr);
   prefs_.SetInt(kSection, kKey, 8);
   EXPECT_EQ(prefs_.GetInt(kSection, kKey, 0, 0, 100), 8);
   EXPECT_TRUE(store_.KeyExists(kRegRootCurrentUser, kSectionKey));
-  prefs_.Init(XPrefs::kRegistry, 0, nullptr);
+  prefs_.Init(XPrefs::kRegistry, nullptr, nullptr);
   EXPECT_EQ(prefs_.GetInt(kSection, kKey, 0, 0, 100), 0);
 }
 
