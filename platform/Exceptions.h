@@ -74,3 +74,6 @@ class CMemoryException : public CException {
 
 // Thrown to end an operation the user cancelled; its report shows nothing.
 class CUserException : public CException {};
+
+// A request for something the object does not support.
+class CNotSupportedException : public CException {};
