@@ -1,5 +1,7 @@
 #include "framework/core/XString.h"
 
+#include "platform/ExeResources.h"
+
 #include <utility>
 
 namespace {
@@ -9,7 +11,13 @@ XStringSource& Source() {
   return source;
 }
 
-bool DefaultSource(UINT, XString&) { return false; }
+// The running program's string table.
+bool DefaultSource(UINT id, XString& text) {
+  std::optional<std::string> s = platform::FindExeString(id);
+  if (!s) return false;
+  text = std::move(*s);
+  return true;
+}
 
 }  // namespace
 

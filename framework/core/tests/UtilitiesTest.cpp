@@ -3,6 +3,7 @@
 #include "framework/core/XNumberText.h"
 #include "framework/core/XRandom.h"
 #include "framework/core/XString.h"
+#include "platform/ExeResources.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,17 @@ TEST(LoadXString, MissingIdsGiveEmptyText) {
   });
   EXPECT_EQ(LoadXString(1085), "A file path is too long to be handled by the system.  Aborting...");
   EXPECT_EQ(LoadXString(1), "");
+}
+
+TEST(LoadXString, DefaultSourceIsTheProgramsStringTable) {
+  static const char kText[] = "A file path is too long to be handled by the system.  Aborting...";
+  static const platform::ExeResource kEntries[] = {
+      {platform::ExeResType::String, 1085, nullptr, reinterpret_cast<const BYTE*>(kText),
+       sizeof kText - 1},
+  };
+  platform::ScopedExeResources table({kEntries, 1});
+  EXPECT_EQ(LoadXString(1085), kText);
+  EXPECT_EQ(LoadXString(1086), "");
 }
 
 }  // namespace
