@@ -1,6 +1,11 @@
 #include "framework/core/XFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "platform/Machine.h"
+#include "platform/WinError.h"
+
+#include <string_view>
 
 XFile::XFile(XFilePath path) : path_(std::move(path)) {}
 
@@ -80,4 +85,20 @@ void XFile::TruncateHere() {
   const DWORD pos = file_.GetPosition();
   file_.SetLength(pos);
   file_.Seek(static_cast<LONG>(pos), CFile::begin);
+}
+
+void XFile::SaveWholeFile(const XFilePath& path, const void* data, size_t size) {
+  const platform::MappedPath m = platform::CurrentMachine().Map(path.Text());
+  if (!m.ok()) platform::ThrowWinError(m.error, path.Text());
+  if (!m.parentExists) platform::ThrowWinError(ERROR_PATH_NOT_FOUND, path.Text());
+  if (m.isDirectory || platform::DriveIsReadOnly(m.drive)) {
+    platform::ThrowWinError(ERROR_ACCESS_DENIED, path.Text());
+  }
+  if (m.exists && (platform::HostAttributes(m) & FILE_ATTRIBUTE_READONLY)) {
+    platform::ThrowWinError(ERROR_ACCESS_DENIED, path.Text());
+  }
+  if (platform::IsHostFileOpen(m.host)) platform::ThrowWinError(ERROR_SHARING_VIOLATION, path.Text());
+  const int err = platform::WriteFileAtomically(
+      m.host, std::string_view(static_cast<const char*>(data), size));
+  if (err != 0) CFileException::ThrowErrno(err, path.Text());
 }

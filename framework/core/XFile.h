@@ -2,8 +2,9 @@
 // reads, and failures reported as CFileException.
 //
 // Modes 1 and 2 keep an existing file's contents, so a writer that rewrites a file with fewer
-// bytes must cut it: savers open with kModeRewrite, which empties the file first, or call
-// TruncateHere when they are done writing.
+// bytes must cut it: savers open with kModeRewrite, which empties the file first, call
+// TruncateHere when they are done writing, or hand the whole contents to SaveWholeFile, which
+// also keeps the old file whole should the save fail.
 #pragma once
 #include "framework/core/XPath.h"
 #include "platform/CFile.h"
@@ -44,6 +45,10 @@ class XFile {
 
   // Cuts the file at the current position (the end of what a rewrite wrote).
   void TruncateHere();
+
+  // Replaces the file's contents with these bytes: written to a new file beside it, then put
+  // in its place, so a failure leaves the old contents. Throws CFileException.
+  static void SaveWholeFile(const XFilePath& path, const void* data, size_t size);
 
   bool IsOpen() const { return open_; }
   const XFilePath& GetPath() const { return path_; }

@@ -227,4 +227,22 @@ TEST_F(FileTest, FolderAndNameConstructorJoinsAndRefusesLongPaths) {
   EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+TEST_F(FileTest, SaveWholeFileReplacesTheContentsOrLeavesThemAlone) {
+  m.WriteHostFile("C:\\SAVE.DAT", "a long first version");
+  XFile::SaveWholeFile("C:\\SAVE.DAT", "short", 5);
+  EXPECT_EQ(m.ReadHostFile("C:\\SAVE.DAT"), "short");
+  XFile::SaveWholeFile("C:\\NEW.DAT", "", 0);
+  EXPECT_EQ(m.ReadHostFile("C:\\NEW.DAT"), "");
+  // Failures throw and keep the old contents.
+  CFile held("C:\\SAVE.DAT", CFile::modeRead | CFile::shareDenyNone);
+  EXPECT_EQ(CauseOf([] { XFile::SaveWholeFile("C:\\SAVE.DAT", "x", 1); }),
+            CFileException::sharingViolation);
+  held.Close();
+  EXPECT_EQ(m.ReadHostFile("C:\\SAVE.DAT"), "short");
+  EXPECT_EQ(CauseOf([] { XFile::SaveWholeFile("C:\\NO\\DIR.DAT", "x", 1); }),
+            CFileException::badPath);
+  EXPECT_NE(CauseOf([] { XFile::SaveWholeFile("D:\\ON.CD", "x", 1); }), -1);
+  EXPECT_NE(CauseOf([] { XFile::SaveWholeFile("C:\\WINDOWS", "x", 1); }), -1);
+}
+
 }  // namespace
