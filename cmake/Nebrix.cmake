@@ -55,6 +55,8 @@ function(nebrix_tests name)
 endfunction()
 
 # nebrix_fuzzer(NAME SOURCE src [DEPS lib...] [CORPUS dir])
+# With CORPUS, the target fuzz_NAME runs the fuzzer for a minute on those seeds; new inputs go
+# to ${build}/fuzz-work/NAME, never into the seed folder.
 function(nebrix_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
   if(NOT NEBRIX_FUZZ)
@@ -63,6 +65,13 @@ function(nebrix_fuzzer name)
   add_executable(${name} ${ARG_SOURCE})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(ARG_CORPUS)
+    set(work ${PROJECT_BINARY_DIR}/fuzz-work/${name})
+    add_custom_target(fuzz_${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${ARG_CORPUS}
+      COMMAND ${name} -max_total_time=60 ${work} ${ARG_CORPUS}
+      DEPENDS ${name} USES_TERMINAL VERBATIM)
+  endif()
 endfunction()
 
 # nebrix_benchmark(NAME SOURCES src... [DEPS lib...])

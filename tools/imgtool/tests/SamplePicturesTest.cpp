@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -110,6 +111,32 @@ TEST(SamplePictures, BothArchivesHoldEveryPictureAndDrawThemAlike) {
     ASSERT_EQ(ReadPalColors(pal.data(), pal.size(), XColorMultipliers{}, colours), 256);
     EXPECT_EQ(colours[255], (XColorQuad{255, 255, 255, 0}));
   }
+}
+
+TEST(SamplePictures, FuzzerSeedsHoldEveryKindOfPictureInBothByteOrders) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(NEBRIX_BINARY_DIR) / "fuzz-corpus";
+  std::map<std::string, int> counts;
+  for (const char* kind : {"pcx", "gcd", "set"}) {
+    for (const auto& e : fs::directory_iterator(corpus / kind)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::vector<BYTE> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string name = e.path().filename().string();
+      const bool big = name.rfind("be-", 0) == 0;
+      SCOPED_TRACE(name);
+      if (std::string(kind) == "pcx") {
+        EXPECT_NO_THROW(ParsePcxHeader(b.data(), b.size()));
+      } else if (std::string(kind) == "gcd") {
+        EXPECT_NO_THROW(ParseGcdHeader(b.data(), b.size(), big));
+      } else {
+        if (big) SwapResourceSetDirectory(b.data(), b.size());
+        EXPECT_EQ(ParseResourceSetDirectory(b.data(), b.size()).size(), 4u);
+      }
+      ++counts[std::string(kind) + (big ? " be" : " le")];
+    }
+  }
+  EXPECT_EQ(counts, (std::map<std::string, int>{
+                        {"pcx le", 5}, {"gcd le", 5}, {"gcd be", 5}, {"set le", 1}, {"set be", 1}}));
 }
 
 }  // namespace
