@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -334,3 +335,30 @@ BOOL PtInRect(const RECT* r, POINT p) {
                                                                                      : FALSE;
 }
 BOOL EqualRect(const RECT* a, const RECT* b) { return a && b && *a == *b ? TRUE : FALSE; }
+
+DWORD GetRegionData(HRGN rgn, DWORD bytes, RGNDATA* out) {
+  if (!rgn) return 0;
+  const DWORD need = static_cast<DWORD>(sizeof(RGNDATAHEADER) + rgn->Rects().size() * sizeof(RECT));
+  if (!out || bytes < need) return need;
+  RGNDATAHEADER h;
+  h.nCount = static_cast<DWORD>(rgn->Rects().size());
+  h.nRgnSize = static_cast<DWORD>(h.nCount * sizeof(RECT));
+  h.rcBound = rgn->Box();
+  std::memcpy(static_cast<void*>(out), &h, sizeof h);
+  if (h.nCount)
+    std::memcpy(reinterpret_cast<char*>(out) + sizeof h, rgn->Rects().data(), h.nRgnSize);
+  return need;
+}
+
+HRGN ExtCreateRegion(const void* transform, DWORD bytes, const RGNDATA* data) {
+  if (transform || !data || bytes < sizeof(RGNDATAHEADER)) return nullptr;
+  RGNDATAHEADER h;
+  std::memcpy(&h, static_cast<const void*>(data), sizeof h);
+  if (h.dwSize < sizeof h || h.iType != RDH_RECTANGLES || h.dwSize > bytes) return nullptr;
+  if (h.nCount > (bytes - h.dwSize) / sizeof(RECT)) return nullptr;  // the list must fit
+  std::vector<RECT> rects(h.nCount);
+  if (h.nCount)
+    std::memcpy(rects.data(), reinterpret_cast<const char*>(data) + h.dwSize, h.nCount * sizeof(RECT));
+  std::erase_if(rects, [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; });
+  return new Region(Region::FromRects(rects));
+}

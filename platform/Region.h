@@ -62,6 +62,25 @@ std::vector<std::pair<int, int>> RoundRectSpans(int l, int t, int r, int b, int 
 
 }  // namespace platform
 
+// A region as a list of rectangles: the header, then nCount RECTs (in Buffer onwards).
+constexpr DWORD RDH_RECTANGLES = 1;
+struct RGNDATAHEADER {
+  DWORD dwSize = 32;
+  DWORD iType = RDH_RECTANGLES;
+  DWORD nCount = 0;
+  DWORD nRgnSize = 0;
+  RECT rcBound{};
+};
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];
+};
+static_assert(sizeof(RGNDATAHEADER) == 32);
+// With out null (or too small), the bytes needed; otherwise fills it and returns the bytes.
+DWORD GetRegionData(HRGN rgn, DWORD bytes, RGNDATA* out);
+// A region from such a list (the transform is not supported and must be null).
+HRGN ExtCreateRegion(const void* transform, DWORD bytes, const RGNDATA* data);
+
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* r);
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom);

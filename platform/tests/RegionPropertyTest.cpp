@@ -5,6 +5,7 @@
 
 #include <array>
 #include <random>
+#include <vector>
 
 using platform::Region;
 
@@ -93,6 +94,32 @@ TEST(RegionPropertyTest, EllipseAndRoundRectRegionsAreSymmetricAndInsideTheirBox
     DeleteObject(e);
     DeleteObject(rr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegionDataTest, RectangleListRoundTripsAndShortBuffersAreRefused) {
+  HRGN a = CreateRectRgn(0, 0, 10, 10);
+  HRGN b = CreateRectRgn(5, 5, 20, 20);
+  CombineRgn(a, a, b, RGN_XOR);
+  const DWORD need = GetRegionData(a, 0, nullptr);
+  ASSERT_GT(need, sizeof(RGNDATAHEADER));
+  std::vector<char> buf(need);
+  auto* data = reinterpret_cast<RGNDATA*>(buf.data());
+  EXPECT_EQ(GetRegionData(a, need, data), need);
+  EXPECT_EQ(data->rdh.nCount, a->Rects().size());
+  EXPECT_EQ(data->rdh.rcBound, (RECT{0, 0, 20, 20}));
+  HRGN c = ExtCreateRegion(nullptr, need, data);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(EqualRgn(a, c));
+  // A count that runs past the bytes given is refused.
+  data->rdh.nCount += 1;
+  EXPECT_EQ(ExtCreateRegion(nullptr, need, data), nullptr);
+  DeleteObject(a);
+  DeleteObject(b);
+  DeleteObject(c);
 }
 
 }  // namespace
