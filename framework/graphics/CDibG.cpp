@@ -2,6 +2,7 @@
 
 #include "framework/graphics/CPalId.h"
 #include "platform/ExeResources.h"
+#include "platform/WinG.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -118,6 +119,36 @@ bool ExeBitmap(const XString& name, std::vector<BYTE>& bytes) {
 DWORD Le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
 
+// With the fast-DIB library in use and a header, realises the palette on the screen and in the
+// shared context while a DIB is made; the screen gets its palette back afterwards.
+class XWinGPaletteRealizer {
+ public:
+  XWinGPaletteRealizer(bool hasHeader, CPalId* palette) {
+    XDibShared& s = DibShared();
+    if (!s.wingInUse || !hasHeader || !palette || !palette->IsValid()) return;
+    screen_ = CreateScreenDC();
+    if (screen_) {
+      old_ = SelectPalette(screen_, palette->GetSafeHandle(), FALSE);
+      RealizePalette(screen_);
+    }
+    if (s.wingDC) {
+      SelectPalette(s.wingDC, palette->GetSafeHandle(), FALSE);
+      RealizePalette(s.wingDC);
+    }
+  }
+  ~XWinGPaletteRealizer() {
+    if (!screen_) return;
+    SelectPalette(screen_, old_, FALSE);
+    DeleteDC(screen_);
+  }
+  XWinGPaletteRealizer(const XWinGPaletteRealizer&) = delete;
+  XWinGPaletteRealizer& operator=(const XWinGPaletteRealizer&) = delete;
+
+ private:
+  HDC screen_ = nullptr;
+  HPALETTE old_ = nullptr;
+};
+
 }  // namespace
 
 void SetBitmapResourceSource(XBitmapResourceSource source) { BitmapSource() = std::move(source); }
@@ -131,7 +162,10 @@ CDibG::~CDibG() { Free(); }
 void CDibG::ThrowMemory() const { throw CMemoryException(); }
 void CDibG::ThrowResource() const { throw CResourceException(); }
 
-void CDibG::Create(LONG width, LONG height, CPalId* palette) { CreateCore(width, height, palette); }
+void CDibG::Create(LONG width, LONG height, CPalId* palette) {
+  XWinGPaletteRealizer realize(m_header != nullptr, palette);
+  CreateCore(width, height, palette);
+}
 
 int CDibG::CreateCore(LONG width, LONG height, CPalId* palette) {
   if (m_created) return 1;
@@ -164,6 +198,21 @@ void CDibG::AllocBits() {
   if (bytes > kMaxImageBytes) ThrowMemory();
   m_heapBits.reset();
   m_bits = nullptr;
+  XDibShared& s = DibShared();
+  if (s.wingInUse && m_header) {
+    // The pixels live in a fast-DIB bitmap made from the header, so that the DIB can be
+    // selected into the shared context and blitted from there.
+    void* bits = nullptr;
+    m_wingBitmap = WinGCreateBitmap(s.wingDC, reinterpret_cast<const BITMAPINFO*>(m_header.get()), &bits);
+    if (m_wingBitmap && !bits) bits = WinGGetDIBPointer(m_wingBitmap, nullptr);
+    if (!m_wingBitmap || !bits) {
+      if (m_wingBitmap) ::DeleteObject(m_wingBitmap);
+      m_wingBitmap = nullptr;
+      ThrowMemory();
+    }
+    m_bits = static_cast<BYTE*>(bits);
+    return;
+  }
   try {
     m_heapBits.reset(new BYTE[std::size_t(bytes > 0 ? bytes : 1)]());
   } catch (const std::bad_alloc&) {
@@ -200,6 +249,16 @@ void CDibG::SetPalette(CPalId* palette) {
 
 void CDibG::Free() {
   if (!m_created) return;
+  XDibShared& s = DibShared();
+  if (m_wingBitmap) {
+    if (m_selected && s.initialBitmapKnown && s.wingDC) {
+      SelectObject(s.wingDC, s.initialBitmap);
+      s.currentDib = nullptr;
+    }
+    ::DeleteObject(m_wingBitmap);
+    m_wingBitmap = nullptr;
+  }
+  if (s.currentDib == this) s.currentDib = nullptr;
   m_heapBits.reset();
   m_bits = nullptr;
   m_rowTable.clear();
@@ -223,7 +282,10 @@ void CDibG::SetBits(const BYTE* rows, int orientation) {
 
 void CDibG::CopyFrom(const CDibG& source, bool copyColours) {
   if (&source == this) return;
-  if (!m_created) CreateCore(source.GetWidth(), source.GetHeight(), source.GetPalette());
+  if (!m_created) {
+    XWinGPaletteRealizer realize(m_header != nullptr, source.GetPalette());
+    CreateCore(source.GetWidth(), source.GetHeight(), source.GetPalette());
+  }
   if (GetWidth() != source.GetWidth() || GetHeight() != source.GetHeight()) return;
   if (!IsValid() || !source.IsValid()) ThrowMemory();
   const LONG h = GetHeight();
@@ -475,6 +537,7 @@ void CDibG::LoadBitmapBytes(const BYTE* data, std::size_t size, CPalId& palette)
   std::memcpy(quads, data + kHeader, kColours);
   if (!palette.IsValid()) palette.CreateFromQuads(quads);
   if (m_created) Free();
+  XWinGPaletteRealizer realize(m_header != nullptr, &palette);
   CreateCore(width, absHeight, &palette);
   // Rows are stored bottom-up unless the height is negative.
   SetBits(data + kHeader + kColours, height > 0 ? kBottomUp : kTopDown);
@@ -486,6 +549,24 @@ void CDibG::LoadResource(const XString& name, CPalId& palette) {
   const bool found = source ? source(name, bytes) : ExeBitmap(name, bytes);
   if (!found) ThrowResource();
   LoadBitmapBytes(bytes.data(), bytes.size(), palette);
+}
+
+HGDIOBJ CDibG::SelectIntoWinGDC() {
+  XDibShared& s = DibShared();
+  if (!s.wingInUse || !m_header || m_selected || !m_wingBitmap || !s.wingDC) return nullptr;
+  if (s.currentDib) s.currentDib->m_selected = false;
+  HBITMAP previous = SelectObject(s.wingDC, m_wingBitmap);
+  if (!s.initialBitmapKnown) {
+    s.initialBitmap = previous;
+    s.initialBitmapKnown = true;
+  }
+  if (previous) {
+    s.currentDib = this;
+    m_selected = true;
+  } else {
+    s.currentDib = nullptr;
+  }
+  return previous;
 }
 
 // ---- placed DIBs ---------------------------------------------------------------------

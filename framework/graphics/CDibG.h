@@ -126,6 +126,13 @@ class CDibG {
   void CopyTransparent(const CDibG& source, const XPoint& sourcePoint, const XPoint& destPoint,
                        const XSize& size, const XRect* clip);
 
+  // Selects the DIB's fast-DIB bitmap into the shared context (only with the library in use, a
+  // header, and not yet selected); the DIB selected before loses its flag. Answers the object
+  // the context held, null when nothing was selected.
+  HGDIOBJ SelectIntoWinGDC();
+  // The fast-DIB bitmap holding the pixels, null when they are heap memory.
+  HBITMAP GetWinGBitmap() const { return m_wingBitmap; }
+
   void OnHook1(LONG, LONG, LONG, LONG, LONG) {}
   void OnHook2(LONG, LONG, LONG, LONG, LONG) {}
 
@@ -160,6 +167,7 @@ class CDibG {
                   const XRect* clip, int flags);
 
   std::unique_ptr<XDibInfo> m_header;
+  HBITMAP m_wingBitmap = nullptr;
   LONG m_stride = 0;
   BYTE* m_bits = nullptr;
   std::unique_ptr<BYTE[]> m_heapBits;

@@ -20,6 +20,10 @@ XDibShared& DibShared() {
 
 void UpdateSharedColorTables(const CPalId* palette) {
   XDibShared& s = DibShared();
+  if (s.wingInUse && s.wingDC && palette && palette->IsValid()) {
+    SelectPalette(s.wingDC, palette->GetSafeHandle(), FALSE);
+    RealizePalette(s.wingDC);
+  }
   if (palette) palette->GetQuads(s.rgbHeader.colors);
   s.indexHeader.SetIndexTable();
 }

@@ -3,8 +3,10 @@
 // headers whose RGB colour table is also what colour matching reads.
 #pragma once
 #include "framework/graphics/XColorQuad.h"
+#include "platform/DeviceContext.h"
 #include "platform/WinTypes.h"
 
+class CDibG;
 class CPalId;
 
 // BITMAPINFOHEADER of an 8-bit DIB (40 bytes).
@@ -46,12 +48,19 @@ struct XDibShared {
   bool wingInUse = false;
   int orientation = kBottomUp;
   int colorUsage = kDibRgbColors;
+  // With the fast-DIB library: the one context into which DIBs are selected, the bitmap it
+  // held before the first DIB was selected, and the DIB selected now.
+  HDC wingDC = nullptr;
+  HBITMAP initialBitmap = nullptr;
+  bool initialBitmapKnown = false;
+  CDibG* currentDib = nullptr;
   XDibInfo rgbHeader;    // colours of the palette last given to any DIB
   XDibInfo indexHeader;  // indices 0 to 255
 };
 
 XDibShared& DibShared();
 
-// Fills the shared RGB header's table with the palette's 256 colours (blue, green, red, 0)
+// With the fast-DIB library in use, selects the palette into the shared context and realises
+// it; fills the shared RGB header's table with the palette's 256 colours (blue, green, red, 0)
 // and the shared index header's table with the indices 0 to 255.
 void UpdateSharedColorTables(const CPalId* palette);
