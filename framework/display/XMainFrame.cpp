@@ -1,6 +1,9 @@
 #include "framework/display/XMainFrame.h"
 
+#include "framework/display/XWindow.h"
 #include "platform/MessageQueue.h"
+
+XMainFrame::XMainFrame() = default;
 
 XMainFrame::~XMainFrame() {
   if (IsCreated()) Destroy();
@@ -24,7 +27,10 @@ void XMainFrame::PostAppExit() {
 
 bool XMainFrame::IsActiveFrame() const { return platform::WindowSystem::Active() == this; }
 
-XWindow* XMainFrame::GetFrameworkWindow() { return nullptr; }
+XWindow* XMainFrame::GetFrameworkWindow() {
+  if (!window_) window_ = std::make_unique<XWindow>(this);
+  return window_.get();
+}
 
 LRESULT XMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -57,10 +63,15 @@ LRESULT XMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       KillTimer(this, kFrameTimer);
       PostQuitMessage(0);
       break;
+    case WM_PAINT:
+      if (window_ && window_->HandleViewMessage(msg, wParam, lParam)) return 0;
+      break;
     default:
       break;
   }
-  return DefWindowProc(msg, wParam, lParam);
+  const LRESULT result = DefWindowProc(msg, wParam, lParam);
+  if (window_) window_->HandleViewMessage(msg, wParam, lParam);
+  return result;
 }
 
 void XMainFrame::OnSwitchModule(WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 
+#include <memory>
 #include <string>
 
 class XWindow;
@@ -15,7 +16,7 @@ class XMainFrame : public platform::Window {
   // Window timer 0 of the frame, of zero interval (the platform's shortest).
   static constexpr UINT_PTR kFrameTimer = 0;
 
-  XMainFrame() = default;
+  XMainFrame();
   ~XMainFrame() override;
 
   // Makes the top-level window, shows and activates it, and starts frame timer 0.
@@ -29,8 +30,9 @@ class XMainFrame : public platform::Window {
   // True while this window is the active window: only then do the timers run.
   bool IsActiveFrame() const;
 
-  // The framework window over the main view, handed to the module factory. The window layer
-  // supplies it; none here.
+  // The framework window over this window (the main view), handed to the module factory;
+  // made at the first call and kept for the run. The frame's mouse, key and paint messages go
+  // to it.
   virtual XWindow* GetFrameworkWindow();
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -43,4 +45,7 @@ class XMainFrame : public platform::Window {
   virtual void OnAppExit();
   // Closes unless the current module refuses.
   virtual void OnClose();
+
+ private:
+  std::unique_ptr<XWindow> window_;
 };
