@@ -320,6 +320,41 @@ void Window::BringToTop() {
   }
 }
 
+void Window::SendToBottom() {
+  std::vector<Window*>& list = parent_ ? parent_->children_ : D().topLevels;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end() || it == list.begin()) return;
+  const RectList before = IsVisible() ? VisibleScreenArea() : RectList{};
+  list.erase(it);
+  list.insert(list.begin(), this);
+  // What it covered of the others is theirs to draw now.
+  WindowSystem::InvalidateScreenArea(before, this);
+}
+
+void Window::PlaceBehind(Window* sibling) {
+  if (!sibling || sibling == this) {
+    BringToTop();
+    return;
+  }
+  std::vector<Window*>& list = parent_ ? parent_->children_ : D().topLevels;
+  if (std::find(list.begin(), list.end(), sibling) == list.end()) return;
+  const bool visible = IsVisible();
+  const RectList before = visible ? VisibleScreenArea() : RectList{};
+  std::erase(list, this);
+  list.insert(std::find(list.begin(), list.end(), sibling), this);
+  if (!visible) return;
+  RectList now = VisibleScreenArea();
+  RectList lost = before;
+  lost.Subtract(now);
+  WindowSystem::InvalidateScreenArea(lost, this);
+  now.Subtract(before);
+  const POINT o = ClientOriginOnScreen();
+  for (const RECT& r : now.Rects()) {
+    const RECT local = OffsetRectBy(r, -o.x, -o.y);
+    Invalidate(&local);
+  }
+}
+
 void Window::Move(const RECT& rect, bool repaint) {
   if (!created_) return;
   const RECT old = rect_;
@@ -657,5 +692,88 @@ BOOL SetForegroundWindow(HWND hwnd) {
 BOOL BringWindowToTop(HWND hwnd) {
   if (!Live(hwnd)) return FALSE;
   hwnd->BringToTop();
+  return TRUE;
+}
+
+namespace {
+
+const std::vector<Window*>* SiblingList(HWND w) {
+  if (!Live(w)) return nullptr;
+  return w->Parent() ? &w->Parent()->Children() : &WindowSystem::TopLevels();
+}
+
+}  // namespace
+
+HWND GetWindow(HWND hwnd, UINT cmd) {
+  if (!Live(hwnd)) return nullptr;
+  if (cmd == GW_CHILD) return hwnd->Children().empty() ? nullptr : hwnd->Children().back();
+  if (cmd == GW_OWNER) return nullptr;
+  const std::vector<Window*>* list = SiblingList(hwnd);
+  if (!list || list->empty()) return nullptr;
+  // The lists run back to front; the calls run front to back.
+  auto it = std::find(list->begin(), list->end(), hwnd);
+  switch (cmd) {
+    case GW_HWNDFIRST: return list->back();
+    case GW_HWNDLAST: return list->front();
+    case GW_HWNDNEXT: return it == list->begin() ? nullptr : *(it - 1);
+    case GW_HWNDPREV: return (it + 1) == list->end() ? nullptr : *(it + 1);
+    default: return nullptr;
+  }
+}
+
+HWND GetTopWindow(HWND hwnd) {
+  if (hwnd == nullptr) return WindowSystem::TopLevels().empty() ? nullptr : WindowSystem::TopLevels().back();
+  return GetWindow(hwnd, GW_CHILD);
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) { return Live(parent) && Live(hwnd) && hwnd->IsChildOf(parent) ? TRUE : FALSE; }
+
+HWND GetDlgItem(HWND parent, int id) {
+  if (!Live(parent)) return nullptr;
+  const auto& kids = parent->Children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    if ((*it)->Id() == id) return *it;
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) { return Live(hwnd) ? hwnd->Id() : 0; }
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+  if (!Live(hwnd)) return FALSE;
+  return hwnd->Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND hwnd, char* out, int size) {
+  if (!Live(hwnd) || !out || size <= 0) return 0;
+  return static_cast<int>(hwnd->Send(WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(out)));
+}
+
+int GetWindowTextLength(HWND hwnd) { return Live(hwnd) ? static_cast<int>(hwnd->Title().size()) : 0; }
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  if (!Live(hwnd)) return FALSE;
+  RECT r = hwnd->WindowRect();
+  if (!(flags & SWP_NOMOVE)) r = platform::OffsetRectBy(r, x - r.left, y - r.top);
+  if (!(flags & SWP_NOSIZE)) {
+    r.right = r.left + std::max(cx, 0);
+    r.bottom = r.top + std::max(cy, 0);
+  }
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+      hwnd->BringToTop();
+    } else if (insertAfter == HWND_BOTTOM) {
+      hwnd->SendToBottom();
+    } else if (Live(insertAfter)) {
+      hwnd->PlaceBehind(insertAfter);
+    }
+  }
+  if (r != hwnd->WindowRect()) hwnd->Move(r, !(flags & SWP_NOREDRAW));
+  if (flags & SWP_HIDEWINDOW) hwnd->Show(SW_HIDE);
+  if (flags & SWP_SHOWWINDOW) hwnd->Show((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (!(flags & (SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && !hwnd->Parent() && !(flags & SWP_NOZORDER) &&
+      hwnd->IsVisibleFlag()) {
+    WindowSystem::SetActive(hwnd);
+  }
   return TRUE;
 }

@@ -96,6 +96,8 @@ class Window {
 
   // Z order among siblings (or top-level windows).
   void BringToTop();
+  void SendToBottom();
+  void PlaceBehind(Window* sibling);  // just below `sibling` (null: at the top)
 
   // Sends a message to this window's handler (on this thread) with a guard against the window
   // ending during the call.
@@ -185,3 +187,26 @@ HWND GetActiveWindow();
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 BOOL BringWindowToTop(HWND hwnd);
+
+// Walking the tree. Children and top-level windows are listed front to back: GW_CHILD is the
+// front-most child, GW_HWNDNEXT the window below.
+constexpr UINT GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4,
+               GW_CHILD = 5;
+HWND GetWindow(HWND hwnd, UINT cmd);
+HWND GetTopWindow(HWND hwnd);  // null: the front-most top-level window
+BOOL IsChild(HWND parent, HWND hwnd);
+HWND GetDlgItem(HWND parent, int id);  // the first child (front to back) with this id
+int GetDlgCtrlID(HWND hwnd);
+BOOL SetWindowText(HWND hwnd, const char* text);
+int GetWindowText(HWND hwnd, char* out, int size);
+int GetWindowTextLength(HWND hwnd);
+
+// SetWindowPos: place, size, z order and showing in one call.
+inline HWND const HWND_TOP = nullptr;
+inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(static_cast<std::intptr_t>(1));
+inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-2));
+constexpr UINT SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004,
+               SWP_NOREDRAW = 0x0008, SWP_NOACTIVATE = 0x0010, SWP_FRAMECHANGED = 0x0020,
+               SWP_SHOWWINDOW = 0x0040, SWP_HIDEWINDOW = 0x0080;
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);

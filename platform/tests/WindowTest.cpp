@@ -254,3 +254,43 @@ TEST_F(WindowTest, CaptureTakesTheMouseWhereverItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheTreeIsWalkedFrontToBackAndControlsAreFoundById) {
+  RecordingWindow parent, a, b, c;
+  ASSERT_TRUE(parent.Create(nullptr, RECT{0, 0, 300, 300}, WS_POPUP | WS_VISIBLE, "Main"));
+  ASSERT_TRUE(a.Create(&parent, RECT{0, 0, 10, 10}, WS_CHILD | WS_VISIBLE));
+  ASSERT_TRUE(b.Create(&parent, RECT{0, 0, 10, 10}, WS_CHILD | WS_VISIBLE));
+  ASSERT_TRUE(c.Create(&parent, RECT{0, 0, 10, 10}, WS_CHILD | WS_VISIBLE));
+  a.SetId(101);
+  b.SetId(102);
+  c.SetId(101);
+  // The child made last is in front.
+  EXPECT_EQ(GetWindow(&parent, GW_CHILD), &c);
+  EXPECT_EQ(GetWindow(&c, GW_HWNDNEXT), &b);
+  EXPECT_EQ(GetWindow(&b, GW_HWNDNEXT), &a);
+  EXPECT_EQ(GetWindow(&a, GW_HWNDNEXT), nullptr);
+  EXPECT_EQ(GetWindow(&a, GW_HWNDPREV), &b);
+  EXPECT_EQ(GetDlgItem(&parent, 101), &c);
+  EXPECT_EQ(GetDlgCtrlID(&b), 102);
+  EXPECT_TRUE(IsChild(&parent, &a));
+  EXPECT_FALSE(IsChild(&a, &parent));
+  // Sending a child to the bottom and putting another just behind a sibling.
+  SetWindowPos(&c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(&parent, GW_CHILD), &b);
+  EXPECT_EQ(GetWindow(&a, GW_HWNDNEXT), &c);
+  SetWindowPos(&b, &a, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(&parent, GW_CHILD), &a);
+  SetWindowPos(&a, nullptr, 20, 30, 40, 50, SWP_NOZORDER);
+  EXPECT_EQ(a.WindowRect(), (RECT{20, 30, 60, 80}));
+  char text[16];
+  EXPECT_EQ(GetWindowText(&parent, text, sizeof text), 4);
+  EXPECT_STREQ(text, "Main");
+  SetWindowText(&parent, "A longer title");
+  EXPECT_EQ(GetWindowTextLength(&parent), 14);
+  EXPECT_EQ(GetWindowText(&parent, text, 5), 4) << "cut to the buffer";
+  EXPECT_STREQ(text, "A lo");
+}
+
+}  // namespace
