@@ -11,4 +11,10 @@ if [ -x "$build/programs/nebrix/nebrix" ]; then
   exec "$build/programs/nebrix/nebrix" "$@"
 fi
 echo "Built the libraries, the content tools and the CD image in $build/cd."
-echo "The main program nebrix does not exist yet; nothing is started."
+echo "The main program nebrix does not exist yet."
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Starting the platform demo instead: a window with a palette-animated picture."
+  echo "Close the window (or press Escape) to end it."
+  exec "$build/platform/platform_demo" "$@"
+fi
+echo "No display was found, so nothing is started."
