@@ -386,6 +386,8 @@ bool Window::Show(int cmd) {
     update_.Clear();
     Desktop& d = D();
     if (d.focus && (d.focus == this || d.focus->IsChildOf(this))) d.focus = nullptr;
+    // A hidden window cannot keep the mouse.
+    if (d.capture && (d.capture == this || d.capture->IsChildOf(this))) WindowSystem::ReleaseCapture();
     WindowSystem::InvalidateScreenArea(area, this);
     if (d.active == this) {
       d.active = nullptr;

@@ -245,6 +245,12 @@ TEST_F(WindowTest, CaptureTakesTheMouseWhereverItGoes) {
   ReleaseCapture();
   EXPECT_EQ(w.Count(WM_CAPTURECHANGED), 1);
   EXPECT_EQ(GetCapture(), nullptr);
+  // Hiding the window that holds the mouse lets it go.
+  SetCapture(&w);
+  ShowWindow(&w, SW_HIDE);
+  EXPECT_EQ(GetCapture(), nullptr);
+  ShowWindow(&w, SW_SHOW);
+  DispatchReady();
   // Without the capture the disabled window under the mouse takes nothing.
   e.x = 351;
   backend().Inject(e);
