@@ -81,6 +81,18 @@ class LogPane : public XPane {
   int handles_;
 };
 
+// A view that passes its messages to the framework window, as the main frame does.
+class LinkedView : public platform::Window {
+ public:
+  XWindow* window = nullptr;
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_PAINT && window != nullptr && window->HandleViewMessage(msg, wParam, lParam)) return 0;
+    const LRESULT r = DefWindowProc(msg, wParam, lParam);
+    if (window != nullptr) window->HandleViewMessage(msg, wParam, lParam);
+    return r;
+  }
+};
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -73,17 +73,6 @@ TEST_F(WindowTest, PaintDrawsThePanesForTheUpdateRectangle) {
   (void)all;
 }
 
-// A view that passes its messages to the framework window, as the main frame does.
-class LinkedView : public platform::Window {
- public:
-  XWindow* window = nullptr;
-  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    const LRESULT r = DefWindowProc(msg, wParam, lParam);
-    if (window != nullptr) window->HandleViewMessage(msg, wParam, lParam);
-    return r;
-  }
-};
-
 class DragTest : public FrameTest {
  protected:
   void SetUp() override {
