@@ -17,8 +17,7 @@ class EndToEndTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    dir = std::filesystem::temp_directory_path() / "nebrix-end-to-end";
-    std::filesystem::create_directories(dir);
+    dir = platform::testing::MakeTestFolder("nebrix-end-to-end");
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);

@@ -19,10 +19,8 @@ class HeadlessBackendTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("nebrix-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    dir = platform::testing::MakeTestFolder(std::string("nebrix-headless-") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);

@@ -9,12 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace platform::testing {
+
+// A new, empty folder of its own under the temporary folder, so that test processes running at
+// the same time never share files.
+inline std::filesystem::path MakeTestFolder(const std::string& stem) {
+  std::string templ = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  if (!::mkdtemp(templ.data())) ADD_FAILURE() << "no temporary folder for " << stem;
+  return templ;
+}
 
 class HeadlessTest : public ::testing::Test {
  protected:

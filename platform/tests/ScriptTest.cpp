@@ -98,9 +98,8 @@ class ScriptRunTest : public HeadlessTest {
     HeadlessTest::SetUp();
     Trace::StartCapture();
     platform::ScriptAnswers::Clear();
-    dir = std::filesystem::temp_directory_path() /
-          ("nebrix-script-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
+    dir = platform::testing::MakeTestFolder(std::string("nebrix-script-") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     Trace::StopCapture();
