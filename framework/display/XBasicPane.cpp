@@ -3,7 +3,7 @@
 #include "framework/display/XPane.h"
 #include "framework/display/XTracker.h"
 #include "framework/display/XWindow.h"
-#include "framework/graphics/XDrawer.h"
+#include "framework/graphics/XPortDrawer.h"
 
 bool XPaneHitTestFilter::Test(const XBasicPane& pane, const XPoint& point) const {
   return pane.IsShown() && pane.GetLocalRect().Contains(point);
@@ -70,8 +70,7 @@ void XBasicPane::Redraw(const XRect* rect) {
   HDC dc = window->GetDC();
   if (dc == nullptr) return;
   {
-    const RECT client = window->GetView()->ClientRect();
-    XPortDrawer drawer(dc, XSize(client.right, client.bottom));
+    XPortDrawer drawer(dc);
     drawer.SetOrigin(GetWindowOrigin());
     Draw(drawer, rect);
   }

@@ -4,7 +4,7 @@
 #include "framework/display/XShellServices.h"
 #include "framework/display/XTopPane.h"
 #include "framework/display/XTracker.h"
-#include "framework/graphics/XDrawer.h"
+#include "framework/graphics/XPortDrawer.h"
 #include "platform/Input.h"
 #include "platform/WindowDC.h"
 
@@ -78,8 +78,7 @@ void XWindow::Paint(HDC dc, const XRect* rect) {
 
 void XWindow::DrawPanes(HDC dc, const XRect* rect) {
   if (rootPane_ == nullptr || view_ == nullptr) return;
-  const RECT client = view_->ClientRect();
-  XPortDrawer drawer(dc, XSize(client.right, client.bottom));
+  XPortDrawer drawer(dc);
   drawer.SetOrigin(rootPane_->GetTopLeft());
   if (rect != nullptr) {
     const XRect local = rect->OffsetByNegative(rootPane_->GetTopLeft()).Intersect(rootPane_->GetLocalRect());

@@ -22,6 +22,10 @@
 #include <vector>
 
 class CPalId;
+namespace platform {
+class DeviceContext;
+}
+using HDC = platform::DeviceContext*;
 
 inline constexpr int kCopyTransparent = 1;
 inline constexpr int kCopyMirrored = 2;
@@ -156,6 +160,17 @@ class CDibG {
 
   [[noreturn]] void ThrowMemory() const;
   [[noreturn]] void ThrowResource() const;
+
+  // Drawing onto a device context, through the fast-DIB library when it is in use and through
+  // StretchDIBits otherwise. Source rectangles are in the DIB's top-down pixel coordinates.
+  // A clip rectangle (null: none) limits an unequal draw to the part of the destination inside
+  // it, and the source to the matching part.
+  // Gives the DIB its header (and, with the fast-DIB library, its fast-DIB bitmap) when it has
+  // none, then the current pixel-map palette.
+  void EnsureHeader();
+  int DrawRect(HDC dc, const XRect& destRect, const XRect& sourceRect, const XRect* clip);
+  int DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
+               const XRect* clip);
 
   // Bytes per row of an 8-bit DIB of `width` pixels: rows are padded to four bytes.
   static constexpr LONG StrideFor(LONG width) { return ((width * 8 + 31) / 32) * 4; }

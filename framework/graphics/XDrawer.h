@@ -1,79 +1,54 @@
-// Drawers: what panes and layers draw through. A drawer has an origin (added to every
-// coordinate it is given) and a clip rectangle in target coordinates; the pixel-map drawer
-// draws into an off-screen pixel map, the port drawer into a device context.
+// The program's one drawing interface: origin, clip, lines, rectangles, rounded rectangles,
+// ellipses, text and pixel-map copies, with colours given as XRGB. Coordinates given to the
+// drawing operations are drawer coordinates; the drawer adds its origin.
+//
+// Drawing modes (pixel-map drawer): 0 writes the colour's index, 1 XORs it into the pixels,
+// any other mode changes nothing. The device-context drawer ignores the mode.
 #pragma once
 #include "framework/core/XPoint.h"
 #include "framework/core/XRect.h"
 #include "framework/graphics/XRGB.h"
-#include "platform/WinTypes.h"
 
-namespace platform {
-class DeviceContext;
-}
+#include <string>
+
+class CRegion;
 class XPixelMap;
+struct XTextStyle;
+
+inline constexpr int kDrawCopy = 0;
+inline constexpr int kDrawXor = 1;
+
+// The DrawText flags every drawer adds to a style's: no prefixes, tabs expanded; a text
+// aligned to the vertical centre or the bottom is one line.
+unsigned DrawerTextFormat(unsigned styleFormat);
 
 class XDrawer {
  public:
   virtual ~XDrawer() = default;
 
-  XPoint GetOrigin() const { return origin_; }
-  void SetOrigin(const XPoint& origin) { origin_ = origin; }
-  void OffsetOrigin(const XPoint& by) { origin_ = origin_ + by; }
-
-  // The clip in target coordinates; an empty clip means the whole target.
-  void SetClip(const XRect& clip) { clip_ = clip; hasClip_ = true; }
-  void ClearClip() { hasClip_ = false; }
-
-  // True when some of r (drawer coordinates) can be drawn: it meets the target and the clip
-  // (rectangles that only share an edge count).
-  virtual bool RectVisible(const XRect& r) const;
-  // Copies source of map into dest (drawer coordinates), stretching when the sizes differ,
-  // with the pixel-map copy flags, cut to clip (drawer coordinates) when given.
-  virtual void DrawPixelMap(const XPixelMap& map, const XRect& source, const XRect& dest,
+  virtual XSize GetSize() = 0;
+  virtual XPoint GetOrigin() = 0;
+  virtual void SetOrigin(const XPoint& p) = 0;
+  virtual void OffsetOrigin(const XPoint& d) = 0;
+  virtual void ResetClip() = 0;
+  virtual void SetClipRegion(const CRegion& region) = 0;
+  virtual void SetClipRect(const XRect& rect) = 0;
+  virtual int ExcludeClipRect(const XRect& rect) = 0;
+  virtual int IntersectClipRect(const XRect& rect) = 0;
+  virtual XRect GetClipBox() = 0;
+  virtual bool RectVisible(const XRect& rect) = 0;
+  virtual bool PtVisible(const XPoint& p) = 0;
+  virtual void DrawLine(const XPoint& from, const XPoint& to, XRGB colour, int mode) = 0;
+  virtual void FrameRect(const XRect& rect, XRGB colour, const XSize& pen, int mode) = 0;
+  virtual void FillRect(const XRect& rect, XRGB colour, int mode) = 0;
+  virtual void FrameRoundRect(const XRect& rect, LONG cornerWidth, LONG cornerHeight, XRGB colour,
+                              const XSize& pen, int mode) = 0;
+  virtual void FillRoundRect(const XRect& rect, LONG cornerWidth, LONG cornerHeight, XRGB colour,
+                             int mode) = 0;
+  virtual void FrameEllipse(const XRect& rect, XRGB colour, const XSize& pen, int mode) = 0;
+  virtual void FillEllipse(const XRect& rect, XRGB colour, int mode) = 0;
+  virtual void DrawText(const std::string& text, const XRect& rect, const XTextStyle& style) = 0;
+  // clip may be null; flags 1 transparent, 2 mirrored, 4 flipped.
+  virtual void DrawPixelMap(const XPixelMap& source, const XRect& sourceRect, const XRect& destRect,
                             const XRect* clip, int flags) = 0;
-  // Fills r (drawer coordinates) with the colour; mode 0 is a plain fill.
-  virtual void FillRect(const XRect& r, XRGB colour, int mode) = 0;
-
-  // The whole target in target coordinates.
-  virtual XRect GetTargetRect() const = 0;
-
- protected:
-  // r moved to target coordinates and cut to the target and the clip.
-  XRect ToTarget(const XRect& r) const;
-
-  XPoint origin_;
-  XRect clip_;
-  bool hasClip_ = false;
-};
-
-// Draws into a pixel map.
-class XPixelMapDrawer : public XDrawer {
- public:
-  explicit XPixelMapDrawer(XPixelMap& target) : target_(target) {}
-
-  void DrawPixelMap(const XPixelMap& map, const XRect& source, const XRect& dest, const XRect* clip,
-                    int flags) override;
-  void FillRect(const XRect& r, XRGB colour, int mode) override;
-  XRect GetTargetRect() const override;
-
-  XPixelMap& GetPixelMap() const { return target_; }
-
- private:
-  XPixelMap& target_;
-};
-
-// Draws into a device context (a window's, through the DIB calls).
-class XPortDrawer : public XDrawer {
- public:
-  // size: the drawable extent of the context (the window's client size).
-  XPortDrawer(platform::DeviceContext* dc, const XSize& size) : dc_(dc), size_(size) {}
-
-  void DrawPixelMap(const XPixelMap& map, const XRect& source, const XRect& dest, const XRect* clip,
-                    int flags) override;
-  void FillRect(const XRect& r, XRGB colour, int mode) override;
-  XRect GetTargetRect() const override { return XRect(0, 0, size_.cx, size_.cy); }
-
- private:
-  platform::DeviceContext* dc_;
-  XSize size_;
 };

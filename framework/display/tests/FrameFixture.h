@@ -5,7 +5,7 @@
 #include "framework/display/XTopPane.h"
 #include "framework/display/XTracker.h"
 #include "framework/display/XWindow.h"
-#include "framework/graphics/XDrawer.h"
+#include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"

@@ -1,0 +1,54 @@
+// Drawing DIBs onto device contexts.
+#include "framework/graphics/CDibG.h"
+#include "framework/graphics/XPixelMap.h"
+#include "platform/Bitmap.h"
+#include "platform/DeviceContext.h"
+
+#include <cstdint>
+
+namespace {
+
+// Maps a clip rectangle into the source: the destination becomes the part of it inside the
+// clip and the source the matching part, scaled with the products formed before the division
+// so that enlarging draws keep their pixels. False when nothing is left to draw.
+bool MapClip(const XRect* clip, LONG& dx, LONG& dy, LONG& dw, LONG& dh, LONG& sx, LONG& sy, LONG& sw, LONG& sh) {
+  if (!clip || dw == 0 || dh == 0) return dw != 0 && dh != 0;
+  const XRect dest = XRect(dx, dy, dx + dw, dy + dh);
+  const XRect c = clip->Intersect(dest);
+  if (c.IsEmpty()) return false;
+  const std::int64_t nsx = sx + std::int64_t(c.left - dx) * sw / dw;
+  const std::int64_t nsy = sy + std::int64_t(c.top - dy) * sh / dh;
+  const std::int64_t nsr = sx + std::int64_t(c.right - dx) * sw / dw;
+  const std::int64_t nsb = sy + std::int64_t(c.bottom - dy) * sh / dh;
+  dx = c.left, dy = c.top, dw = c.Width(), dh = c.Height();
+  sx = LONG(nsx), sy = LONG(nsy), sw = LONG(nsr - nsx), sh = LONG(nsb - nsy);
+  return sw > 0 && sh > 0;
+}
+
+}  // namespace
+
+void CDibG::EnsureHeader() {
+  if (!m_header) {
+    m_header = std::make_unique<XDibInfo>();
+    m_header->header.width = m_width;
+    m_header->header.height = m_height;
+  }
+  SetPalette(GetPixelMapPalette());
+}
+
+int CDibG::DrawRect(HDC dc, const XRect& d, const XRect& s, const XRect* clip) {
+  return DrawCore(dc, d.left, d.top, d.Width(), d.Height(), s.left, s.top, s.Width(), s.Height(), clip);
+}
+
+int CDibG::DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
+                    const XRect* clip) {
+  if (!dc || !IsValid()) return 0;
+  EnsureHeader();
+  if (!MapClip(clip, dx, dy, dw, dh, sx, sy, sw, sh)) return 0;
+  XDibInfo info = *m_header;
+  const LONG h = GetHeight();
+  info.header.height = m_orientation == kTopDown ? -h : h;
+  return StretchDIBits(dc, dx, dy, dw, dh, sx, h - sh - sy, sw, sh, m_bits,
+                       reinterpret_cast<const BITMAPINFO*>(&info),
+                       DibShared().colorUsage == kDibPalColors ? DIB_PAL_COLORS : DIB_RGB_COLORS, SRCCOPY);
+}
