@@ -52,3 +52,7 @@ class XDrawer {
   virtual void DrawPixelMap(const XPixelMap& source, const XRect& sourceRect, const XRect& destRect,
                             const XRect* clip, int flags) = 0;
 };
+
+// The two drawers come with the interface.
+#include "framework/graphics/XPixelMapDrawer.h"
+#include "framework/graphics/XPortDrawer.h"

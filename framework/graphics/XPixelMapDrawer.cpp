@@ -77,7 +77,10 @@ bool XPixelMapDrawer::PtVisible(const XPoint& p) { return !m_clip.HasRegion() ||
 
 BYTE XPixelMapDrawer::ColorIndex(XRGB colour) const {
   const CDibG* dib = m_map.GetDib();
-  return NearestIn(dib ? dib->GetPalette() : nullptr, colour);
+  const CPalId* palette = dib ? dib->GetPalette() : nullptr;
+  if (palette && palette->GetSafeHandle()) return NearestIn(palette, colour);
+  // A map without a palette of its own matches against the shared colour table.
+  return m_map.NearestIndex(colour);
 }
 
 XRect XPixelMapDrawer::AreaBox() const {

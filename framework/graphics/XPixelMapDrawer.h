@@ -43,9 +43,11 @@ class XPixelMapDrawer : public XDrawer {
   // Writes (mode 0) or XORs (mode 1) the index into the rectangle (point, size) of the map,
   // cut to the drawer's area and to the map.
   void DrawSpan(const XPoint& point, const XSize& size, BYTE index, int mode);
-  // The palette index of a colour in the palette of the map's DIB (0 without one).
+  // The palette index of a colour in the palette of the map's DIB (the shared colour table
+  // without one).
   BYTE ColorIndex(XRGB colour) const;
   const CRegion& GetClipRegion() const { return m_clip; }
+  XPixelMap& GetPixelMap() const { return m_map; }
 
  private:
   // A line between two map points, both drawn, cut to the inclusive box.
