@@ -6,6 +6,7 @@
 struct XPurgeListAccess {
   static XPurgeable*& Prev(XPurgeable* p) { return p->purgePrev_; }
   static XPurgeable*& Next(XPurgeable* p) { return p->purgeNext_; }
+  static DWORD& Listed(XPurgeable* p) { return p->listed_; }
 };
 
 namespace {
@@ -137,11 +138,11 @@ LONG PurgeOne() {
   }
   if (best == nullptr) return 0;
   const LONG size = best->PurgeableSize();
+  // Unlisted before its Purge: a Purge may delete the object (a cache entry nobody holds), and
+  // one that forgot to unlist would otherwise be chosen again for ever.
+  Unlink(best);
+  A::Listed(best) = 0;
   best->Purge();
-  if (best->IsListed()) {
-    // A Purge that forgot to unlist would be chosen again for ever.
-    Unlink(best);
-  }
   return size > 0 ? size : 1;
 }
 

@@ -1,0 +1,223 @@
+#include "framework/display/XSprite.h"
+
+#include "framework/core/XSortedList.h"
+#include "framework/graphics/XPixelMap.h"
+#include "framework/resources/XImageResource.h"
+#include "platform/Clock.h"
+#include "platform/Exceptions.h"
+
+#include <vector>
+
+namespace {
+
+using SpriteMap = XSortedMap<LONG, XSpriteRef*>;
+
+// Made at first use and kept to the end of the run: shared pictures still held at exit stay
+// reachable through it.
+SpriteMap& Sprites() {
+  static SpriteMap* map = new SpriteMap;
+  return *map;
+}
+
+XFixed One() { return XFixed::FromInt(1); }
+
+// The integer part of scale * n with n taken as 16 bits.
+LONG ScaledInt(XFixed scale, LONG n) { return scale.MultiplyInt(n).ToInt(); }
+
+// Holds a lock taken by the caller and gives it back however the scope ends.
+class LockHeld {
+ public:
+  explicit LockHeld(XLockable& l) : l_(l) {}
+  ~LockHeld() { l_.Unlock(); }
+  LockHeld(const LockHeld&) = delete;
+  LockHeld& operator=(const LockHeld&) = delete;
+
+ private:
+  XLockable& l_;
+};
+
+}  // namespace
+
+// --- XSpriteRef ---
+
+XSpriteRef::XSpriteRef(LONG id) : XPurgeable(true), id_(id) {}
+
+XSpriteRef::~XSpriteRef() {
+  SpriteMap& map = Sprites();
+  if (auto* node = map.FindKey(id_); node && node->payload.value == this) map.RemoveNode(node);
+  if (image_) image_->ReleaseReference();
+  image_ = nullptr;
+}
+
+XSpriteRef* XSpriteRef::Obtain(LONG id) {
+  SpriteMap& map = Sprites();
+  if (XSpriteRef** found = map.Lookup(id)) return *found;
+  auto* made = new XSpriteRef(id);
+  try {
+    if (id != 0) {
+      made->image_ = CreateImage(id);
+      const SIZE size = made->image_->GetSize();
+      const POINT hot = made->image_->GetHotSpot();
+      made->size_ = XSize(size.cx, size.cy);
+      made->hotSpot_ = XPoint(hot.x, hot.y);
+      made->SetPriority(kIdlePriority);
+    }
+    map.Insert(id, made);
+  } catch (...) {
+    delete made;
+    throw;
+  }
+  return made;
+}
+
+void XSpriteRef::TakeHandle() {
+  ++handles_;
+  if (id_ == 0) return;
+  if (handles_ == 1) SetPriority(kHeldPriority);
+  lastUse_ = timeGetTime();
+}
+
+void XSpriteRef::ReleaseHandle() {
+  if (handles_ > 0) --handles_;
+  if (handles_ > 0 || id_ == 0) return;
+  if (IsUnloaded()) {
+    delete this;
+  } else {
+    SetPriority(kIdlePriority);
+  }
+}
+
+XSize XSpriteRef::GetScaledSize(XFixed scaleX, XFixed scaleY) const {
+  return XSize(static_cast<SHORT>(ScaledInt(scaleX, size_.cx)),
+               static_cast<SHORT>(ScaledInt(scaleY, size_.cy)));
+}
+
+XRect XSpriteRef::GetScaledBounds(LONG x, LONG y, XFixed scaleX, XFixed scaleY) const {
+  if (scaleX == One() && scaleY == One()) {
+    return XRect(XPoint(x + hotSpot_.x, y + hotSpot_.y), size_);
+  }
+  const XPoint corner(x + ScaledInt(scaleX, hotSpot_.x), y + ScaledInt(scaleY, hotSpot_.y));
+  return XRect(corner, GetScaledSize(scaleX, scaleY));
+}
+
+void XSpriteRef::DrawInto(LONG x, LONG y, XPixelMap& target, const XRect& clip, int flags,
+                          XFixed scaleX, XFixed scaleY) {
+  if (id_ == 0) return;
+  try {
+    Lock();
+    LockHeld held(*this);
+    if (pixels_) {
+      pixels_->CopyTo(XRect(XPoint(0, 0), size_), target, GetScaledBounds(x, y, scaleX, scaleY),
+                      &clip, flags);
+    }
+  } catch (const CException&) {
+    // A picture that cannot be decoded shows nothing.
+  }
+}
+
+bool XSpriteRef::HitTest(LONG x, LONG y, XFixed scale) { return HitTestScaled(x, y, scale, scale); }
+
+bool XSpriteRef::HitTestScaled(LONG x, LONG y, XFixed scaleX, XFixed scaleY) {
+  if (id_ == 0) return false;
+  const XRect bounds = GetScaledBounds(0, 0, scaleX, scaleY);
+  if (!bounds.Contains(XPoint(x, y))) return false;
+  try {
+    Lock();
+    LockHeld held(*this);
+    if (!pixels_) return false;
+    return !pixels_->IsTransparentAtScaled(XPoint(x - bounds.left, y - bounds.top), bounds.Size());
+  } catch (const CException&) {
+    return false;
+  }
+}
+
+bool XSpriteRef::MayPurge() const {
+  return XPurgeable::MayPurge() && !(pixels_ && pixels_->IsLocked());
+}
+
+LONG XSpriteRef::PurgeableSize() const {
+  LONG size = XPurgeable::PurgeableSize();
+  if (pixels_) size += pixels_->MemorySize();
+  if (image_) size += image_->MemorySize();
+  return size;
+}
+
+void XSpriteRef::Purge() {
+  XPurgeable::Purge();
+  if (handles_ == 0) {
+    delete this;
+    return;
+  }
+  if (image_) image_->ReleaseReference();
+  image_ = nullptr;
+  pixels_.reset();
+}
+
+void XSpriteRef::Load() {
+  if (id_ != 0 && !pixels_) {
+    if (!image_) image_ = CreateImage(id_);
+    XImageResource* image = image_;
+    image_ = nullptr;  // the pixel map consumes the reference, also when it throws
+    pixels_ = std::make_unique<XPixelMap>(image);
+  }
+  XPurgeable::Load();
+}
+
+void XSpriteRef::Unload() {
+  if (id_ != 0 && pixels_) pixels_.reset();
+}
+
+// --- XSprite ---
+
+XSprite::XSprite(LONG id) : ref_(XSpriteRef::Obtain(id)) { ref_->TakeHandle(); }
+
+XSprite::XSprite(const XSprite& other) : ref_(other.ref_) { ref_->TakeHandle(); }
+
+XSprite::~XSprite() { ref_->ReleaseHandle(); }
+
+void XSprite::Assign(const XSprite& other) {
+  if (other.ref_ == ref_) return;
+  XSpriteRef* next = other.ref_;
+  next->TakeHandle();  // before the release, which may delete the old object
+  ref_->ReleaseHandle();
+  ref_ = next;
+}
+
+void XSprite::Preload() {
+  try {
+    ref_->Lock();
+    ref_->Unlock();
+  } catch (const CException&) {
+  }
+}
+
+// --- process-wide ---
+
+void PreloadSprite(LONG id) {
+  if (id == 0) return;
+  try {
+    XSprite temporary(id);
+    temporary.Preload();
+  } catch (const CException&) {
+  }
+}
+
+bool SpriteExists(LONG id) { return Sprites().FindKey(id) != nullptr; }
+
+void DropIdleSprites() {
+  SpriteMap& map = Sprites();
+  std::vector<XSpriteRef*> idle;
+  ZRBNode* it = map.GetFirst();
+  while (ZRBNode* node = map.GetNext(it)) {
+    XSpriteRef* ref = SpriteMap::Payload(node).value;
+    if (ref->handles_ == 0) idle.push_back(ref);
+  }
+  for (XSpriteRef* ref : idle) delete ref;
+}
+
+LONG GetSpriteCount() { return Sprites().GetCount(); }
+
+XSpriteRef* FindSpriteRef(LONG id) {
+  XSpriteRef** found = Sprites().Lookup(id);
+  return found ? *found : nullptr;
+}
