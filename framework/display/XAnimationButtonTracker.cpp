@@ -1,0 +1,7 @@
+#include "framework/display/XAnimationButtonTracker.h"
+
+int XAnimationButtonTracker::OnEnd(const XEvent&) {
+  ShowPressed(0);
+  UpdatePane();
+  return 1;
+}
