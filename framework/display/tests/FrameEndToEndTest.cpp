@@ -3,6 +3,8 @@
 #include "FrameFixture.h"
 #include "LayerDoubles.h"
 
+#include "framework/graphics/CPalId.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +15,11 @@ class FrameEndToEndTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    // A grey ramp: index i is (i, i, i), so the sprite's 255 is white and the background black.
+    std::vector<BYTE> rgb(768);
+    for (std::size_t i = 0; i < 768; ++i) rgb[i] = BYTE(i / 3);
+    palette.CreateFromRGB(rgb.data());
+    SetPixelMapPalette(&palette);
     ASSERT_TRUE(linked.Create(nullptr, RECT{0, 0, 640, 480}, WS_VISIBLE));
     screenWindow = std::make_unique<XWindow>(&linked);
     linked.window = screenWindow.get();
@@ -26,10 +33,12 @@ class FrameEndToEndTest : public FrameTest {
     linked.window = nullptr;
     screenWindow.reset();
     if (linked.IsCreated()) linked.Destroy();
+    SetPixelMapPalette(nullptr);
     FrameTest::TearDown();
   }
   std::vector<BYTE> Frame() const { return backend->Frame(); }
 
+  CPalId palette;
   LinkedView linked;
   std::unique_ptr<XWindow> screenWindow;
   std::unique_ptr<XTopPane> root;
