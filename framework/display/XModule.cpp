@@ -1,49 +1,243 @@
 #include "framework/display/XModule.h"
 
 #include "framework/display/XApplication.h"
+#include "framework/display/XShellServices.h"
+#include "framework/display/XSoundServices.h"
+#include "framework/display/XTopPane.h"
+#include "framework/display/XWindow.h"
+#include "framework/graphics/XCursorSaver.h"
+#include "framework/graphics/XPixelMap.h"
+#include "framework/resources/XAnimSet.h"
+#include "framework/resources/XColors.h"
+#include "framework/resources/XImageResource.h"
+#include "framework/resources/XResourceManager.h"
+#include "platform/Bitmap.h"
+#include "platform/Cursor.h"
 #include "platform/Exceptions.h"
+
+#include <exception>
+#include <utility>
 
 namespace {
 bool g_firstModule = true;
+
+const RGBQUAD* AsRgbQuads(const XColorQuad* entries) {
+  static_assert(sizeof(RGBQUAD) == sizeof(XColorQuad));
+  return reinterpret_cast<const RGBQUAD*>(entries);
+}
+
+// Runs one step of a teardown: a class-library exception is swallowed, any other is kept
+// (the first one only) for the caller to pass on once every step has run.
+template <class Step>
+void RunGuarded(std::exception_ptr& pending, Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const CException&) {
+    // The step failed; the rest of the teardown still runs.
+  } catch (...) {
+    if (!pending) pending = std::current_exception();
+  }
+}
 }  // namespace
 
 bool XModule::IsFirstModuleOfRun() { return g_firstModule; }
 void XModule::ResetFirstModuleOfRun() { g_firstModule = true; }
 
 XModule::XModule(XWindow* window, ModuleId id)
-    : XCmdTarget(GetApplication()), moduleId_(id), window_(window) {}
+    : XCmdTarget(GetApplication()), moduleId_(id), window_(window) {
+  if (window_ != nullptr) window_->SetNextTarget(this);
+}
 
-XModule::~XModule() = default;
+XModule::~XModule() {
+  ForgetLayers();
+  // The window outlives every module: it must not route commands to a deleted one.
+  if (window_ != nullptr && window_->GetNextTarget() == this) window_->SetNextTarget(GetApplication());
+}
 
 void XModule::Open() {
+  bool fading = false;
   try {
+    XCursorSaver cursor(IDC_WAIT);
+    SetImageColorRemap(true);
+    const bool first = g_firstModule;
+    if (!first) {
+      StartScreenFade();
+      fading = true;
+    }
     if (!resourcesOpen_) {
       OpenResources();
       resourcesOpen_ = true;
     }
+    SizeWindowToLayout();
+    InstallPalette();
+    topPane_ = CreateTopPane(window_);
+    if (topPane_ != nullptr) topPane_->Open();
+    CreateLayers();
+    // The window's commands reach this module (again, after a roll-back to it).
+    if (window_ != nullptr) window_->SetNextTarget(this);
     SetCommandTarget(this);
     OnOpen();
     opened_ = 1;
-    g_firstModule = false;
+    AfterOnOpen();
+    OnBeforeFadeIn();
+    static const RGBQUAD kBlack[256]{};
+    SetPaletteColors(kBlack, 256, false);
+    PrimeLayers();
+    if (first) {
+      g_firstModule = false;
+      StartScreenFade();
+      fading = true;
+    }
+    fading = false;
+    FinishScreenFade(palette_);
+    InstallPalette();
+    OnAfterOpen();
   } catch (...) {
-    Close();
+    if (fading) {
+      try {
+        FinishScreenFade(nullptr);
+      } catch (...) {
+        // The failure of the open is the one that passes on.
+      }
+    }
+    try {
+      Close();
+    } catch (...) {
+      // The first failure is the one that passes on.
+    }
     throw;
   }
+  RefreshLayers();
 }
 
 void XModule::Close() {
-  try {
+  XCursorSaver cursor(IDC_WAIT);
+  std::exception_ptr pending;
+  RunGuarded(pending, [this] { BeforeClose(); });
+  RunGuarded(pending, [this] {
     if (IsInCommandChain()) SetCommandTarget(GetApplication());
-    OnClose();
-  } catch (const CException&) {
-    // A module that cannot close cleanly still counts as closed.
+  });
+  RunGuarded(pending, [this] { OnClose(); });
+  // The window stops routing input and paints to the pane tree, and the tree goes with its
+  // layers and the timers they run, whatever the steps before did.
+  if (window_ != nullptr) window_->SetRootPane(nullptr);
+  RunGuarded(pending, [this] {
+    XTopPane* top = std::exchange(topPane_, nullptr);
+    delete top;
+  });
+  ForgetLayers();
+  RunGuarded(pending, [this] { DropIdleSprites(); });
+  RunGuarded(pending, [] { FreeUnusedSoundRefs(); });
+  RunGuarded(pending, [] { ReleaseCachedSets(); });
+  RunGuarded(pending, [] { PurgeAllFetcherCaches(); });
+  RunGuarded(pending, [this] { FreePalette(); });
+  if (palette_ != nullptr) {
+    // An override that failed to free it: the table still goes with the module's close.
+    delete std::exchange(palette_, nullptr);
   }
   opened_ = 0;
+  if (pending) std::rethrow_exception(pending);
 }
+
+void XModule::SetPalette(XColors* colours, int fade) {
+  if (colours == nullptr) return;
+  if (fade == 0 && palette_ != nullptr && CompareColors(*palette_, *colours) == 0) {
+    delete colours;
+    return;
+  }
+  XColors* old = std::exchange(palette_, colours);
+  delete old;
+  if (fade != 0) {
+    StartScreenFade();
+    try {
+      InstallPalette();
+    } catch (...) {
+      FinishScreenFade(palette_);
+      throw;
+    }
+    FinishScreenFade(palette_);
+  } else {
+    InstallPalette();
+  }
+}
+
+void XModule::FreePalette() { delete std::exchange(palette_, nullptr); }
+
+void XModule::InstallPalette() {
+  if (palette_ == nullptr) return;
+  const int count = palette_->GetCount();
+  SetPaletteColors(count > 0 ? AsRgbQuads(palette_->GetEntries()) : nullptr, count > 0 ? count : 0,
+                   false);
+}
+
+void XModule::SizeWindowToLayout() {
+  XColors* made = CreatePalette();
+  if (made != palette_) {
+    delete palette_;
+    palette_ = made;
+  }
+  InstallPalette();
+  SetPixelMapPalette(GetAppPalette());
+  if (window_ == nullptr || window_->GetView() == nullptr) return;
+  const RECT client = window_->GetView()->ClientRect();
+  const XSize size = GetLayoutSize(XSize(client.right - client.left, client.bottom - client.top));
+  ResizeView(size);
+}
+
+void XModule::ResizeView(const XSize& size) {
+  platform::Window* view = window_ != nullptr ? window_->GetView() : nullptr;
+  if (view == nullptr) return;
+  // The platform's views have no border of their own: the window rectangle with that client
+  // area is the client rectangle itself.
+  if (view->Parent() != nullptr && GetShellServices() != nullptr) {
+    GetShellServices()->ResizeParentFrame(size.cx, size.cy);
+    return;
+  }
+  const RECT at = view->WindowRect();
+  const RECT sized{at.left, at.top, at.left + size.cx, at.top + size.cy};
+  if (sized.right != at.right || sized.bottom != at.bottom) view->Move(sized, true);
+}
+
+XTopPane* XModule::CreateTopPane(XWindow* window) {
+  if (window == nullptr) return nullptr;
+  XSize client;
+  if (window->GetView() != nullptr) {
+    const RECT r = window->GetView()->ClientRect();
+    client = XSize(r.right - r.left, r.bottom - r.top);
+  }
+  const XSize size = GetLayoutSize(client);
+  return new XTopPane(XTopPane::kKind, window, XRect(0, 0, size.cx, size.cy));
+}
+
+void XModule::CreateLayers() {}
+
+void XModule::SetLayers(XLayer* background, XLayer* still, XLayer* animation) {
+  backgroundLayer_ = background;
+  staticLayer_ = still;
+  animationLayer_ = animation;
+}
+
+void XModule::ForgetLayers() { SetLayers(nullptr, nullptr, nullptr); }
+
+void XModule::StartScreenFade() {}
+void XModule::FinishScreenFade(const XColors*) {
+  if (window_ != nullptr) window_->Update();
+}
+void XModule::DropIdleSprites() {}
+void XModule::PrimeLayers() {}
+void XModule::RefreshLayers() {}
 
 int XModule::CanOpen() { return 1; }
 int XModule::CanClose() { return 1; }
 void XModule::OnOpen() {}
 void XModule::OnClose() {}
+void XModule::OnBeforeFadeIn() {}
+void XModule::OnAfterOpen() {}
+XSize XModule::GetLayoutSize(const XSize& current) { return current; }
+XLayerPane* XModule::GetLayerPane(XTopPane*) { return nullptr; }
+XColors* XModule::CreatePalette() { return nullptr; }
 void XModule::OpenResources() {}
+std::string XModule::GetName() { return {}; }
+void XModule::AfterOnOpen() {}
+void XModule::BeforeClose() {}
 int XModule::CanBecomeTarget() { return 1; }

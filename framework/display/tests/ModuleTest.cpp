@@ -1,0 +1,242 @@
+#include "FrameFixture.h"
+#include "ShellDouble.h"
+#include "framework/display/XApplication.h"
+#include "framework/display/XModule.h"
+#include "framework/resources/XColors.h"
+#include "platform/Bitmap.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A shell that records what reaches the application palette: "pal N" for N colours (the
+// first colour's red when there are some), "pal none" when no colours are passed.
+class PaletteShell : public ShellDouble {
+ public:
+  void SetPaletteColors(const RGBQUAD* colors, int count, bool) override {
+    if (colors == nullptr || count <= 0) {
+      FrameLog().push_back("pal none");
+    } else {
+      FrameLog().push_back("pal " + std::to_string(count) + " r" + std::to_string(colors[0].rgbRed));
+    }
+  }
+  void ResizeParentFrame(int w, int h) override {
+    FrameLog().push_back("fit " + std::to_string(w) + "x" + std::to_string(h));
+  }
+};
+
+XColors* Table(int count, BYTE red) {
+  std::vector<XColorQuad> entries(std::size_t(count > 0 ? count : 1));
+  for (auto& e : entries) e.red = red;
+  auto* t = new XColors;
+  t->SetColors(entries.data(), count, 0);
+  return t;
+}
+
+// A module that logs its hooks and builds one child pane under its top pane.
+class HookModule : public XModule {
+ public:
+  using XModule::XModule;
+  ~HookModule() override { FrameLog().push_back("module deleted"); }
+
+  void OpenResources() override { FrameLog().push_back("resources"); }
+  XColors* CreatePalette() override {
+    FrameLog().push_back("create palette");
+    return Table(paletteCount, 7);
+  }
+  void CreateLayers() override {
+    FrameLog().push_back("layers");
+    new LogPane("child", GetTopPane(), XRect(0, 0, 10, 10));
+  }
+  void OnOpen() override {
+    FrameLog().push_back("on open");
+    if (throwInOpen) throw CFileException(CFileException::fileNotFound, 2, "m.elf");
+  }
+  void OnBeforeFadeIn() override { FrameLog().push_back("before fade in"); }
+  void OnAfterOpen() override { FrameLog().push_back("after open"); }
+  void OnClose() override {
+    FrameLog().push_back("on close");
+    if (closeThrows == 1) throw CFileException(CFileException::genericException, 0, "x");
+    if (closeThrows == 2) throw std::runtime_error("not the class library");
+  }
+  XSize GetLayoutSize(const XSize&) override { return layout; }
+  void StartScreenFade() override { FrameLog().push_back("fade out"); }
+  void FinishScreenFade(const XColors* target) override {
+    FrameLog().push_back(std::string("fade in") + (target != nullptr ? " to table" : ""));
+  }
+  void DropIdleSprites() override { FrameLog().push_back("drop sprites"); }
+
+  int paletteCount = 4;
+  bool throwInOpen = false;
+  int closeThrows = 0;
+  XSize layout{640, 480};
+};
+
+class ModuleTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    SetShellServices(&shell);
+    XModule::ResetFirstModuleOfRun();
+  }
+  void TearDown() override {
+    if (module != nullptr && module->IsOpened()) module->Close();
+    module.reset();
+    SetShellServices(nullptr);
+    XModule::ResetFirstModuleOfRun();
+    FrameTest::TearDown();
+  }
+  HookModule& Make() {
+    module = std::make_unique<HookModule>(window.get(), 600000);
+    return *module;
+  }
+  HookModule& Opened() {
+    HookModule& m = Make();
+    m.Open();
+    FrameLog().clear();
+    return m;
+  }
+
+  PaletteShell shell;
+  std::unique_ptr<HookModule> module;
+};
+
+TEST_F(ModuleTest, TheFirstModuleIsBuiltWithoutAFadeToBlackAndFadedInOnce) {
+  XModule::ResetFirstModuleOfRun();
+  Make().Open();
+  EXPECT_EQ(FrameLog(), (Log{"resources", "create palette", "pal 4 r7", "pal 4 r7", "layers", "on open",
+                             "before fade in", "pal 256 r0", "fade out", "fade in to table", "pal 4 r7",
+                             "after open"}));
+  EXPECT_FALSE(XModule::IsFirstModuleOfRun());
+  EXPECT_TRUE(module->IsOpened());
+  EXPECT_EQ(GetCommandTarget(), module.get());
+  EXPECT_EQ(window->GetRootPane(), module->GetTopPane());
+}
+
+TEST_F(ModuleTest, ALaterModuleFadesToBlackBeforeItIsBuilt) {
+  Make().Open();
+  module->Close();
+  FrameLog().clear();
+  auto second = std::make_unique<HookModule>(window.get(), 500000);
+  second->paletteCount = 0;  // a table of no colours installs none
+  second->Open();
+  EXPECT_EQ(FrameLog(), (Log{"fade out", "resources", "create palette", "pal none", "pal none", "layers",
+                             "on open", "before fade in", "pal 256 r0", "fade in to table", "pal none",
+                             "after open"}));
+  second->Close();
+}
+
+TEST_F(ModuleTest, TheChainRunsFromTheTopPaneThroughTheWindowToTheModule) {
+  HookModule& m = Make();
+  EXPECT_EQ(window->GetNextTarget(), &m);
+  m.Open();
+  ASSERT_NE(m.GetTopPane(), nullptr);
+  EXPECT_EQ(m.GetTopPane()->GetNextTarget(), window.get());
+  EXPECT_EQ(m.GetTopPane()->GetFrame(), XRect(0, 0, 640, 480));
+  EXPECT_TRUE(m.GetTopPane()->IsOpened());
+  m.Close();
+  module.reset();
+  // The window never points at a deleted module.
+  EXPECT_EQ(window->GetNextTarget(), GetApplication());
+}
+
+TEST_F(ModuleTest, CloseTearsDownInOrderAndLeavesTheWindowWithoutRootPane) {
+  HookModule& m = Opened();
+  m.Close();
+  EXPECT_EQ(FrameLog(), (Log{"on close", "child deleted", "drop sprites"}));
+  EXPECT_EQ(window->GetRootPane(), nullptr);
+  EXPECT_EQ(m.GetTopPane(), nullptr);
+  EXPECT_EQ(m.GetPalette(), nullptr);
+  EXPECT_FALSE(m.IsOpened());
+  EXPECT_EQ(GetCommandTarget(), GetApplication());
+}
+
+// Whatever OnClose throws, the pane tree (and the layer timers under it), the root pane and
+// the palette go; only exceptions of other kinds than the class library's pass on.
+TEST_F(ModuleTest, AFailingOnCloseStillClearsTheRootPaneDeletesThePanesAndFreesThePalette) {
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    HookModule& m = Opened();
+    m.closeThrows = kind;
+    if (kind == 1) {
+      EXPECT_NO_THROW(m.Close());
+    } else {
+      EXPECT_THROW(m.Close(), std::runtime_error);
+    }
+    EXPECT_EQ(FrameLog(), (Log{"on close", "child deleted", "drop sprites"}));
+    EXPECT_EQ(window->GetRootPane(), nullptr);
+    EXPECT_EQ(m.GetTopPane(), nullptr);
+    EXPECT_EQ(m.GetPalette(), nullptr);
+    EXPECT_FALSE(m.IsOpened());
+    EXPECT_EQ(GetCommandTarget(), GetApplication());
+    module.reset();
+    FrameLog().clear();
+  }
+}
+
+TEST_F(ModuleTest, CloseOfAModuleOutsideTheCurrentChainLeavesTheTargetAlone) {
+  HookModule& m = Opened();
+  struct Other : XCmdTarget {
+    int CanBecomeTarget() override { return 1; }
+  } other;
+  ASSERT_EQ(SetCommandTarget(&other), 1);
+  m.Close();
+  EXPECT_EQ(GetCommandTarget(), &other);
+  SetCommandTarget(nullptr);
+}
+
+TEST_F(ModuleTest, AFailingOpenClosesWhatWasBuiltEndsTheFadeAndPassesOn) {
+  Make().Open();
+  module->Close();
+  module.reset();
+  FrameLog().clear();
+  HookModule& m = Make();
+  m.throwInOpen = true;
+  EXPECT_THROW(m.Open(), CFileException);
+  EXPECT_EQ(FrameLog(), (Log{"fade out", "resources", "create palette", "pal 4 r7", "pal 4 r7", "layers",
+                             "on open", "fade in", "on close", "child deleted", "drop sprites"}));
+  EXPECT_EQ(window->GetRootPane(), nullptr);
+  EXPECT_EQ(m.GetPalette(), nullptr);
+  EXPECT_FALSE(m.IsOpened());
+}
+
+TEST_F(ModuleTest, SetPaletteKeepsAnEqualTableAndInstallsADifferentOne) {
+  HookModule& m = Opened();
+  const XColors* current = m.GetPalette();
+  ASSERT_NE(current, nullptr);
+
+  m.SetPalette(nullptr, 0);
+  m.SetPalette(Table(4, 7), 0);  // equal without fade: the given table is deleted
+  EXPECT_EQ(m.GetPalette(), current);
+  EXPECT_TRUE(FrameLog().empty());
+
+  XColors* other = Table(8, 9);
+  m.SetPalette(other, 0);
+  EXPECT_EQ(m.GetPalette(), other);
+  EXPECT_EQ(FrameLog(), (Log{"pal 8 r9"}));
+  FrameLog().clear();
+
+  XColors* faded = Table(8, 9);  // equal, but a fade always takes the table
+  m.SetPalette(faded, 1);
+  EXPECT_EQ(m.GetPalette(), faded);
+  EXPECT_EQ(FrameLog(), (Log{"fade out", "pal 8 r9", "fade in to table"}));
+}
+
+TEST_F(ModuleTest, TheViewIsSizedToTheLayoutWhereItStands) {
+  view.Move(RECT{30, 40, 30 + 800, 40 + 600});
+  HookModule& m = Make();
+  m.layout = XSize(640, 480);
+  m.Open();
+  EXPECT_EQ(view.WindowRect().left, 30);
+  EXPECT_EQ(view.WindowRect().top, 40);
+  EXPECT_EQ(view.ClientRect().right, 640);
+  EXPECT_EQ(view.ClientRect().bottom, 480);
+  EXPECT_EQ(m.GetTopPane()->GetFrame(), XRect(0, 0, 640, 480));
+}
+
+}  // namespace
