@@ -1,6 +1,7 @@
 #include "framework/display/XSprite.h"
 
 #include "framework/core/XSortedList.h"
+#include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XImageResource.h"
 #include "platform/Clock.h"
@@ -220,4 +221,19 @@ LONG GetSpriteCount() { return Sprites().GetCount(); }
 XSpriteRef* FindSpriteRef(LONG id) {
   XSpriteRef** found = Sprites().Lookup(id);
   return found ? *found : nullptr;
+}
+
+void XSpriteRef::Draw(LONG x, LONG y, XDrawer& drawer, const XRect& clip, int flags,
+                      XFixed scaleX, XFixed scaleY) {
+  if (id_ == 0) return;
+  try {
+    Lock();
+    LockHeld held(*this);
+    if (pixels_) {
+      drawer.DrawPixelMap(*pixels_, XRect(XPoint(0, 0), size_),
+                          GetScaledBounds(x, y, scaleX, scaleY), &clip, flags);
+    }
+  } catch (const CException&) {
+    // A picture that cannot be decoded shows nothing.
+  }
 }
