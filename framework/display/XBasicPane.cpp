@@ -33,6 +33,10 @@ XBasicPane::XBasicPane(uint32_t kind, XPane* parent, const XRect& frame)
 }
 
 XBasicPane::~XBasicPane() {
+  // A gesture on a pane that goes away ends with it: its tracker would report to nothing.
+  if (XTracker* tracker = GetCurrentTracker(); tracker != nullptr && tracker->GetPane() == this) {
+    delete tracker;
+  }
   DetachFromParent(true);
   XWindow::ForgetHoverPane(this);
 }

@@ -153,6 +153,22 @@ TEST_F(PaneTest, ATrackerGetsThePressEveryMoveAndTheReleaseWhereverThePointerGoe
   EXPECT_EQ(XWindow::GetHoverPane(), nullptr);  // the hover pane stood still during the drag
 }
 
+TEST_F(PaneTest, DeletingThePaneOfARunningTrackerEndsTheGesture) {
+  XTopPane& root = MakeTop();
+  auto* dragged = new LogPane("dragged", &root, XRect(0, 0, 100, 100), 1);
+  new LogPane("other", &root, XRect(200, 0, 300, 100), 1);
+  dragged->startsTracker = true;
+  XEvent press = Mouse(WM_LBUTTONDOWN, 10, 10);
+  window->DispatchMouseDown(press);
+  ASSERT_NE(GetCurrentTracker(), nullptr);
+  delete dragged;
+  EXPECT_EQ(GetCurrentTracker(), nullptr);
+  FrameLog().clear();
+  XEvent release = Mouse(WM_LBUTTONUP, 250, 50);
+  window->DispatchMouseUp(release);
+  EXPECT_EQ(FrameLog(), (Log{"other up 50,50"}));
+}
+
 TEST_F(PaneTest, MovingIntoASiblingLeavesTheFirstThenEntersTheSecond) {
   XTopPane& root = MakeTop();
   auto* a = new LogPane("a", &root, XRect(0, 0, 100, 100), 1);
