@@ -1,0 +1,158 @@
+#include "framework/display/tests/ShellDouble.h"
+#include "framework/graphics/CPalAnim.h"
+#include "framework/graphics/CPalId.h"
+#include "framework/graphics/tests/ScreenScope.h"
+#include "platform/Clock.h"
+#include "platform/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+bool Same(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+  return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+}
+
+// A realised identity palette of bright colours on a fresh palette screen, under a virtual clock.
+class PaletteFadeTest : public ::testing::Test {
+ protected:
+  PaletteFadeTest() {
+    std::vector<BYTE> rgb(768);
+    for (int i = 0; i < 256; ++i) {
+      rgb[std::size_t(3 * i)] = BYTE(100 + i / 3);
+      rgb[std::size_t(3 * i + 1)] = BYTE(200 - i / 2);
+      rgb[std::size_t(3 * i + 2)] = BYTE(50 + i / 2);
+    }
+    palette.CreateFromRGB(rgb.data());
+    dc = CreateScreenDC();
+    SelectPalette(dc, palette.GetSafeHandle(), FALSE);
+    RealizePalette(dc);
+    for (int i = 0; i < 256; ++i) before[std::size_t(i)] = platform::TheScreen().Entry(i);
+  }
+  ~PaletteFadeTest() override { DeleteDC(dc); }
+
+public:
+  bool StaticsUnchanged() const {
+    for (int i : {0, 5, 9, 246, 250, 255})
+      if (!Same(platform::TheScreen().Entry(i), before[std::size_t(i)])) return false;
+    return true;
+  }
+
+ protected:
+  ScreenScope screen_{true};
+  platform::ScopedVirtualClock clock_;
+  CPalId palette;
+  HDC dc = nullptr;
+  std::array<PALETTEENTRY, 256> before{};
+};
+
+// Counts the steps and checks the static colours on the screen at each of them.
+class CountingAnim : public CPalAnim {
+ public:
+  CountingAnim(HPALETTE p, int d, const PaletteFadeTest& t) : CPalAnim(p, d, 0), test_(t) {}
+  void Interpolate(int percent, int first, int count, const PALETTEENTRY* from, const PALETTEENTRY* to,
+                   PALETTEENTRY* out) override {
+    ++steps;
+    staticsKept = staticsKept && Check();
+    CPalAnim::Interpolate(percent, first, count, from, to, out);
+  }
+  bool Check() const;
+  int steps = 0;
+  bool staticsKept = true;
+
+ private:
+  const PaletteFadeTest& test_;
+};
+
+TEST_F(PaletteFadeTest, AFadeTakesItsDurationOnTheVirtualClockAndEndsBlack) {
+  const auto realStart = std::chrono::steady_clock::now();
+  const DWORD t0 = timeGetTime();
+  {
+    CPalFader fader(dc, palette.GetSafeHandle(), 500, 0, nullptr, 0, 256);
+    EXPECT_TRUE(fader.HasRun());
+    const DWORD took = timeGetTime() - t0;
+    EXPECT_GE(took, 490u);
+    EXPECT_LE(took, 520u);
+    for (int i = 10; i < 246; ++i) {
+      EXPECT_TRUE(Same(platform::TheScreen().Entry(i), PALETTEENTRY{0, 0, 0, 0})) << i;
+    }
+    EXPECT_TRUE(StaticsUnchanged());
+    // The colours to come back to are replaced while the screen is black.
+    std::array<RGBQUAD, 256> next{};
+    for (int i = 0; i < 256; ++i) next[std::size_t(i)] = RGBQUAD{BYTE(i), BYTE(255 - i), 7, 0};
+    fader.SetTargetColors(next.data(), 256);
+  }
+  for (int i = 10; i < 246; ++i) {
+    const PALETTEENTRY& e = platform::TheScreen().Entry(i);
+    EXPECT_EQ(e.peBlue, i);
+    EXPECT_EQ(e.peGreen, 255 - i);
+    EXPECT_EQ(e.peRed, 7);
+  }
+  EXPECT_TRUE(StaticsUnchanged());
+  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(2));
+}
+
+bool CountingAnim::Check() const { return test_.StaticsUnchanged(); }
+
+TEST_F(PaletteFadeTest, EveryOneOfTheHundredAndOneStepsIsShownAndStaticsNeverMove) {
+  CountingAnim anim(palette.GetSafeHandle(), 500, *this);
+  std::array<PALETTEENTRY, 256> black{};
+  EXPECT_TRUE(anim.Animate(dc, black.data(), 0, 256, 0, 100));
+  EXPECT_EQ(anim.steps, 101);
+  EXPECT_TRUE(anim.staticsKept);
+  EXPECT_TRUE(StaticsUnchanged());
+  EXPECT_TRUE(Same(platform::TheScreen().Entry(100), PALETTEENTRY{0, 0, 0, 0}));
+}
+
+TEST_F(PaletteFadeTest, NothingBetweenTheStaticColoursOrNoPaletteDisplayMeansNoFade) {
+  std::array<PALETTEENTRY, 256> black{};
+  CPalAnim anim(palette.GetSafeHandle(), 500, 0);
+  EXPECT_FALSE(anim.Animate(dc, black.data(), 250, 6, 0, 100));
+  EXPECT_FALSE(anim.Animate(nullptr, black.data(), 0, 256, 0, 100));
+  CPalAnim none(nullptr, 500, 0);
+  EXPECT_FALSE(none.Animate(dc, black.data(), 0, 256, 0, 100));
+  EXPECT_TRUE(Same(platform::TheScreen().Entry(100), before[100]));
+
+  platform::TheScreen().SetPaletteDevice(false);
+  {
+    CPalFader fader(dc, palette.GetSafeHandle(), 500, 0, nullptr, 0, 256);
+    EXPECT_FALSE(fader.HasRun());
+  }
+  EXPECT_TRUE(Same(platform::TheScreen().Entry(100), before[100]));
+}
+
+TEST_F(PaletteFadeTest, InterpolationClampsThePercentAndKeepsFlags) {
+  CPalAnim anim(nullptr, 0, 0);
+  PALETTEENTRY from[1] = {{200, 100, 0, 0}}, to[1] = {{0, 200, 100, 0}}, out[1] = {{1, 1, 1, PC_RESERVED}};
+  anim.Interpolate(50, 0, 1, from, to, out);
+  EXPECT_TRUE(Same(out[0], PALETTEENTRY{100, 150, 50, 0}));
+  EXPECT_EQ(out[0].peFlags, PC_RESERVED);
+  anim.Interpolate(150, 0, 1, from, to, out);
+  EXPECT_TRUE(Same(out[0], to[0]));
+  anim.Interpolate(-5, 0, 1, from, to, out);
+  EXPECT_TRUE(Same(out[0], from[0]));
+}
+
+TEST_F(PaletteFadeTest, AScreenFadeFadesTheApplicationPaletteOnlyOnAPaletteDisplay) {
+  ShellDouble shell;
+  shell.appPalette = &palette;
+  SetShellServices(&shell);
+  {
+    XScreenFade fade(nullptr, 500);
+    ASSERT_NE(fade.GetFader(), nullptr);
+    EXPECT_TRUE(Same(platform::TheScreen().Entry(100), PALETTEENTRY{0, 0, 0, 0}));
+  }
+  EXPECT_TRUE(Same(platform::TheScreen().Entry(100), before[100]));
+  platform::TheScreen().SetPaletteDevice(false);
+  {
+    XScreenFade fade(nullptr, 500);
+    EXPECT_EQ(fade.GetFader(), nullptr);
+  }
+  SetShellServices(nullptr);
+}
+
+}  // namespace
