@@ -3,6 +3,7 @@
 #include "framework/graphics/XPixelMap.h"
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
+#include "platform/Palette.h"
 
 #include <cstdint>
 
@@ -46,6 +47,13 @@ int CDibG::DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy
   EnsureHeader();
   if (!MapClip(clip, dx, dy, dw, dh, sx, sy, sw, sh)) return 0;
   XDibInfo info = *m_header;
+  if (!m_palette && DibShared().colorUsage == kDibRgbColors) {
+    // No palette anywhere: the indices show as the display's own entries.
+    PALETTEENTRY device[256]{};
+    GetSystemPaletteEntries(dc, 0, 256, device);
+    for (int i = 0; i < 256; ++i)
+      info.colors[i] = XColorQuad{device[i].peBlue, device[i].peGreen, device[i].peRed, 0};
+  }
   const LONG h = GetHeight();
   info.header.height = m_orientation == kTopDown ? -h : h;
   return StretchDIBits(dc, dx, dy, dw, dh, sx, h - sh - sy, sw, sh, m_bits,

@@ -18,6 +18,7 @@
 XPortDrawer::XPortDrawer(HWND window) : m_window(window) {
   m_dc = ::GetDC(window);
   if (!m_dc) return;
+  m_released = true;
   if (CPalId* palette = GetAppPalette(); palette && palette->GetSafeHandle()) {
     SelectPalette(m_dc, palette->GetSafeHandle(), FALSE);
     RealizePalette(m_dc);
@@ -25,7 +26,7 @@ XPortDrawer::XPortDrawer(HWND window) : m_window(window) {
 }
 
 XPortDrawer::~XPortDrawer() {
-  if (m_window && m_dc) ::ReleaseDC(m_window, m_dc);
+  if (m_released) ::ReleaseDC(m_window, m_dc);
 }
 
 XSize XPortDrawer::GetSize() {

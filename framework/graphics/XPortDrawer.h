@@ -52,6 +52,7 @@ class XPortDrawer : public XDrawer {
 
   HDC m_dc = nullptr;
   HWND m_window = nullptr;
+  bool m_released = false;  // the context came from GetDC and goes back to it
 };
 
 // The GDI colour of an XRGB.
