@@ -1,7 +1,10 @@
 #include "framework/display/XModule.h"
 
 #include "framework/display/XApplication.h"
+#include "framework/display/XLayer.h"
+#include "framework/display/XLayerPane.h"
 #include "framework/display/XShellServices.h"
+#include "framework/display/XSprite.h"
 #include "framework/display/XSoundServices.h"
 #include "framework/display/XTopPane.h"
 #include "framework/display/XWindow.h"
@@ -82,7 +85,19 @@ void XModule::Open() {
     OnBeforeFadeIn();
     static const RGBQUAD kBlack[256]{};
     SetPaletteColors(kBlack, 256, false);
-    PrimeLayers();
+    // Everything drawn into the layer buffers once, without a repaint, while the screen is
+    // black.
+    if (XLayerPane* pane = AnimationLayerPane()) {
+      const bool autoUpdate = pane->GetAutoUpdate();
+      pane->SetAutoUpdate(false);
+      try {
+        pane->TickLayers();
+      } catch (...) {
+        pane->SetAutoUpdate(autoUpdate);
+        throw;
+      }
+      pane->SetAutoUpdate(autoUpdate);
+    }
     if (first) {
       g_firstModule = false;
       StartScreenFade();
@@ -107,7 +122,10 @@ void XModule::Open() {
     }
     throw;
   }
-  RefreshLayers();
+  if (XLayerPane* pane = AnimationLayerPane()) {
+    pane->InvalidateLayers();
+    pane->UpdateNow();
+  }
 }
 
 void XModule::Close() {
@@ -126,7 +144,7 @@ void XModule::Close() {
     delete top;
   });
   ForgetLayers();
-  RunGuarded(pending, [this] { DropIdleSprites(); });
+  RunGuarded(pending, [] { DropIdleSprites(); });
   RunGuarded(pending, [] { FreeUnusedSoundRefs(); });
   RunGuarded(pending, [] { ReleaseCachedSets(); });
   RunGuarded(pending, [] { PurgeAllFetcherCaches(); });
@@ -209,7 +227,18 @@ XTopPane* XModule::CreateTopPane(XWindow* window) {
   return new XTopPane(XTopPane::kKind, window, XRect(0, 0, size.cx, size.cy));
 }
 
-void XModule::CreateLayers() {}
+void XModule::CreateLayers() {
+  XLayerPane* pane = GetLayerPane(topPane_);
+  if (pane == nullptr) return;
+  pane->Open();
+  if (XBufferedLayer* top = MakeLayerChain(*pane)) pane->SetLayers(top);
+}
+
+XBufferedLayer* XModule::MakeLayerChain(XLayerPane&) { return nullptr; }
+
+XLayerPane* XModule::AnimationLayerPane() const {
+  return animationLayer_ != nullptr ? animationLayer_->GetPane() : nullptr;
+}
 
 void XModule::SetLayers(XLayer* background, XLayer* still, XLayer* animation) {
   backgroundLayer_ = background;
@@ -223,9 +252,6 @@ void XModule::StartScreenFade() {}
 void XModule::FinishScreenFade(const XColors*) {
   if (window_ != nullptr) window_->Update();
 }
-void XModule::DropIdleSprites() {}
-void XModule::PrimeLayers() {}
-void XModule::RefreshLayers() {}
 
 int XModule::CanOpen() { return 1; }
 int XModule::CanClose() { return 1; }

@@ -19,6 +19,7 @@ class XWindow;
 class XTopPane;
 class XLayerPane;
 class XLayer;
+class XBufferedLayer;
 class XColors;
 
 class XModule : public XCmdTarget {
@@ -69,8 +70,8 @@ class XModule : public XCmdTarget {
   virtual void OpenResources();
   // The module's name (the activity base names its archive after it). Here: empty.
   virtual std::string GetName();
-  // Builds the background, static and animation layers on the layer pane. Here: opens the
-  // layer pane; the layer chain is made by the layer set-up once the layer classes exist.
+  // Opens the layer pane (GetLayerPane), has the chain made (MakeLayerChain) and hangs it
+  // under the pane, which owns it from then on. Nothing without a layer pane.
   virtual void CreateLayers();
   // colours null: nothing. Without fade, a table equal to the current one is deleted and
   // nothing changes. Otherwise the module takes colours (owned) in place of its old table and
@@ -112,14 +113,11 @@ class XModule : public XCmdTarget {
   // palette fades exist: Start does nothing, Finish updates the window.
   virtual void StartScreenFade();
   virtual void FinishScreenFade(const XColors* target);
-  // Every cached sprite that no handle holds is deleted (the sprite cache). Nothing here
-  // until the sprite cache exists.
-  virtual void DropIdleSprites();
-  // When there is an animation layer on a pane: draws every layer into its buffers once with
-  // the pane's auto-update off (Prime), and damages the whole chain and repaints the pane at
-  // once (Refresh). Nothing here until the layer panes exist.
-  virtual void PrimeLayers();
-  virtual void RefreshLayers();
+  // Makes the module's layer chain on the opened layer pane, records it with SetLayers and
+  // answers its top layer (null: no chain). The framework's own set-up is a background layer
+  // without picture under a static layer under the animation layer on the shared screen
+  // buffer; until the static and animation layers exist it makes no chain here.
+  virtual XBufferedLayer* MakeLayerChain(XLayerPane& pane);
   // Resizes the view so that its client area is `size`: a view in a frame asks the shell to
   // fit the frame; a view of its own is resized where it stands.
   virtual void ResizeView(const XSize& size);
@@ -129,6 +127,8 @@ class XModule : public XCmdTarget {
 
  private:
   void ForgetLayers();
+  // The layer pane of the animation layer, or null.
+  XLayerPane* AnimationLayerPane() const;
 
   ModuleId moduleId_;
   XWindow* window_;  // not owned: one window serves every module of the run

@@ -1,7 +1,9 @@
 #include "FrameFixture.h"
+#include "LayerDoubles.h"
 #include "ShellDouble.h"
 #include "framework/display/XApplication.h"
 #include "framework/display/XModule.h"
+#include "framework/display/XTimerMgr.h"
 #include "framework/resources/XColors.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
@@ -69,7 +71,6 @@ class HookModule : public XModule {
   void FinishScreenFade(const XColors* target) override {
     FrameLog().push_back(std::string("fade in") + (target != nullptr ? " to table" : ""));
   }
-  void DropIdleSprites() override { FrameLog().push_back("drop sprites"); }
 
   int paletteCount = 4;
   bool throwInOpen = false;
@@ -148,7 +149,7 @@ TEST_F(ModuleTest, TheChainRunsFromTheTopPaneThroughTheWindowToTheModule) {
 TEST_F(ModuleTest, CloseTearsDownInOrderAndLeavesTheWindowWithoutRootPane) {
   HookModule& m = Opened();
   m.Close();
-  EXPECT_EQ(FrameLog(), (Log{"on close", "child deleted", "drop sprites"}));
+  EXPECT_EQ(FrameLog(), (Log{"on close", "child deleted"}));
   EXPECT_EQ(window->GetRootPane(), nullptr);
   EXPECT_EQ(m.GetTopPane(), nullptr);
   EXPECT_EQ(m.GetPalette(), nullptr);
@@ -168,7 +169,7 @@ TEST_F(ModuleTest, AFailingOnCloseStillClearsTheRootPaneDeletesThePanesAndFreesT
     } else {
       EXPECT_THROW(m.Close(), std::runtime_error);
     }
-    EXPECT_EQ(FrameLog(), (Log{"on close", "child deleted", "drop sprites"}));
+    EXPECT_EQ(FrameLog(), (Log{"on close", "child deleted"}));
     EXPECT_EQ(window->GetRootPane(), nullptr);
     EXPECT_EQ(m.GetTopPane(), nullptr);
     EXPECT_EQ(m.GetPalette(), nullptr);
@@ -199,7 +200,7 @@ TEST_F(ModuleTest, AFailingOpenClosesWhatWasBuiltEndsTheFadeAndPassesOn) {
   m.throwInOpen = true;
   EXPECT_THROW(m.Open(), CFileException);
   EXPECT_EQ(FrameLog(), (Log{"fade out", "resources", "create palette", "pal 4 r7", "pal 4 r7", "layers",
-                             "on open", "fade in", "on close", "child deleted", "drop sprites"}));
+                             "on open", "fade in", "on close", "child deleted"}));
   EXPECT_EQ(window->GetRootPane(), nullptr);
   EXPECT_EQ(m.GetPalette(), nullptr);
   EXPECT_FALSE(m.IsOpened());
@@ -237,6 +238,75 @@ TEST_F(ModuleTest, TheViewIsSizedToTheLayoutWhereItStands) {
   EXPECT_EQ(view.ClientRect().right, 640);
   EXPECT_EQ(view.ClientRect().bottom, 480);
   EXPECT_EQ(m.GetTopPane()->GetFrame(), XRect(0, 0, 640, 480));
+}
+
+// A box layer that logs its renders and its deletion.
+class LoggingBoxLayer : public BoxLayer {
+ public:
+  using BoxLayer::BoxLayer;
+  ~LoggingBoxLayer() override { FrameLog().push_back("layer deleted"); }
+  void Render(const XDamage& damage) override {
+    FrameLog().push_back("render");
+    BoxLayer::Render(damage);
+  }
+};
+
+// A module with a layer pane over its whole screen: a background under one box layer.
+class LayerModule : public HookModule {
+ public:
+  using HookModule::HookModule;
+  XLayerPane* GetLayerPane(XTopPane* top) override {
+    if (pane == nullptr) pane = new XLayerPane(top, XRect(0, 0, 64, 48));
+    pane->SetAutoUpdate(true);
+    return pane;
+  }
+  void CreateLayers() override { XModule::CreateLayers(); }
+  XBufferedLayer* MakeLayerChain(XLayerPane& on) override {
+    FrameLog().push_back(std::string("chain") + (on.IsOpened() ? " on opened pane" : ""));
+    auto* background = new XBackgroundLayer(nullptr, nullptr);
+    auto* boxes = new LoggingBoxLayer(on, false, background, nullptr);
+    boxes->boxes.push_back({XRect(2, 2, 6, 6), 9});
+    SetLayers(background, nullptr, boxes);
+    return boxes;
+  }
+  XLayerPane* pane = nullptr;
+};
+
+TEST_F(ModuleTest, TheLayersAreDrawnOnceWhileBlackAndRepaintedAfterTheFadeIn) {
+  auto* m = new LayerModule(window.get(), 600000);
+  module.reset(m);
+  m->Open();
+  EXPECT_EQ(FrameLog(), (Log{"resources", "create palette", "pal 4 r7", "pal 4 r7", "chain on opened pane",
+                             "on open", "before fade in", "pal 256 r0", "render", "fade out",
+                             "fade in to table", "pal 4 r7", "after open", "render"}));
+  ASSERT_NE(m->GetAnimationLayer(), nullptr);
+  EXPECT_EQ(m->GetAnimationLayer()->GetPane(), m->pane);
+  EXPECT_EQ(m->pane->GetTopLayer(), m->GetAnimationLayer());
+  EXPECT_TRUE(m->pane->GetAutoUpdate());  // restored after the silent tick
+  EXPECT_EQ(m->pane->GetPixelMap()->GetDib()->GetPixelXY(3, 3), 9);
+}
+
+// The pane layer is a 0 ms timer: after a close whose OnClose failed, no tick may reach the
+// layers of the closed module.
+TEST_F(ModuleTest, AfterAFailedOnCloseTheLayerTimerNoLongerTicks) {
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    auto* m = new LayerModule(window.get(), 600000);
+    module.reset(m);
+    m->Open();
+    FrameLog().clear();
+    m->closeThrows = kind;
+    try {
+      m->Close();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(FrameLog(), (Log{"on close", "layer deleted"}));
+    EXPECT_EQ(m->GetAnimationLayer(), nullptr);
+    module.reset();
+    FrameLog().clear();
+    TickAllTimers();
+    EXPECT_TRUE(FrameLog().empty());
+  }
 }
 
 }  // namespace
