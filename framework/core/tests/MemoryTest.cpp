@@ -510,3 +510,34 @@ TEST(XSmallObjectPool, ShutdownFreesIdlePoolsAndTheRestWithTheirLastItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cache entry nobody holds: its purge deletes it.
+class SelfDeletingEntry : public Entry {
+ public:
+  SelfDeletingEntry(SHORT priority, LONG size, int* deleted)
+      : Entry(priority, size), deleted_(deleted) {}
+  ~SelfDeletingEntry() override { ++*deleted_; }
+  void Purge() override {
+    Entry::Purge();
+    delete this;
+  }
+
+ private:
+  int* deleted_;
+};
+
+TEST_F(PurgeTest, APurgeMayDeleteTheObjectItPurges) {
+  int deleted = 0;
+  new SelfDeletingEntry(5, 10, &deleted);
+  Entry kept(2, 20);
+  EXPECT_EQ(GetPurgeListCount(), 2u);
+  EXPECT_EQ(PurgeOne(), 10);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(GetPurgeListCount(), 1u);
+  EXPECT_EQ(PurgeOne(), 20);
+  EXPECT_EQ(kept.purges, 1);
+}
+
+}  // namespace
