@@ -1,5 +1,6 @@
 #include "framework/display/XSequence.h"
 
+#include "framework/resources/XResourceManager.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 
@@ -103,6 +104,24 @@ TEST(XSequence, SeekingReplaysFromTheFirstFrame) {
   EXPECT_EQ(back[0], (XAnimKey{11, 1, 3, 3}));
   EXPECT_EQ(back[1], (XAnimKey{20, 1, 2, 2}));
   EXPECT_EQ(seq->GetPosition(), 2);
+}
+
+TEST(XSequence, AMissingSetDoesNotStopTheSequence) {
+  int alerts = 0;
+  XScopedResourceAlert quiet([&](const XString&) { ++alerts; });
+  XAnimSequence s = ThreeFrames();
+  s.refsA = {{'IMG#', 424242}};
+  s.refsB = {{'TEX ', 5}};  // neither a picture nor a sound: nothing to preload
+  auto seq = Make(s);
+  XAnimKey keys[2] = {};
+  seq->SeekTo(2, 2, keys);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(keys[0], (XAnimKey{12, 1, 4, 4}));
+  EXPECT_EQ(keys[1], (XAnimKey{21, 1, 5, 5}));
+  // The sets are tried once; the pictures then load on their first draw.
+  seq->SeekTo(0, 2, keys);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(seq->GetRefCount(), 2u);
 }
 
 TEST(XSequence, BadSequencesAreRefused) {
