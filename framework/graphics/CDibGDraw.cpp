@@ -1,6 +1,10 @@
 // Drawing DIBs onto device contexts.
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/XPixelMap.h"
+#include "framework/graphics/XWinG.h"
+#include "platform/Exceptions.h"
+
+#include <cstring>
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
 #include "platform/Palette.h"
@@ -32,7 +36,23 @@ void CDibG::EnsureHeader() {
   if (!m_header) {
     m_header = std::make_unique<XDibInfo>();
     m_header->header.width = m_width;
-    m_header->header.height = m_height;
+    m_header->header.height = m_orientation == kTopDown ? -GetHeight() : GetHeight();
+    XDibShared& s = DibShared();
+    if (s.wingInUse && s.wingDC && m_bits && !m_wingBitmap) {
+      // The pixels move into a fast-DIB bitmap so that the DIB can be blitted from the shared
+      // context.
+      void* bits = nullptr;
+      HBITMAP bitmap = WinGCreateBitmap(s.wingDC, reinterpret_cast<const BITMAPINFO*>(m_header.get()), &bits);
+      if (bitmap && !bits) bits = WinGGetDIBPointer(bitmap, nullptr);
+      if (!bitmap || !bits) {
+        if (bitmap) ::DeleteObject(bitmap);
+        ThrowMemory();
+      }
+      std::memcpy(bits, m_bits, std::size_t(GetHeight()) * std::size_t(m_stride));
+      m_wingBitmap = bitmap;
+      m_heapBits.reset();
+      m_bits = static_cast<BYTE*>(bits);
+    }
   }
   SetPalette(GetPixelMapPalette());
 }
@@ -45,9 +65,17 @@ int CDibG::DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy
                     const XRect* clip) {
   if (!dc || !IsValid()) return 0;
   EnsureHeader();
+  XDibShared& shared = DibShared();
+  const XWinGEntries& wing = WinGEntries();
+  if (shared.wingInUse && m_wingBitmap && wing.BitBlt && wing.StretchBlt) {
+    SelectIntoWinGDC();
+    if (dx == sx && dy == sy && dw == sw && dh == sh) return wing.BitBlt(dc, dx, dy, dw, dh, shared.wingDC, sx, sy);
+    if (!MapClip(clip, dx, dy, dw, dh, sx, sy, sw, sh)) return 0;
+    return wing.StretchBlt(dc, dx, dy, dw, dh, shared.wingDC, sx, sy, sw, sh);
+  }
   if (!MapClip(clip, dx, dy, dw, dh, sx, sy, sw, sh)) return 0;
   XDibInfo info = *m_header;
-  if (!m_palette && DibShared().colorUsage == kDibRgbColors) {
+  if (!m_palette && shared.colorUsage == kDibRgbColors) {
     // No palette anywhere: the indices show as the display's own entries.
     PALETTEENTRY device[256]{};
     GetSystemPaletteEntries(dc, 0, 256, device);
@@ -55,8 +83,9 @@ int CDibG::DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy
       info.colors[i] = XColorQuad{device[i].peBlue, device[i].peGreen, device[i].peRed, 0};
   }
   const LONG h = GetHeight();
+  // The rows as this DIB lays them out; source rows count from the bottom.
   info.header.height = m_orientation == kTopDown ? -h : h;
   return StretchDIBits(dc, dx, dy, dw, dh, sx, h - sh - sy, sw, sh, m_bits,
                        reinterpret_cast<const BITMAPINFO*>(&info),
-                       DibShared().colorUsage == kDibPalColors ? DIB_PAL_COLORS : DIB_RGB_COLORS, SRCCOPY);
+                       shared.colorUsage == kDibPalColors ? DIB_PAL_COLORS : DIB_RGB_COLORS, SRCCOPY);
 }

@@ -1,0 +1,44 @@
+// Setting up the fast-DIB library. It is asked for by its library name ("WING32.DLL"), but the
+// only libraries that answer are the program's own in-process ones: no name ever loads a file.
+// InitWinG decides whether DIBs live in fast-DIB bitmaps (the library loads with its ten entry
+// points, its context is made and its recommended format obtained) and the colour usage of
+// draws (palette indices on a palette display, colours elsewhere).
+#pragma once
+#include "platform/WinG.h"
+
+#include <string>
+
+// The entry points of the loaded library, looked up by name.
+struct XWinGEntries {
+  HDC (*CreateDC)() = nullptr;
+  HBITMAP (*CreateBitmap)(HDC, const BITMAPINFO*, void**) = nullptr;
+  void* (*GetDIBPointer)(HBITMAP, BITMAPINFO*) = nullptr;
+  BOOL (*RecommendDIBFormat)(BITMAPINFO*) = nullptr;
+  UINT (*GetDIBColorTable)(HDC, UINT, UINT, RGBQUAD*) = nullptr;
+  UINT (*SetDIBColorTable)(HDC, UINT, UINT, const RGBQUAD*) = nullptr;
+  BOOL (*BitBlt)(HDC, int, int, int, int, HDC, int, int) = nullptr;
+  BOOL (*StretchBlt)(HDC, int, int, int, int, HDC, int, int, int, int) = nullptr;
+  HBRUSH (*CreateHalftoneBrush)(HDC, COLORREF, int) = nullptr;
+  HPALETTE (*CreateHalftonePalette)() = nullptr;
+};
+
+// The in-process library table: a handle for "WING32.DLL" or "WING.DLL" (any case), null for
+// every other name, paths included.
+using XLibrary = const void*;
+XLibrary LoadInProcessLibrary(const std::string& name);
+void FreeInProcessLibrary(XLibrary library);
+// The entry point of a library from the table by its exported name, null when absent.
+platform::WinGProc GetInProcessEntry(XLibrary library, const char* name);
+
+// Sets up the shared DIB state; on Windows 3.x without the library it shows "Error loading
+// WING" and throws CFileException (file not found). The message is what the library may show
+// while it measures the display; it is written to no system file.
+void InitWinG(const std::string& message);
+// Loads the library once (the answer is kept): true when all ten entry points are there.
+bool LoadWinG(const char* message);
+// Deletes the shared context and frees the library.
+void ShutdownWinG();
+// The loaded entry points (all null without the library).
+const XWinGEntries& WinGEntries();
+// Forgets the load attempt and the library (tests).
+void ResetWinGForTests();
