@@ -8,6 +8,7 @@
 #include "framework/display/XSoundServices.h"
 #include "framework/display/XTopPane.h"
 #include "framework/display/XWindow.h"
+#include "framework/graphics/CPalAnim.h"
 #include "framework/graphics/XCursorSaver.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XAnimSet.h"
@@ -23,6 +24,7 @@
 
 namespace {
 bool g_firstModule = true;
+constexpr int kScreenFadeMs = 500;
 
 const RGBQUAD* AsRgbQuads(const XColorQuad* entries) {
   static_assert(sizeof(RGBQUAD) == sizeof(XColorQuad));
@@ -153,6 +155,8 @@ void XModule::Close() {
     // An override that failed to free it: the table still goes with the module's close.
     delete std::exchange(palette_, nullptr);
   }
+  // A fade left running by a failed open or palette change ends with the close.
+  RunGuarded(pending, [this] { fade_.reset(); });
   opened_ = 0;
   if (pending) std::rethrow_exception(pending);
 }
@@ -248,8 +252,22 @@ void XModule::SetLayers(XLayer* background, XLayer* still, XLayer* animation) {
 
 void XModule::ForgetLayers() { SetLayers(nullptr, nullptr, nullptr); }
 
-void XModule::StartScreenFade() {}
-void XModule::FinishScreenFade(const XColors*) {
+void XModule::StartScreenFade() {
+  fade_.reset();
+  if (window_ == nullptr || window_->GetView() == nullptr) return;  // no screen to fade
+  fade_ = std::make_unique<XScreenFade>(window_->GetView(), kScreenFadeMs);
+}
+
+void XModule::FinishScreenFade(const XColors* target) {
+  std::unique_ptr<XScreenFade> fade = std::move(fade_);
+  if (fade != nullptr && fade->GetFader() != nullptr) {
+    if (target != nullptr && target->GetCount() > 0) {
+      fade->GetFader()->SetTargetColors(AsRgbQuads(target->GetEntries()), target->GetCount());
+    }
+    fade.reset();  // updates the window while black, then fades in
+    return;
+  }
+  fade.reset();
   if (window_ != nullptr) window_->Update();
 }
 

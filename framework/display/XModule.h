@@ -9,6 +9,7 @@
 #include "framework/display/XCmdTarget.h"
 #include "platform/WinTypes.h"
 
+#include <memory>
 #include <string>
 
 // Module ids: 200000, 300000, 400000, 500000 (the Plaza), 500001 (the introduction movie),
@@ -21,6 +22,7 @@ class XLayerPane;
 class XLayer;
 class XBufferedLayer;
 class XColors;
+class XScreenFade;
 
 class XModule : public XCmdTarget {
  public:
@@ -107,10 +109,10 @@ class XModule : public XCmdTarget {
   bool AreResourcesOpen() const { return resourcesOpen_; }
 
  protected:
-  // The screen fade of opening and of SetPalette with fade. Start: the palette fades to
-  // black over 500 ms and the window is blanked. Finish: the window is updated and the
-  // palette fades in from black to `target` (null: no target colours). Here, until the
-  // palette fades exist: Start does nothing, Finish updates the window.
+  // The screen fade of opening and of SetPalette with fade. Start: the application palette
+  // fades to black over 500 ms and the window is blanked (a screen fade on the window's view).
+  // Finish: the window is updated and the palette fades in from black to `target` (null: back
+  // to the colours it had). Without a palette to fade, Finish only updates the window.
   virtual void StartScreenFade();
   virtual void FinishScreenFade(const XColors* target);
   // Makes the module's layer chain on the opened layer pane, records it with SetLayers and
@@ -139,4 +141,5 @@ class XModule : public XCmdTarget {
   XLayer* backgroundLayer_ = nullptr;  // not owned: the layer pane owns its chain
   XLayer* staticLayer_ = nullptr;
   XLayer* animationLayer_ = nullptr;
+  std::unique_ptr<XScreenFade> fade_;  // while the screen is faded to black
 };

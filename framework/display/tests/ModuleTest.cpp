@@ -309,4 +309,35 @@ TEST_F(ModuleTest, AfterAFailedOnCloseTheLayerTimerNoLongerTicks) {
   }
 }
 
+// The base fade on a display without an application palette: nothing fades, the window is
+// still updated once the new screen is built, and the module opens and closes.
+class UpdateLoggingWindow : public RecordingWindow {
+ public:
+  using RecordingWindow::RecordingWindow;
+  void Update() override {
+    FrameLog().push_back(GetRootPane() != nullptr ? "update with panes" : "update");
+    RecordingWindow::Update();
+  }
+};
+
+class PlainModule : public XModule {
+ public:
+  using XModule::XModule;
+  void OnAfterOpen() override { FrameLog().push_back("after open"); }
+};
+
+TEST_F(ModuleTest, WithoutAPaletteToFadeTheWindowIsStillUpdatedBeforeTheModuleIsShown) {
+  UpdateLoggingWindow plain(&view);
+  for (int run = 0; run < 2; ++run) {  // the first module of the run, then a later one
+    SCOPED_TRACE(run);
+    PlainModule m(&plain, 500000);
+    FrameLog().clear();
+    m.Open();
+    EXPECT_EQ(FrameLog(), (Log{"pal 256 r0", "update with panes", "after open"}));
+    EXPECT_FALSE(XModule::IsFirstModuleOfRun());
+    m.Close();
+    EXPECT_EQ(plain.GetRootPane(), nullptr);
+  }
+}
+
 }  // namespace
