@@ -171,6 +171,9 @@ class CDibG {
   int DrawRect(HDC dc, const XRect& destRect, const XRect& sourceRect, const XRect* clip);
   int DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
                const XRect* clip);
+  // Prints the source rectangle (cut to the DIB) into the destination through a bottom-up copy
+  // of its rows with the shared RGB colours; nothing without a context or with an empty size.
+  void PrintBand(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh);
 
   // Bytes per row of an 8-bit DIB of `width` pixels: rows are padded to four bytes.
   static constexpr LONG StrideFor(LONG width) { return ((width * 8 + 31) / 32) * 4; }

@@ -1,10 +1,12 @@
 // Drawing DIBs onto device contexts.
 #include "framework/graphics/CDibG.h"
+#include "framework/graphics/CPalId.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XWinG.h"
 #include "platform/Exceptions.h"
 
 #include <cstring>
+#include <vector>
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
 #include "platform/Palette.h"
@@ -88,4 +90,21 @@ int CDibG::DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy
   return StretchDIBits(dc, dx, dy, dw, dh, sx, h - sh - sy, sw, sh, m_bits,
                        reinterpret_cast<const BITMAPINFO*>(&info),
                        shared.colorUsage == kDibPalColors ? DIB_PAL_COLORS : DIB_RGB_COLORS, SRCCOPY);
+}
+
+void CDibG::PrintBand(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh) {
+  if (!dc || dw == 0 || dh == 0 || sw <= 0 || sh <= 0 || !IsValid()) return;
+  const XRect source = XRect(sx, sy, sx + sw, sy + sh).Intersect(PixelRect());
+  if (source.IsEmpty() || source.Width() != sw || source.Height() != sh) return;
+  XDibInfo info = DibShared().rgbHeader;
+  info.header.width = sw;
+  info.header.height = sh;
+  const std::size_t stride = std::size_t(StrideFor(sw));
+  std::vector<BYTE> band(stride * std::size_t(sh));
+  for (LONG i = 0; i < sh; ++i)
+    std::memcpy(band.data() + std::size_t(sh - 1 - i) * stride, GetRowPtr(sy + i) + sx, std::size_t(sw));
+  if (m_palette && m_palette->GetSafeHandle() && (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE))
+    SelectPalette(dc, m_palette->GetSafeHandle(), TRUE);
+  StretchDIBits(dc, dx, dy, dw, dh, 0, 0, sw, sh, band.data(), reinterpret_cast<const BITMAPINFO*>(&info),
+                DIB_RGB_COLORS, SRCCOPY);
 }

@@ -112,4 +112,16 @@ TEST_F(DibDrawTest, ADibDrawnTheFirstTimeGetsItsHeaderAndKeepsItsPixels) {
   EXPECT_EQ(dib->DrawCore(nullptr, 0, 0, 16, 8, 0, 0, 16, 8, nullptr), 0);
 }
 
+TEST_F(DibDrawTest, APrintedBandShowsTheSamePixelsAsADraw) {
+  DibShared().colorUsage = kDibPalColors;
+  auto dib = Pattern(40, 30);
+  dib->DrawRect(screenDC, XRect(0, 0, 20, 10), XRect(5, 7, 25, 17), nullptr);
+  dib->PrintBand(screenDC, 0, 50, 20, 10, 5, 7, 20, 10);
+  EXPECT_EQ(ScreenRect(0, 50, 20, 10), ScreenRect(0, 0, 20, 10));
+  EXPECT_EQ(ScreenRect(0, 50, 1, 1)[0], 10 + 5 + 49);
+  dib->PrintBand(screenDC, 0, 100, 20, 10, 30, 25, 20, 10);  // past the DIB: nothing
+  dib->PrintBand(nullptr, 0, 100, 20, 10, 0, 0, 20, 10);
+  EXPECT_EQ(ScreenRect(0, 100, 20, 10), std::vector<BYTE>(200, 0));
+}
+
 }  // namespace
