@@ -4,6 +4,7 @@
 // reader and writer.
 #pragma once
 #include "framework/resources/XAnimFormat.h"
+#include "tools/common/ToolFiles.h"
 
 #include <iosfwd>
 #include <stdexcept>
@@ -13,9 +14,7 @@
 namespace animc {
 
 // Bad input: the message names the line ("line 4: ...") where there is one.
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using Failure = tools::ToolFailure;
 
 // The sequence a description gives. Throws Failure.
 XAnimSequence ParseDescription(const std::string& text);

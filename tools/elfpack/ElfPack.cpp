@@ -2,6 +2,7 @@
 
 #include "framework/resources/ElfFormat.h"
 #include "platform/Exceptions.h"
+#include "tools/common/ToolFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,15 +48,14 @@ const char kHelp[] =
     "Exit status: 0 on success, 1 on bad input (the reason is printed on one line on standard\n"
     "error), 2 on a usage error. A failed run leaves no output file behind.\n";
 
-// A failure with its one-line reason.
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using Failure = tools::ToolFailure;
+using tools::ReadWholeFile;
+using tools::SysError;
+using tools::WriteFileAtomically;
+
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::string SysError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 std::string QuotedType(XResType type) { return "'" + ResTypeToText(type) + "'"; }
 
@@ -108,52 +108,6 @@ std::string Unquote(const std::string& s) {
   if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front())
     return s.substr(1, s.size() - 2);
   return s;
-}
-
-std::vector<BYTE> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(SysError(path.string()));
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw Failure(path.string() + ": is a folder");
-  std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure(SysError(path.string()));
-  return data;
-}
-
-// Writes the bytes to a temporary file next to path and renames it over path, so that a
-// failure never leaves a partial file.
-void WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
-  fs::path target(path);
-  fs::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." +
-                     target.filename().string() + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw Failure(SysError(path));
-  // mkstemp makes the file private; give it the permissions a new file would get.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  const int savedErrno = errno;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    errno = errno ? errno : savedErrno;
-    const std::string reason = SysError(path);
-    std::remove(name.data());
-    throw Failure(reason);
-  }
 }
 
 // An archive opened for reading on the host.

@@ -6,6 +6,7 @@
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceSetFormat.h"
 #include "platform/Exceptions.h"
+#include "tools/common/ToolFiles.h"
 #include "tools/imgtool/PngFile.h"
 
 #include <algorithm>
@@ -64,14 +65,14 @@ const char kHelp[] =
     "status: 0 on success, 1 on bad input (the reason is printed on one line on standard\n"
     "error), 2 on a usage error. A failed run leaves no output file behind.\n";
 
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using Failure = tools::ToolFailure;
+using tools::ReadWholeFile;
+using tools::SysError;
+using tools::WriteFileAtomically;
+
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::string SysError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -88,51 +89,6 @@ LONG ParseLong(const std::string& text, const std::string& what) {
       v > std::numeric_limits<LONG>::max() || std::isspace(static_cast<unsigned char>(text[0])))
     throw UsageError(what + " '" + text + "' is not a 32-bit decimal number");
   return LONG(v);
-}
-
-std::vector<BYTE> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw Failure(path + ": is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(SysError(path));
-  std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure(SysError(path));
-  return data;
-}
-
-// Writes to a temporary file next to path, then renames it over path, so that a failure never
-// leaves a partial file.
-void WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
-  fs::path target(path);
-  fs::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." +
-                     target.filename().string() + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw Failure(SysError(path));
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += std::size_t(n);
-  }
-  const int savedErrno = errno;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    errno = errno ? errno : savedErrno;
-    const std::string reason = SysError(path);
-    std::remove(name.data());
-    throw Failure(reason);
-  }
 }
 
 // The options of one command line, and its other words in order.

@@ -1,0 +1,63 @@
+#include "tools/common/ToolFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tools {
+
+std::string SysError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::vector<BYTE> ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw ToolFailure(path + ": is a folder");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ToolFailure(SysError(path));
+  std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ToolFailure(SysError(path));
+  return data;
+}
+
+void WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
+  fs::path target(path);
+  fs::path dir = target.parent_path();
+  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." +
+                     target.filename().string() + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) throw ToolFailure(SysError(path));
+  // mkstemp makes the file private; give it the permissions a new file would get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const int savedErrno = errno;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    errno = errno ? errno : savedErrno;
+    const std::string reason = SysError(path);
+    std::remove(name.data());
+    throw ToolFailure(reason);
+  }
+}
+
+}  // namespace tools

@@ -1,0 +1,27 @@
+// What every content tool does with its input and output files: read a whole file, write one
+// so that a failed run never leaves a partial file, and report failures on one line.
+#pragma once
+#include "platform/WinTypes.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// Bad input or a file that cannot be read or written, with its one-line reason.
+struct ToolFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// "what: <the reason errno gives>".
+std::string SysError(const std::string& what);
+
+// The whole file; ToolFailure when it is a folder or cannot be read.
+std::vector<BYTE> ReadWholeFile(const std::string& path);
+
+// Writes the bytes to a temporary file next to path and renames it over path, so that a failure
+// never leaves a partial file; ToolFailure on any error (the old file is then untouched).
+void WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes);
+
+}  // namespace tools
