@@ -1,0 +1,183 @@
+#include "framework/display/XAnimationLayer.h"
+
+#include "framework/display/XAnimation.h"
+#include "framework/display/XEvent.h"
+#include "framework/display/XStaticLayer.h"
+#include "framework/graphics/XPixelMap.h"
+#include "framework/graphics/XPixelMapDrawer.h"
+
+namespace {
+XAnimation* At(const XPtrList::Node* node) { return static_cast<XAnimation*>(node->ptr); }
+}  // namespace
+
+bool XAnimHitTestFilter::Hit(XAnimation* animation, const XPoint& point) {
+  return animation->HitTest(point.x, point.y);
+}
+
+bool XAnimMouseDownFilter::Hit(XAnimation* animation, const XPoint& point) {
+  return held_.Hit(animation, point) && animation->OnMouseDown(event_) != 0;
+}
+
+void XDrawAnimationFunctor::operator()(const XRect& rect) {
+  const XRect bounds = animation_.GetBounds();
+  if (!bounds.IsEmpty() && RectsMeetClosed(bounds, rect)) animation_.Draw(drawer_, rect);
+}
+
+XAnimationLayer::XAnimationLayer(XLayerPane& pane, bool isScreen, XLayer* lower, XLayer* upper)
+    : XBufferedLayer(pane, isScreen, lower, upper) {
+  tag_ = kTag;
+}
+
+XAnimationLayer::~XAnimationLayer() {
+  delete hitFilter_;
+  hitFilter_ = nullptr;
+  // Unlinked first, so a deleted animation's own Remove finds nothing; an owner deleting its
+  // tracks here still finds them in the list and takes them out.
+  while (!animations_.IsEmpty()) {
+    XAnimation* animation = static_cast<XAnimation*>(animations_.RemoveHead());
+    if (animation->GetLayer() != nullptr && animation->IsOwned()) delete animation;
+  }
+}
+
+void XAnimationLayer::InsertFrontOfGroup(XAnimation* animation) {
+  const LONG z = animation->GetZ();
+  for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = animations_.GetNextNode(node)) {
+    if (At(node)->GetZ() <= z) {
+      animations_.InsertBefore(node, animation);
+      return;
+    }
+  }
+  animations_.AddTail(animation);
+}
+
+void XAnimationLayer::InsertBackOfGroup(XAnimation* animation) {
+  const LONG z = animation->GetZ();
+  for (XPtrList::Node* node = animations_.GetTail(); node != nullptr; node = animations_.GetPrevNode(node)) {
+    if (At(node)->GetZ() >= z) {
+      animations_.InsertAfter(node, animation);
+      return;
+    }
+  }
+  animations_.AddHead(animation);
+}
+
+void XAnimationLayer::Add(XAnimation* animation) {
+  if (animation != nullptr) InsertFrontOfGroup(animation);
+}
+
+void XAnimationLayer::Remove(XAnimation* animation) { animations_.Remove(animation); }
+
+void XAnimationLayer::Resort(XAnimation* animation) {
+  XPtrList::Node* node = animations_.Find(animation);
+  if (node == nullptr) return;
+  const LONG z = animation->GetZ();
+  XPtrList::Node* front = animations_.GetPrevNode(node);
+  if (front != nullptr && At(front)->GetZ() < z) {
+    animations_.RemoveNode(node);
+    InsertBackOfGroup(animation);
+    node = animations_.Find(animation);
+    if (node == nullptr) return;  // no node could be had: it is out of the list
+  }
+  XPtrList::Node* behind = animations_.GetNextNode(node);
+  if (behind != nullptr && At(behind)->GetZ() > z) {
+    animations_.RemoveNode(node);
+    InsertFrontOfGroup(animation);
+  }
+}
+
+void XAnimationLayer::Step() {
+  XPtrList::Node* node = animations_.GetHead();
+  while (node != nullptr) {
+    XPtrList::Node* next = animations_.GetNextNode(node);
+    XAnimation* animation = At(node);
+    if (animation->IsDue()) animation->Step();
+    node = next;
+  }
+}
+
+void XAnimationLayer::Render(const XDamage& damage) {
+  XPixelMapDrawer drawer(GetBuffer());
+  for (XPtrList::Node* node = animations_.GetTail(); node != nullptr; node = animations_.GetPrevNode(node)) {
+    XDrawAnimationFunctor draw(*At(node), drawer);
+    damage.ForEachRect(draw);
+  }
+}
+
+int XAnimationLayer::MouseDown(const XEvent& event) {
+  if (hitFilter_ == nullptr) hitFilter_ = new XAnimHitTestFilter;
+  XAnimMouseDownFilter filter(*hitFilter_, event);
+  for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = animations_.GetNextNode(node)) {
+    XAnimation* animation = At(node);
+    if (animation->GetLayer() != nullptr && animation->IsOwned() && filter.Hit(animation, event.where)) return 1;
+  }
+  return XBufferedLayer::MouseDown(event);
+}
+
+XAnimation* XAnimationLayer::FindAnimationAt(const XPoint& point) {
+  if (hitFilter_ == nullptr) hitFilter_ = new XAnimHitTestFilter;
+  for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = animations_.GetNextNode(node)) {
+    XAnimation* animation = At(node);
+    if (animation->GetLayer() != nullptr && animation->IsOwned() && hitFilter_->Hit(animation, point))
+      return animation;
+  }
+  return nullptr;
+}
+
+void XAnimationLayer::BringToFront(XAnimation* animation) {
+  XPtrList::Node* node = animations_.Find(animation);
+  if (node == nullptr) return;
+  XPtrList::Node* front = animations_.GetPrevNode(node);
+  if (front == nullptr || At(front)->GetZ() != animation->GetZ()) return;
+  animations_.RemoveNode(node);
+  InsertFrontOfGroup(animation);
+  animation->OnZOrderChanged(nullptr);
+}
+
+void XAnimationLayer::MoveBehind(XAnimation* animation, XAnimation* other) {
+  if (animation == nullptr || animation == other) return;
+  XPtrList::Node* node = animations_.Find(animation);
+  if (node != nullptr) {
+    const LONG z = animation->GetZ();
+    if (other != nullptr && other->GetZ() == z) {
+      XPtrList::Node* front = animations_.GetPrevNode(node);
+      if (front == nullptr || At(front) != other) {
+        XPtrList::Node* otherNode = animations_.Find(other);
+        animations_.RemoveNode(node);
+        if (otherNode != nullptr)
+          animations_.InsertAfter(otherNode, animation);
+        else
+          InsertBackOfGroup(animation);  // the other is not on this layer
+      }
+    } else if ((other != nullptr && other->GetZ() > z) || animations_.GetNextNode(node) != nullptr) {
+      animations_.RemoveNode(node);
+      InsertBackOfGroup(animation);
+    }
+  }
+  animation->OnZOrderChanged(other);
+}
+
+XZPlacement XAnimationLayer::GetZPlacement(XAnimation* animation) const {
+  XZPlacement placement;
+  placement.z = animation->GetZ();
+  XPtrList::Node* node = animations_.Find(animation);
+  if (node != nullptr) {
+    XPtrList::Node* front = animations_.GetPrevNode(node);
+    placement.inFront = front ? At(front) : nullptr;
+    placement.valid = 1;
+  }
+  return placement;
+}
+
+void XAnimationLayer::RestoreZPlacement(XAnimation* animation, const XZPlacement& placement) {
+  if (animation == nullptr || !placement.valid) return;
+  animation->SetZ(placement.z);
+  if (placement.inFront != nullptr)
+    MoveBehind(animation, placement.inFront);
+  else
+    BringToFront(animation);
+}
+
+XAnimation* XAnimationLayer::GetAnimationAt(LONG index) const {
+  XPtrList::Node* node = animations_.GetNodeAt(index);
+  return node ? At(node) : nullptr;
+}
