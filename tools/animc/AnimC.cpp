@@ -67,9 +67,7 @@ const char kHelp[] =
     "status: 0 on success, 1 on bad input (the reason is printed on one line on standard\n"
     "error), 2 on a usage error. A failed run leaves no output file behind.\n";
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using UsageError = tools::ToolUsageError;
 
 using tools::ReadWholeFile;
 using tools::SysError;
@@ -301,18 +299,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (cmd == "compile") return Compile(words, bigEndian);
     if (cmd == "decompile") return Decompile(words, bigEndian, out);
     throw UsageError("unknown command '" + cmd + "'");
-  } catch (const UsageError& e) {
-    err << "animc: " << e.what() << " (see animc --help)\n";
-    return 2;
-  } catch (const Failure& e) {
-    err << "animc: " << e.what() << '\n';
-    return 1;
-  } catch (const CException& e) {
-    err << "animc: " << e.GetErrorMessage() << '\n';
-    return 1;
-  } catch (const std::exception& e) {
-    err << "animc: " << e.what() << '\n';
-    return 1;
+  } catch (...) {
+    return tools::ReportToolFailure("animc", err);
   }
 }
 

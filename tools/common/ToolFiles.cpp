@@ -1,5 +1,7 @@
 #include "tools/common/ToolFiles.h"
 
+#include "platform/Exceptions.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,12 +9,27 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace tools {
+
+int ReportToolFailure(const char* tool, std::ostream& err) {
+  try {
+    throw;
+  } catch (const ToolUsageError& e) {
+    err << tool << ": " << e.what() << " (see " << tool << " --help)\n";
+    return 2;
+  } catch (const CException& e) {
+    err << tool << ": " << e.GetErrorMessage() << '\n';
+  } catch (const std::exception& e) {
+    err << tool << ": " << e.what() << '\n';
+  }
+  return 1;
+}
 
 std::string SysError(const std::string& what) { return what + ": " + std::strerror(errno); }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/WinTypes.h"
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,15 @@ namespace tools {
 struct ToolFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// A command line the tool does not understand.
+struct ToolUsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Called from a catch block: writes the exception being handled as the tool's one-line error
+// on err and returns the exit status (2 for a usage error, else 1).
+int ReportToolFailure(const char* tool, std::ostream& err);
 
 // "what: <the reason errno gives>".
 std::string SysError(const std::string& what);

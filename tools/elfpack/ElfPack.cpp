@@ -53,9 +53,7 @@ using tools::ReadWholeFile;
 using tools::SysError;
 using tools::WriteFileAtomically;
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using UsageError = tools::ToolUsageError;
 
 std::string QuotedType(XResType type) { return "'" + ResTypeToText(type) + "'"; }
 
@@ -258,15 +256,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (cmd == "list") return List(args, out);
     if (cmd == "extract") return Extract(args, out);
     throw UsageError("unknown command '" + cmd + "'");
-  } catch (const UsageError& e) {
-    err << "elfpack: " << e.what() << " (see elfpack --help)\n";
-    return 2;
-  } catch (const Failure& e) {
-    err << "elfpack: " << e.what() << '\n';
-    return 1;
-  } catch (const std::exception& e) {
-    err << "elfpack: " << e.what() << '\n';
-    return 1;
+  } catch (...) {
+    return tools::ReportToolFailure("elfpack", err);
   }
 }
 

@@ -70,9 +70,7 @@ using tools::ReadWholeFile;
 using tools::SysError;
 using tools::WriteFileAtomically;
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using UsageError = tools::ToolUsageError;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -481,18 +479,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (cmd == "set") return Set(args);
     if (cmd == "png") return Png(args);
     throw UsageError("unknown command '" + cmd + "'");
-  } catch (const UsageError& e) {
-    err << "imgtool: " << e.what() << " (see imgtool --help)\n";
-    return 2;
-  } catch (const Failure& e) {
-    err << "imgtool: " << e.what() << '\n';
-    return 1;
-  } catch (const CException& e) {
-    err << "imgtool: " << e.GetErrorMessage() << '\n';
-    return 1;
-  } catch (const std::exception& e) {
-    err << "imgtool: " << e.what() << '\n';
-    return 1;
+  } catch (...) {
+    return tools::ReportToolFailure("imgtool", err);
   }
 }
 
