@@ -6,6 +6,8 @@
 #include "platform/Machine.h"
 #include "platform/TestMachine.h"
 
+#include "FileTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,29 +16,8 @@
 
 namespace {
 
-// Records the message boxes shown.
-class MessageBoxes {
- public:
-  MessageBoxes() {
-    SetMessageBoxHandler([this](const XString& text, UINT type) {
-      shown.push_back(text);
-      types.push_back(type);
-      return XIDOK;
-    });
-  }
-  ~MessageBoxes() { SetMessageBoxHandler(nullptr); }
-  std::vector<XString> shown;
-  std::vector<UINT> types;
-};
-
-int CauseOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const CFileException& e) {
-    return e.m_cause;
-  }
-  return -1;
-}
+using core_tests::CauseOf;
+using core_tests::MessageBoxes;
 
 class FolderTest : public ::testing::Test {
  protected:

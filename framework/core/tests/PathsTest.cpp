@@ -2,6 +2,8 @@
 #include "framework/core/XPath.h"
 #include "platform/Exceptions.h"
 
+#include "FileTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,29 +12,8 @@
 
 namespace {
 
-// Records the message boxes shown.
-class MessageBoxes {
- public:
-  MessageBoxes() {
-    SetMessageBoxHandler([this](const XString& text, UINT type) {
-      shown.push_back(text);
-      types.push_back(type);
-      return XIDOK;
-    });
-  }
-  ~MessageBoxes() { SetMessageBoxHandler(nullptr); }
-  std::vector<XString> shown;
-  std::vector<UINT> types;
-};
-
-int CauseOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const CFileException& e) {
-    return e.m_cause;
-  }
-  return -1;
-}
+using core_tests::CauseOf;
+using core_tests::MessageBoxes;
 
 // ---------------------------------------------------------------------------------------------
 // Paths
