@@ -1,11 +1,14 @@
 #include "framework/display/XModule.h"
 
+#include "framework/display/XAnimationLayer.h"
 #include "framework/display/XApplication.h"
+#include "framework/display/XBackgroundLayer.h"
 #include "framework/display/XLayer.h"
 #include "framework/display/XLayerPane.h"
 #include "framework/display/XShellServices.h"
 #include "framework/display/XSprite.h"
 #include "framework/display/XSoundServices.h"
+#include "framework/display/XStaticLayer.h"
 #include "framework/display/XTopPane.h"
 #include "framework/display/XWindow.h"
 #include "framework/graphics/CPalAnim.h"
@@ -238,7 +241,15 @@ void XModule::CreateLayers() {
   if (XBufferedLayer* top = MakeLayerChain(*pane)) pane->SetLayers(top);
 }
 
-XBufferedLayer* XModule::MakeLayerChain(XLayerPane&) { return nullptr; }
+XBufferedLayer* XModule::MakeLayerChain(XLayerPane& pane) {
+  // A layer whose buffer cannot be made deletes the chain below it as it fails, so nothing
+  // leaks on the way.
+  auto* background = new XBackgroundLayer(nullptr, nullptr);
+  auto* still = new XStaticLayer(pane, false, background, nullptr);
+  auto* animation = new XAnimationLayer(pane, true, still, nullptr);
+  SetLayers(background, still, animation);
+  return animation;
+}
 
 XLayerPane* XModule::AnimationLayerPane() const {
   return animationLayer_ != nullptr ? animationLayer_->GetPane() : nullptr;

@@ -118,7 +118,7 @@ class XModule : public XCmdTarget {
   // Makes the module's layer chain on the opened layer pane, records it with SetLayers and
   // answers its top layer (null: no chain). The framework's own set-up is a background layer
   // without picture under a static layer under the animation layer on the shared screen
-  // buffer; until the static and animation layers exist it makes no chain here.
+  // buffer (the animation layer is the top).
   virtual XBufferedLayer* MakeLayerChain(XLayerPane& pane);
   // Resizes the view so that its client area is `size`: a view in a frame asks the shell to
   // fit the frame; a view of its own is resized where it stands.

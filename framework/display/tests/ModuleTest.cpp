@@ -1,9 +1,14 @@
 #include "FrameFixture.h"
 #include "LayerDoubles.h"
 #include "ShellDouble.h"
+#include "framework/display/XAnimation.h"
+#include "framework/display/XAnimationLayer.h"
 #include "framework/display/XApplication.h"
 #include "framework/display/XModule.h"
+#include "framework/display/XSpriteAnimation.h"
+#include "framework/display/XStaticLayer.h"
 #include "framework/display/XTimerMgr.h"
+#include "framework/graphics/CDibG.h"
 #include "framework/resources/XColors.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
@@ -338,6 +343,85 @@ TEST_F(ModuleTest, WithoutAPaletteToFadeTheWindowIsStillUpdatedBeforeTheModuleIs
     m.Close();
     EXPECT_EQ(plain.GetRootPane(), nullptr);
   }
+}
+
+// A module that keeps the framework's own layer set-up on a layer pane over its screen, and
+// puts one animation and one still item on the layers it was given.
+class DefaultChainModule : public XModule {
+ public:
+  using XModule::XModule;
+  XLayerPane* GetLayerPane(XTopPane* top) override {
+    if (pane == nullptr) pane = new XLayerPane(top, XRect(0, 0, 64, 48));
+    return pane;
+  }
+  void OnOpen() override {
+    struct Item : XAnimation {
+      using XAnimation::XAnimation;
+      ~Item() override { FrameLog().push_back("animation deleted"); }
+    };
+    struct Still : XStaticSprite {
+      using XStaticSprite::XStaticSprite;
+      ~Still() override { FrameLog().push_back("still deleted"); }
+    };
+    new Item(static_cast<XAnimationLayer*>(GetAnimationLayer()));
+    new Still(static_cast<XStaticLayer*>(GetStaticLayer()));
+  }
+  XLayerPane* pane = nullptr;
+};
+
+TEST_F(ModuleTest, TheFrameworkSetUpIsABareBackgroundUnderAStaticAndAnAnimationLayer) {
+  auto* m = new DefaultChainModule(window.get(), 600000);
+  struct Closer {
+    XModule* m;
+    ~Closer() {
+      if (m->IsOpened()) m->Close();
+      delete m;
+    }
+  } owner{m};
+  m->Open();
+  ASSERT_NE(m->pane, nullptr);
+  EXPECT_TRUE(m->pane->IsOpened());
+  auto* animation = dynamic_cast<XAnimationLayer*>(m->GetAnimationLayer());
+  auto* still = dynamic_cast<XStaticLayer*>(m->GetStaticLayer());
+  auto* background = dynamic_cast<XBackgroundLayer*>(m->GetBackgroundLayer());
+  ASSERT_NE(animation, nullptr);
+  ASSERT_NE(still, nullptr);
+  ASSERT_NE(background, nullptr);
+  // The pane owns the chain: pane layer -> animation -> static -> background.
+  EXPECT_EQ(m->pane->GetTopLayer(), animation);
+  EXPECT_EQ(animation->GetLower(), still);
+  EXPECT_EQ(still->GetLower(), background);
+  EXPECT_EQ(background->GetLower(), nullptr);
+  EXPECT_EQ(background->GetImage(), nullptr);
+  EXPECT_EQ(animation->GetPane(), m->pane);
+  // Only the animation layer draws into the one shared screen buffer.
+  EXPECT_EQ(&animation->GetBuffer(), GetScreenBuffer());
+  EXPECT_NE(&still->GetBuffer(), GetScreenBuffer());
+  EXPECT_EQ(animation->GetBufferRect(), XRect(0, 0, 64, 48));
+  EXPECT_EQ(animation->GetAnimationCount(), 1);
+  EXPECT_EQ(still->GetItemCount(), 1);
+  // Without a picture the background is black in the composed buffer.
+  EXPECT_EQ(m->pane->GetPixelMap()->GetDib()->GetPixelXY(10, 10), CDibG::FindColor(XRGB::Black));
+
+  FrameLog().clear();
+  m->Close();
+  // The layers went with the pane, and with them what they held.
+  EXPECT_EQ(FrameLog(), (Log{"animation deleted", "still deleted"}));
+  EXPECT_EQ(m->GetAnimationLayer(), nullptr);
+  EXPECT_EQ(m->GetStaticLayer(), nullptr);
+  EXPECT_EQ(m->GetBackgroundLayer(), nullptr);
+  EXPECT_EQ(m->GetTopPane(), nullptr);
+  // No layer timer of the closed module ticks any more.
+  TickAllTimers();
+}
+
+TEST_F(ModuleTest, AModuleWithoutLayerPaneGetsNoLayers) {
+  PlainModule m(window.get(), 500000);
+  m.Open();
+  EXPECT_EQ(m.GetAnimationLayer(), nullptr);
+  EXPECT_EQ(m.GetStaticLayer(), nullptr);
+  EXPECT_EQ(m.GetBackgroundLayer(), nullptr);
+  m.Close();
 }
 
 }  // namespace
