@@ -233,6 +233,54 @@ TEST_F(SequenceAnimationTest, ASequenceWaitsForItsSoundsThenTheNextStartsInTheSa
   EXPECT_EQ(fig->codes, (V{-2, -10}));
   EXPECT_EQ(Image(*fig, 0), 30);
   EXPECT_EQ(fig->GetQueueLength(), 1);
+  // A figure going away stops both its channels.
+  sound.calls.clear();
+  const LONG a = fig->GetChannelA().GetSerial();
+  delete fig;
+  EXPECT_EQ(sound.calls, (std::vector<SoundDouble::Call>{{'s', a, 0, 0}, {'s', b, 0, 0}}));
+}
+
+TEST_F(SequenceAnimationTest, OnlyTracksThatChangeAreDamagedOldPlaceFromBelowNewAsOwn) {
+  auto* fig = new Figure(layer, 2);
+  fig->MoveTo(20, 20);
+  fig->QueueSequenceData(Load(Walk()), 0);
+  fig->Start();
+  At(1001);
+  XRectListDamage flushed;
+  layer->CollectDamage(flushed);
+  At(1102);  // track 0: picture 10 at (20, 20) becomes 11 at (21, 20); track 1 has no key
+  const XRectListDamage& below = layer->GetBelowDamage();
+  const XRectListDamage& own = layer->GetOwnDamage();
+  EXPECT_TRUE(below.Contains(XPoint(20, 21)));
+  EXPECT_FALSE(below.Contains(XPoint(24, 21)));
+  EXPECT_TRUE(own.Contains(XPoint(24, 21)));
+  EXPECT_FALSE(below.Intersects(XRect(25, 25, 29, 29)));  // track 1 at (25, 25) is untouched
+  EXPECT_FALSE(own.Intersects(XRect(25, 25, 29, 29)));
+}
+
+TEST_F(SequenceAnimationTest, AResourceOfTheOtherByteOrderPlaysLikeItsNativeTwin) {
+  auto* swapped = new MemoryFetcher('Swap');
+  swapped->SetNeedsSwap(true);
+  swapped->Add('ANIM', 910, EncodeAnimSequence(Walk(), true));
+  RegisterFetcher(swapped);
+  fetcher->Add('ANIM', 911, EncodeAnimSequence(Walk()));
+  std::vector<std::vector<LONG>> seen;
+  for (LONG id : {910, 911}) {
+    auto* fig = new Figure(layer, 2);
+    fig->QueueSequence('ANIM', id, 0);
+    fig->StopPlaying();  // stopped: nothing played
+    EXPECT_EQ(fig->GetQueueLength(), 1);
+    fig->Start();
+    fig->StopPlaying();
+    std::vector<LONG> run(fig->codes.begin(), fig->codes.end());
+    for (int t = 0; t < 2; ++t) {
+      run.push_back(Image(*fig, t));
+      run.push_back(Where(*fig, t).x);
+    }
+    seen.push_back(run);
+  }
+  EXPECT_EQ(seen[0], (std::vector<LONG>{-3, -2, 5, 6, -10, -3, 12, 2, 21, 6}));
+  EXPECT_EQ(seen[0], seen[1]);
 }
 
 TEST_F(SequenceAnimationTest, ABadOrMissingSequenceIsRefusedAndNothingIsQueued) {
