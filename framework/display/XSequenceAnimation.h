@@ -6,11 +6,14 @@
 // Everything is reported through OnStateChange: -2 started, -3 stopped, any non-zero event code
 // of a frame (in frame order, also when a late step applies several frames at once), -10 a
 // sequence ended and left the queue, -1 the queue ran empty and the animation stopped itself.
+// A handler may queue sequences, start or stop the animation and change its tracks, but must
+// not delete it (the step under way still uses it).
 //
 // The animation itself has empty bounds and draws nothing; its tracks draw. They live on the
 // same layer, are not owned by it (a press on a track reaches this animation, which the layer
 // owns) and share its z and scales. In the layer's list they stand together, the highest track
-// in front and the animation itself last, so track 0 is drawn first.
+// in front and the animation itself last, so track 0 is drawn first (kept on an
+// XAnimationLayer; another host only keeps the list it is given).
 #pragma once
 #include "framework/core/XPoint.h"
 #include "framework/display/XAnimation.h"
