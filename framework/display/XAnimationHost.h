@@ -6,8 +6,10 @@
 // AddOwnDamage an area where only the layer itself draws again.
 #pragma once
 #include "framework/core/XRect.h"
+#include "framework/display/XZPlacement.h"
 
 class XAnimation;
+class XBasicPane;
 class XStaticSprite;
 
 class XAnimationHost {
@@ -21,6 +23,19 @@ class XAnimationHost {
   virtual void Resort(XAnimation* animation) = 0;
   virtual void AddDamage(const XRect& rect) = 0;
   virtual void AddOwnDamage(const XRect& rect) = 0;
+
+  // What the sprite trackers need of the layer of the sprite they follow. A host without a
+  // pane or a z order of its own keeps the defaults: no pane, nothing found, nothing moved.
+  // The pane the layer belongs to; the trackers' events come in its coordinates.
+  virtual XBasicPane* GetHostPane() { return nullptr; }
+  // The front-most owned animation on a layer hit at the point.
+  virtual XAnimation* FindAnimationAt(const XPoint&) { return nullptr; }
+  // To the front of its z group. No damage.
+  virtual void BringToFront(XAnimation*) {}
+  // Its z and the animation in front of it (not taken: valid 0).
+  virtual XZPlacement GetZPlacement(XAnimation*) const { return XZPlacement{}; }
+  // Its saved z again, then behind the same neighbour.
+  virtual void RestoreZPlacement(XAnimation*, const XZPlacement&) {}
 };
 
 class XStaticSpriteHost {

@@ -2,6 +2,7 @@
 
 #include "framework/display/XAnimation.h"
 #include "framework/display/XEvent.h"
+#include "framework/display/XLayerPane.h"
 #include "framework/display/XStaticLayer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XPixelMapDrawer.h"
@@ -171,11 +172,14 @@ XZPlacement XAnimationLayer::GetZPlacement(XAnimation* animation) const {
 void XAnimationLayer::RestoreZPlacement(XAnimation* animation, const XZPlacement& placement) {
   if (animation == nullptr || !placement.valid) return;
   animation->SetZ(placement.z);
-  if (placement.inFront != nullptr)
+  // The neighbour may have been deleted during the drag: it is only asked while it is listed.
+  if (placement.inFront != nullptr && animations_.Find(placement.inFront) != nullptr)
     MoveBehind(animation, placement.inFront);
   else
     BringToFront(animation);
 }
+
+XBasicPane* XAnimationLayer::GetHostPane() { return GetPane(); }
 
 XAnimation* XAnimationLayer::GetAnimationAt(LONG index) const {
   XPtrList::Node* node = animations_.GetNodeAt(index);

@@ -62,18 +62,20 @@ class XAnimationLayer : public XBufferedLayer, public XAnimationHost {
   // The first owned animation on a layer that is hit and takes the press; else the layer below.
   int MouseDown(const XEvent& event) override;
   // The front-most owned animation on a layer hit at the point; null when none.
-  XAnimation* FindAnimationAt(const XPoint& point);
+  XAnimation* FindAnimationAt(const XPoint& point) override;
+  XBasicPane* GetHostPane() override;
 
   // To the front of its z group when it is not there yet, then told so. No damage.
-  void BringToFront(XAnimation* animation);
+  void BringToFront(XAnimation* animation) override;
   // Directly behind `other` when they share a z; else back-most of its own z group. Then told
   // so. No damage.
   void MoveBehind(XAnimation* animation, XAnimation* other);
   // Its z and the animation directly in front of it; the animation must be in the list.
-  XZPlacement GetZPlacement(XAnimation* animation) const;
+  XZPlacement GetZPlacement(XAnimation* animation) const override;
   // Its saved z again (re-sorted and damaged), then behind the same neighbour, or at the front
-  // of its z group when it was first. An untaken placement changes nothing.
-  void RestoreZPlacement(XAnimation* animation, const XZPlacement& placement);
+  // of its z group when it was first or when that neighbour has left the layer meanwhile. An
+  // untaken placement changes nothing.
+  void RestoreZPlacement(XAnimation* animation, const XZPlacement& placement) override;
 
   LONG GetAnimationCount() const { return animations_.GetCount(); }
   // The animation at `index` from the front; null outside the list.

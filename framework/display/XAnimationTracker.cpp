@@ -26,7 +26,7 @@ XEvent& XAnimationTracker::ConvertEvent(XEvent& out, const XEvent& event) {
 void XAnimationTracker::OnMove(const XEvent& event) {
   XPoint position = event.where - grabOffset_;
   Constrain(position);
-  animation_->MoveTo(position);
+  animation_->MoveTo(position.x, position.y);
 }
 
 int XAnimationTracker::OnEnd(const XEvent&) {

@@ -91,6 +91,27 @@ XSize XSpriteAnimation::GetSize() const {
   return (*sprite_)->GetScaledSize(scaleX_, scaleY_);
 }
 
+void XSpriteAnimation::SetZ(LONG z) { XAnimation::SetZ(z); }
+
+XBasicPane* XSpriteAnimation::GetLayerPane() const { return layer_ ? layer_->GetHostPane() : nullptr; }
+
+XZPlacement XSpriteAnimation::GetZPlacement() {
+  if (!layer_) return XZPlacement{z_, nullptr, 0};
+  return layer_->GetZPlacement(this);
+}
+
+void XSpriteAnimation::RestoreZPlacement(const XZPlacement& placement) {
+  if (layer_) layer_->RestoreZPlacement(this, placement);
+}
+
+void XSpriteAnimation::BringToFront() {
+  if (layer_) layer_->BringToFront(this);
+}
+
+bool XSpriteAnimation::IsFrontMostAt(const XPoint& point) {
+  return layer_ != nullptr && layer_->FindAnimationAt(point) == this;
+}
+
 // --- XStaticSprite ---
 
 XStaticSprite::XStaticSprite(XStaticSpriteHost* layer)

@@ -3,12 +3,15 @@
 #pragma once
 #include "framework/display/XAnimation.h"
 #include "framework/display/XSprite.h"
+#include "framework/display/XTrackedSprite.h"
 
 #include <memory>
 
 class XPixelMap;
 
-class XSpriteAnimation : public XAnimation {
+// A sprite animation is what the sprite trackers drag and press (XTrackedSprite); its layer
+// gives them the pane, the z order and the hit test.
+class XSpriteAnimation : public XAnimation, public XTrackedSprite {
  public:
   // An empty picture (id 0) at (0, 0), copy flags 1 (transparent).
   explicit XSpriteAnimation(XAnimationHost* layer = nullptr);
@@ -31,13 +34,23 @@ class XSpriteAnimation : public XAnimation {
 
   // With the current picture: only moves; else a new picture at (x, y).
   void ChangeSpriteAt(LONG id, LONG x, LONG y);
-  void ChangeSprite(LONG id);
+  void ChangeSprite(LONG id) override;
   // Replaces the picture without any damage (a button testing another face for a moment).
-  void SwapImage(LONG id);
+  void SwapImage(LONG id) override;
   LONG GetSpriteId() const { return sprite_->GetId(); }
   // The scaled picture size; (0, 0) without a picture.
-  XSize GetSize() const;
-  XPoint GetPosition() const { return position_; }
+  XSize GetSize() const override;
+  XPoint GetPosition() const override { return position_; }
+
+  // The animation's z (re-sorted on its layer, then damaged).
+  void SetZ(LONG z) override;
+  // The layer's side of the trackers; on no layer: no pane, never in front, nothing moved.
+  XBasicPane* GetLayerPane() const override;
+  bool IsOnLayer() const override { return layer_ != nullptr; }
+  XZPlacement GetZPlacement() override;
+  void RestoreZPlacement(const XZPlacement& placement) override;
+  void BringToFront() override;
+  bool IsFrontMostAt(const XPoint& point) override;
   int GetCopyMode() const { return copyMode_; }
   const XSprite& GetSprite() const { return *sprite_; }
 

@@ -27,17 +27,17 @@ class FakeSprite : public XTrackedSprite {
 
   XPoint GetPosition() const override { return position; }
   XSize GetSize() const override { return faces.at(face); }
-  void MoveTo(const XPoint& p) override {
-    position = p;
+  void MoveTo(LONG x, LONG y) override {
+    position = XPoint(x, y);
     ++moves;
   }
   XBasicPane* GetLayerPane() const override;
   bool IsOnLayer() const override { return layer != nullptr; }
-  XZPlacement GetZPlacement() const override;
+  XZPlacement GetZPlacement() override;
   void RestoreZPlacement(const XZPlacement& placement) override;
   void SetZ(int32_t value) override { z = value; }
   void BringToFront() override;
-  bool IsFrontMostAt(const XPoint& p) const override;
+  bool IsFrontMostAt(const XPoint& p) override;
   void ChangeSprite(LONG id) override {
     face = id;
     shown.push_back(id);
@@ -92,7 +92,7 @@ XAnimation* AsAnimation(FakeSprite* s) { return reinterpret_cast<XAnimation*>(s)
 FakeSprite* AsSprite(XAnimation* a) { return reinterpret_cast<FakeSprite*>(a); }
 
 XBasicPane* FakeSprite::GetLayerPane() const { return layer != nullptr ? layer->pane : nullptr; }
-XZPlacement FakeSprite::GetZPlacement() const {
+XZPlacement FakeSprite::GetZPlacement() {
   XZPlacement placement;
   placement.z = z;
   auto it = std::find(layer->order.begin(), layer->order.end(), this);
@@ -109,7 +109,7 @@ void FakeSprite::BringToFront() {
   layer->Remove(this);
   layer->Insert(this);
 }
-bool FakeSprite::IsFrontMostAt(const XPoint& p) const {
+bool FakeSprite::IsFrontMostAt(const XPoint& p) {
   if (throwOnTest) throw CException();
   return layer->FrontMostAt(p) == this;
 }

@@ -14,23 +14,24 @@
 
 #include <vector>
 
-class SpriteFixture : public ::testing::Test {
- protected:
-  SpriteFixture() : alert_([](const XString&) {}) {
-    std::vector<BYTE> rgb(768);
+// The pictures and palette on their own, for fixtures that need another test base.
+class SpritePictures {
+ public:
+  SpritePictures() : alert_([](const XString&) {}) {
+    rgb_.resize(768);
     for (int i = 0; i < 256; ++i) {
-      rgb[std::size_t(3 * i)] = BYTE(i);
-      rgb[std::size_t(3 * i + 1)] = BYTE(255 - i);
-      rgb[std::size_t(3 * i + 2)] = BYTE(i / 2);
+      rgb_[std::size_t(3 * i)] = BYTE(i);
+      rgb_[std::size_t(3 * i + 1)] = BYTE(255 - i);
+      rgb_[std::size_t(3 * i + 2)] = BYTE(i / 2);
     }
-    palette_.CreateFromRGB(rgb.data());
+    palette_.CreateFromRGB(rgb_.data());
     SetPixelMapPalette(&palette_);
     RegisterStandardImageTypes();
     SetImageColorRemap(false);
     fetcher = new MemoryFetcher;
     RegisterFetcher(fetcher);
   }
-  ~SpriteFixture() override {
+  ~SpritePictures() {
     DropIdleSprites();
     EXPECT_EQ(GetSpriteCount(), 0) << "a test left a sprite handle behind";
     UnregisterAllFetchers();
@@ -53,9 +54,24 @@ class SpriteFixture : public ::testing::Test {
     AddPicture(id, w, h, [v](LONG, LONG) { return v; }, hx, hy);
   }
 
+  // The pixel-map palette gives index i the colour (r, g, b) from now on (the entries
+  // 10-245; the others are the display's). Pictures keep their indices: only maps made later
+  // show the new colour.
+  void SetColour(BYTE i, BYTE r, BYTE g, BYTE b) {
+    rgb_[std::size_t(3 * i)] = r;
+    rgb_[std::size_t(3 * i + 1)] = g;
+    rgb_[std::size_t(3 * i + 2)] = b;
+    palette_.DeleteObject();
+    palette_.CreateFromRGB(rgb_.data());
+    SetPixelMapPalette(&palette_);
+  }
+
   MemoryFetcher* fetcher;
 
  private:
   XScopedResourceAlert alert_;
+  std::vector<BYTE> rgb_;
   CPalId palette_;
 };
+
+class SpriteFixture : public ::testing::Test, public SpritePictures {};
