@@ -87,6 +87,8 @@ void DeviceContext::SetVisibleRegion(const Region& r) {
   InvalidateClip();
 }
 
+bool DeviceContext::OwnDeviceCap(int, int&) const { return false; }
+
 bool DeviceContext::IsScreen() const { return !memory_ && surface_ == &TheScreen().Pixels(); }
 
 Surface* DeviceContext::Target() {
@@ -352,6 +354,7 @@ int SaveDC(HDC dc) { return dc ? dc->SaveState() : 0; }
 BOOL RestoreDC(HDC dc, int which) { return dc && dc->RestoreState(which) ? TRUE : FALSE; }
 
 int GetDeviceCaps(HDC dc, int index) {
+  if (int own = 0; dc && dc->OwnDeviceCap(index, own)) return own;
   const bool pal = TheScreen().IsPaletteDevice();
   const bool mono = dc && dc->Space() == platform::ColorSpace::Mono;
   switch (index) {

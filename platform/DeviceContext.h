@@ -39,7 +39,9 @@ constexpr int DRIVERVERSION = 0, TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HOR
               VERTRES = 10, BITSPIXEL = 12, PLANES = 14, NUMBRUSHES = 16, NUMPENS = 18,
               NUMFONTS = 22, NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88,
               LOGPIXELSY = 90, SIZEPALETTE = 104, NUMRESERVED = 106, COLORRES = 108;
-constexpr int DT_RASDISPLAY = 1;
+constexpr int PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112,
+              PHYSICALOFFSETY = 113;
+constexpr int DT_PLOTTER = 0, DT_RASDISPLAY = 1, DT_RASPRINTER = 2;
 constexpr int RC_BITBLT = 0x0001, RC_BITMAP64 = 0x0008, RC_DI_BITMAP = 0x0080,
               RC_PALETTE = 0x0100, RC_DIBTODEV = 0x0200, RC_STRETCHBLT = 0x0800,
               RC_STRETCHDIB = 0x2000;
@@ -72,6 +74,13 @@ class DeviceContext {
   const Region& VisibleRegion() const { return visible_; }
 
   bool IsMemory() const { return memory_; }
+  // The class library's printing flag of a context: set by a print job while it draws its
+  // pages, so that pictures go to the device as DIBs rather than through screen blits.
+  bool IsPrinting() const { return printing_; }
+  void SetPrinting(bool printing) { printing_ = printing; }
+  // A context of another device kind answers GetDeviceCaps itself: true with the value, false
+  // for the display's answer (see PrinterDC.h).
+  virtual bool OwnDeviceCap(int index, int& value) const;
   // Drawing on it changes the screen (marks the screen to be shown again).
   bool IsScreen() const;
   Surface* Target();
@@ -135,6 +144,7 @@ class DeviceContext {
   void InvalidateClip() { clipValid_ = false; }
   Surface* surface_ = nullptr;  // non-memory contexts
   bool memory_ = false;
+  bool printing_ = false;
   POINT origin_{};
   Region visible_;
   std::optional<Region> clipRgn_;
