@@ -157,7 +157,10 @@ CDibG::CDibG(bool ownHeader) {
   if (ownHeader) m_header = std::make_unique<XDibInfo>();
 }
 
-CDibG::~CDibG() { Free(); }
+CDibG::~CDibG() {
+  Free();
+  SetOwnDC(0);
+}
 
 void CDibG::ThrowMemory() const { throw CMemoryException(); }
 void CDibG::ThrowResource() const { throw CResourceException(); }

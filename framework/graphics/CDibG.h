@@ -22,6 +22,7 @@
 #include <vector>
 
 class CPalId;
+struct PALETTEENTRY;
 namespace platform {
 class DeviceContext;
 }
@@ -168,9 +169,44 @@ class CDibG {
   // Gives the DIB its header (and, with the fast-DIB library, its fast-DIB bitmap) when it has
   // none, then the current pixel-map palette.
   void EnsureHeader();
+  int DrawStretched(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
+                    const XRect* clip) {
+    return DrawCore(dc, dx, dy, dw, dh, sx, sy, sw, sh, clip);
+  }
   int DrawRect(HDC dc, const XRect& destRect, const XRect& sourceRect, const XRect* clip);
+  // The whole DIB into the destination rectangle.
+  int DrawInto(HDC dc, const XRect& destRect, const XRect* clip);
+  // The whole DIB unscaled with its top-left corner at (x, y).
+  int DrawAt(HDC dc, LONG x, LONG y);
+  int DrawAtPoint(HDC dc, const XPoint& p) { return DrawAt(dc, p.x, p.y); }
+  // Blits from the shared fast-DIB context when the library is in use (equal rectangles:
+  // BitBlt, else StretchBlt), otherwise StretchDIBits. A printing context (its printing flag,
+  // or a raster printer) always gets the DIB through DrawDIB.
   int DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
                const XRect* clip);
+  // StretchDIBits through the shared headers (palette indices or the shared colours, as the
+  // colour usage says), for printers. Answers 0 and draws nothing for a DIB that is not valid.
+  int DrawDIB(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
+              const XRect* clip);
+  // StretchDIBits through the shared headers on any system.
+  int DrawDIBPlain(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
+                   const XRect* clip);
+  // The whole DIB through DrawDIBPlain into the destination rectangle.
+  int DrawScaled(HDC dc, const XRect& destRect, const XRect* clip);
+  // Unclipped same-size and stretched draws: from the shared fast-DIB context (the DIB is
+  // selected into it first) or through StretchDIBits with the DIB's own header.
+  int BlitTo(HDC dc, const XPoint& dest, const XPoint& source, const XSize& size);
+  int StretchTo(HDC dc, const XPoint& dest, const XSize& destSize, const XPoint& source,
+                const XSize& sourceSize);
+
+  // Makes (non-zero) the DIB's own fast-DIB context unless it has one, or deletes it (zero).
+  // Nothing without the library. Answers whether the DIB has its own context now.
+  bool SetOwnDC(int make);
+  HDC GetOwnDC() const { return m_ownDC; }
+  // Gives the DIB the current pixel-map palette; then, with the library in use and a header,
+  // sets `count` entries from `first` of its fast-DIB colour table (entries past 255 are left
+  // out) and answers the number set; 0 otherwise.
+  UINT SetColors(UINT first, UINT count, const PALETTEENTRY* colours);
   // Prints the source rectangle (cut to the DIB) into the destination through a bottom-up copy
   // of its rows with the shared RGB colours; nothing without a context or with an empty size.
   void PrintBand(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh);
@@ -183,6 +219,12 @@ class CDibG {
                     const XSize& size, const XRect* clip, int flags);
   void CopyScaled(const CDibG& source, const XRect& destRect, const XRect& sourceRect,
                   const XRect* clip, int flags);
+  // StretchDIBits of a source rectangle (top-down pixel coordinates) with the DIB's own header.
+  int StretchOwn(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh);
+  // StretchDIBits through the shared headers; `windows3` describes the rows as bottom-up and
+  // flips the destination, as that system's DIB draws need.
+  int StretchShared(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh,
+                    const XRect* clip, bool windows3);
 
   std::unique_ptr<XDibInfo> m_header;
   HBITMAP m_wingBitmap = nullptr;
@@ -192,6 +234,7 @@ class CDibG {
   std::vector<LONG> m_rowTable;
   bool m_created = false;
   bool m_selected = false;
+  HDC m_ownDC = nullptr;
   CPalId* m_palette = nullptr;
   LONG m_width = 0;
   LONG m_height = 0;  // minus the absolute height: the header describes a top-down DIB

@@ -26,7 +26,8 @@ XPortDrawer::XPortDrawer(HWND window) : m_window(window) {
 }
 
 XPortDrawer::~XPortDrawer() {
-  if (m_released) ::ReleaseDC(m_window, m_dc);
+  if (m_frameworkWindow) ReleaseToFrameworkWindow();
+  else if (m_released) ::ReleaseDC(m_window, m_dc);
 }
 
 XSize XPortDrawer::GetSize() {

@@ -7,10 +7,21 @@
 #include "platform/Messages.h"
 #include "platform/WinTypes.h"
 
+class XBasicPane;
+class XWindow;
+
 class XPortDrawer : public XDrawer {
  public:
   // Draws on a given context, which stays the caller's.
   explicit XPortDrawer(HDC dc) : m_dc(dc) {}
+  // The same with the origin at the pane's place in its window (none: origin unchanged).
+  XPortDrawer(HDC dc, XBasicPane* pane);
+  // Draws on the context of the pane's window (XWindow::GetDC: the application palette is
+  // selected) with the origin at the pane's place in it; without a window there is no context
+  // and the drawer draws nothing. The context goes back to the window with the drawer.
+  explicit XPortDrawer(XBasicPane* pane);
+  // Draws on the framework window's context, origin unchanged; given back with the drawer.
+  explicit XPortDrawer(XWindow* window);
   // Draws on the window's context, with the application palette selected when there is one;
   // the context goes back to the window when the drawer is destroyed.
   explicit XPortDrawer(HWND window);
@@ -20,6 +31,8 @@ class XPortDrawer : public XDrawer {
 
   HDC GetDC() const { return m_dc; }
   HWND GetWindow() const { return m_window; }
+  // Origin := the pane's origin in its window.
+  void SetOriginToPane(const XBasicPane& pane);
 
   XSize GetSize() override;
   XPoint GetOrigin() override;
@@ -50,8 +63,12 @@ class XPortDrawer : public XDrawer {
  private:
   void PaintRegion(HRGN region, XRGB colour, const XSize* framePen);
 
+  // Gives the context back to the framework window it came from.
+  void ReleaseToFrameworkWindow();
+
   HDC m_dc = nullptr;
   HWND m_window = nullptr;
+  XWindow* m_frameworkWindow = nullptr;  // the context came from XWindow::GetDC
   bool m_released = false;  // the context came from GetDC and goes back to it
 };
 

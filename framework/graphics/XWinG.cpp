@@ -87,6 +87,11 @@ bool LoadWinG(const char*) {
   return true;
 }
 
+bool IsWin32sSystem() {
+  const DWORD version = GetOSVersionWord();
+  return (version & 0x80000000u) && (version & 0xFF) < 4;
+}
+
 void InitWinG(const std::string& message) {
   XDibShared& d = DibShared();
   d.wingInUse = false;
@@ -94,9 +99,7 @@ void InitWinG(const std::string& message) {
   d.rgbHeader.header = XDibInfoHeader{};
   d.indexHeader.header = XDibInfoHeader{};
   d.indexHeader.SetIndexTable();
-  const DWORD version = GetOSVersionWord();
-  const bool windows3 = (version & 0x80000000u) && (version & 0xFF) < 4;
-  if (windows3 && !LoadWinG(message.c_str())) {
+  if (IsWin32sSystem() && !LoadWinG(message.c_str())) {
     MessageBoxA(nullptr, "Error loading WING", "", MB_OK | MB_ICONSTOP);
     throw CFileException(CFileException::fileNotFound, -1);
   }

@@ -36,6 +36,9 @@ platform::WinGProc GetInProcessEntry(XLibrary library, const char* name);
 void InitWinG(const std::string& message);
 // Loads the library once (the answer is kept): true when all ten entry points are there.
 bool LoadWinG(const char* message);
+// Windows 3.x with the 32-bit extension (the high bit of the version word set, major version
+// below 4): the fast-DIB library is required there and DIBs are drawn bottom-up.
+bool IsWin32sSystem();
 // Deletes the shared context and frees the library.
 void ShutdownWinG();
 // The loaded entry points (all null without the library).
