@@ -50,6 +50,7 @@ constexpr int GDI_ERROR = -1;
 namespace platform {
 
 class Font;
+class Window;
 
 class DeviceContext {
  public:
@@ -78,6 +79,9 @@ class DeviceContext {
   // pages, so that pictures go to the device as DIBs rather than through screen blits.
   bool IsPrinting() const { return printing_; }
   void SetPrinting(bool printing) { printing_ = printing; }
+  // The window whose client area a window context draws on (WindowFromDC), null for others.
+  Window* OwnerWindow() const { return owner_; }
+  void SetOwnerWindow(Window* window) { owner_ = window; }
   // A context of another device kind answers GetDeviceCaps itself: true with the value, false
   // for the display's answer (see PrinterDC.h).
   virtual bool OwnDeviceCap(int index, int& value) const;
@@ -145,6 +149,7 @@ class DeviceContext {
   Surface* surface_ = nullptr;  // non-memory contexts
   bool memory_ = false;
   bool printing_ = false;
+  Window* owner_ = nullptr;
   POINT origin_{};
   Region visible_;
   std::optional<Region> clipRgn_;

@@ -39,6 +39,7 @@ DeviceContext* MakeWindowDC(Window& w, const RectList* limitClient) {
     visible = cut;
   }
   dc->SetVisibleRegion(Region::FromRects(visible.Rects()));
+  dc->SetOwnerWindow(&w);
   return dc;
 }
 
@@ -54,6 +55,11 @@ HDC GetDC(HWND hwnd) {
 }
 
 HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+
+HWND WindowFromDC(HDC dc) {
+  if (!dc || !dc->OwnerWindow() || !WindowSystem::IsLive(dc->OwnerWindow())) return nullptr;
+  return dc->OwnerWindow();
+}
 
 int ReleaseDC(HWND, HDC dc) {
   if (!dc) return 0;

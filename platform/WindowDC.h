@@ -22,6 +22,9 @@ void EnsureDisplay();
 // hwnd null: a context on the whole screen.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
+// The window a context from GetDC, GetWindowDC or BeginPaint draws on; null for other
+// contexts and once the window is gone.
+HWND WindowFromDC(HDC dc);
 // Gives a context from GetDC back and shows what was drawn.
 int ReleaseDC(HWND hwnd, HDC dc);
 // Starts painting: erases when asked (WM_ERASEBKGND), validates the update region and answers

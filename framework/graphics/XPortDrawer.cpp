@@ -31,9 +31,9 @@ XPortDrawer::~XPortDrawer() {
 }
 
 XSize XPortDrawer::GetSize() {
-  if (m_window) {
+  if (HWND window = m_window ? m_window : WindowFromDC(m_dc)) {
     RECT r{};
-    GetClientRect(m_window, &r);
+    GetClientRect(window, &r);
     return XSize(r.right - r.left, r.bottom - r.top);
   }
   return XSize(GetDeviceCaps(m_dc, HORZRES), GetDeviceCaps(m_dc, VERTRES));

@@ -3,6 +3,7 @@
 #include "ShellDouble.h"
 #include "framework/graphics/XPortDrawer.h"
 #include "platform/Screen.h"
+#include "platform/WindowDC.h"
 
 namespace {
 
@@ -73,4 +74,18 @@ TEST_F(PortDrawerPaneTest, APaneOutsideAnyWindowGetsADrawerThatDrawsNothing) {
   drawer.FillRect(XRect(0, 0, 10, 10), kWhite, kDrawCopy);
   drawer.DrawLine(XPoint(0, 0), XPoint(9, 9), kWhite, kDrawCopy);
   EXPECT_EQ(ScreenAt(0, 0), 0);
+}
+
+TEST_F(PortDrawerPaneTest, AGivenContextMeasuresTheWindowItDrawsOn) {
+  platform::Window small;
+  ASSERT_TRUE(small.Create(nullptr, RECT{10, 10, 210, 110}, WS_VISIBLE));
+  HDC dc = GetDC(&small);
+  EXPECT_EQ(WindowFromDC(dc), &small);
+  EXPECT_EQ(XPortDrawer(dc).GetSize(), XSize(200, 100));
+  ReleaseDC(&small, dc);
+  HDC screen = CreateScreenDC();
+  EXPECT_EQ(WindowFromDC(screen), nullptr);
+  EXPECT_EQ(XPortDrawer(screen).GetSize(), XSize(640, 480)) << "no window: the device's size";
+  DeleteDC(screen);
+  small.Destroy();
 }

@@ -1,6 +1,12 @@
-// The pixel-map drawer's own loops: span fills (written and XOR-ed) and lines cut to a clip.
+// The pixel-map drawer's own loops: span fills (written and XOR-ed) and lines cut to a clip;
+// and a whole-screen DIB presented to the screen through the fast-DIB library or StretchDIBits.
+#include "framework/graphics/CDibG.h"
+#include "framework/graphics/CPalId.h"
+#include "framework/graphics/XDibShared.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XPixelMapDrawer.h"
+#include "framework/graphics/XWinG.h"
+#include "platform/DeviceContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +37,31 @@ void BM_ClippedLine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ClippedLine);
+
+// Argument 1: through the fast-DIB library; 0: StretchDIBits with palette indices.
+void BM_PresentDib(benchmark::State& state) {
+  ResetWinGForTests();
+  if (state.range(0)) InitWinG("");
+  DibShared().colorUsage = kDibPalColors;
+  CPalId palette;
+  XColorQuad quads[256];
+  for (int i = 0; i < 256; ++i) quads[i] = XColorQuad{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
+  palette.CreateQuads(quads);
+  HDC screen = CreateScreenDC();
+  SelectPalette(screen, palette.GetSafeHandle(), FALSE);
+  RealizePalette(screen);
+  {
+    CDibG dib;
+    dib.Create(640, 480, &palette);
+    dib.Fill(77);
+    const XRect all(0, 0, 640, 480);
+    for (auto _ : state) benchmark::DoNotOptimize(dib.DrawRect(screen, all, all, nullptr));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * 640 * 480);
+  }
+  DeleteDC(screen);
+  ResetWinGForTests();
+}
+BENCHMARK(BM_PresentDib)->Arg(0)->Arg(1);
 
 }  // namespace
 
