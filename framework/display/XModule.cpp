@@ -20,7 +20,9 @@
 #include "framework/resources/XResourceManager.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
+#include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "platform/Trace.h"
 
 #include <exception>
 #include <utility>
@@ -46,6 +48,14 @@ void RunGuarded(std::exception_ptr& pending, Step&& step) {
     if (!pending) pending = std::current_exception();
   }
 }
+// The trace line of a fade that ran: the module, where the palette went (black, or the
+// module's colours) and the times the fade began and ended.
+void TraceFade(ModuleId id, const char* to, DWORD start) {
+  platform::Trace::Line("fade", {{"module", std::to_string(id)},
+                                 {"to", to},
+                                 {"start", std::to_string(start)},
+                                 {"end", std::to_string(timeGetTime())}});
+}
 }  // namespace
 
 bool XModule::IsFirstModuleOfRun() { return g_firstModule; }
@@ -69,7 +79,7 @@ void XModule::Open() {
     SetImageColorRemap(true);
     const bool first = g_firstModule;
     if (!first) {
-      StartScreenFade();
+      FadeOut();
       fading = true;
     }
     if (!resourcesOpen_) {
@@ -109,7 +119,7 @@ void XModule::Open() {
       fading = true;
     }
     fading = false;
-    FinishScreenFade(palette_);
+    FadeIn();
     InstallPalette();
     OnAfterOpen();
   } catch (...) {
@@ -173,14 +183,14 @@ void XModule::SetPalette(XColors* colours, int fade) {
   XColors* old = std::exchange(palette_, colours);
   delete old;
   if (fade != 0) {
-    StartScreenFade();
+    FadeOut();
     try {
       InstallPalette();
     } catch (...) {
       FinishScreenFade(palette_);
       throw;
     }
-    FinishScreenFade(palette_);
+    FadeIn();
   } else {
     InstallPalette();
   }
@@ -267,6 +277,23 @@ void XModule::StartScreenFade() {
   fade_.reset();
   if (window_ == nullptr || window_->GetView() == nullptr) return;  // no screen to fade
   fade_ = std::make_unique<XScreenFade>(window_->GetView(), kScreenFadeMs);
+}
+
+bool XModule::IsFadeRunning() const {
+  return fade_ != nullptr && fade_->GetFader() != nullptr && fade_->GetFader()->HasRun();
+}
+
+void XModule::FadeOut() {
+  const DWORD start = timeGetTime();
+  StartScreenFade();
+  if (IsFadeRunning()) TraceFade(moduleId_, "black", start);
+}
+
+void XModule::FadeIn() {
+  const bool running = IsFadeRunning();
+  const DWORD start = timeGetTime();
+  FinishScreenFade(palette_);
+  if (running) TraceFade(moduleId_, "colours", start);
 }
 
 void XModule::FinishScreenFade(const XColors* target) {

@@ -129,6 +129,11 @@ class XModule : public XCmdTarget {
 
  private:
   void ForgetLayers();
+  // The screen fade to black, and back to the module's colours, each traced ("fade") when a
+  // palette faded.
+  void FadeOut();
+  void FadeIn();
+  bool IsFadeRunning() const;
   // The layer pane of the animation layer, or null.
   XLayerPane* AnimationLayerPane() const;
 
