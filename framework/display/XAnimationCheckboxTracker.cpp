@@ -34,8 +34,12 @@ int XAnimationCheckboxTracker::OnEnd(const XEvent& event) {
   return XTracker::OnEnd(event);
 }
 
+void XAnimationCheckboxTracker::ForgetSprite(const XTrackedSprite* sprite) {
+  if (sprite == animation_) animation_ = nullptr;
+}
+
 int XAnimationCheckboxTracker::IsInside(const XPoint& point) {
-  if (!animation_->IsOnLayer()) return 0;
+  if (animation_ == nullptr || !animation_->IsOnLayer()) return 0;
   if (pressed_ == 0) return animation_->IsFrontMostAt(point) ? 1 : 0;
   // The down face shows; the outline that counts is the up face's, whether the down face is
   // larger or smaller, so the up face is put in without damage for the test.
@@ -55,7 +59,7 @@ int XAnimationCheckboxTracker::IsInside(const XPoint& point) {
 }
 
 void XAnimationCheckboxTracker::ShowPressed(int pressed) {
-  animation_->ChangeSprite(pressed != 0 ? downImage_ : upImage_);
+  if (animation_ != nullptr) animation_->ChangeSprite(pressed != 0 ? downImage_ : upImage_);
 }
 
 void XAnimationCheckboxTracker::UpdatePane() {

@@ -18,6 +18,8 @@ class XAnimationCheckboxTracker : public XTracker {
   XEvent& ConvertEvent(XEvent& out, const XEvent& event) override;
   void OnMove(const XEvent& event) override;
   int OnEnd(const XEvent& event) override;
+  // A sprite deleted during the press is let go: it is never inside and shows no face.
+  void ForgetSprite(const XTrackedSprite* sprite) override;
 
   // The sprite is the front-most animation at point, tested with the outline of the up face
   // even while the down face shows.
@@ -25,6 +27,8 @@ class XAnimationCheckboxTracker : public XTracker {
   virtual void ShowPressed(int pressed);
 
   int IsPressed() const { return pressed_; }
+  // Null once the sprite went away.
+  XTrackedSprite* GetSprite() const { return animation_; }
 
  protected:
   // The pane's UpdateNow, when there is a pane.

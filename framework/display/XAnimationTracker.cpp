@@ -24,6 +24,7 @@ XEvent& XAnimationTracker::ConvertEvent(XEvent& out, const XEvent& event) {
 }
 
 void XAnimationTracker::OnMove(const XEvent& event) {
+  if (animation_ == nullptr) return;
   XPoint position = event.where - grabOffset_;
   Constrain(position);
   animation_->MoveTo(position.x, position.y);
@@ -35,7 +36,12 @@ int XAnimationTracker::OnEnd(const XEvent&) {
   return 1;
 }
 
+void XAnimationTracker::ForgetSprite(const XTrackedSprite* sprite) {
+  if (sprite == animation_) animation_ = nullptr;
+}
+
 void XAnimationTracker::SetBounds(const XRect& rect) {
+  if (animation_ == nullptr) return;
   const XSize size = animation_->GetSize();
   bounds_ = XRect(rect.left, rect.top, rect.right - size.cx, rect.bottom - size.cy);
 }
@@ -54,15 +60,17 @@ void XAnimationTracker::Constrain(XPoint& point) {
 }
 
 void XAnimationTracker::SaveZ() {
+  if (animation_ == nullptr) return;
   savedZ_ = animation_->GetZPlacement();
   savedZ_.valid = 1;
 }
 
 void XAnimationTracker::RestoreZ() {
-  if (savedZ_.valid != 0) animation_->RestoreZPlacement(savedZ_);
+  if (animation_ != nullptr && savedZ_.valid != 0) animation_->RestoreZPlacement(savedZ_);
 }
 
 void XAnimationTracker::RaiseToFront() {
+  if (animation_ == nullptr) return;
   animation_->SetZ(kDragZ);
   animation_->BringToFront();
 }

@@ -21,6 +21,8 @@ class XAnimationTracker : public XTracker {
   XEvent& ConvertEvent(XEvent& out, const XEvent& event) override;
   void OnMove(const XEvent& event) override;
   int OnEnd(const XEvent& event) override;
+  // A sprite deleted during the drag is let go: the rest of the gesture moves nothing.
+  void ForgetSprite(const XTrackedSprite* sprite) override;
 
   // Keeps the whole picture inside rect (rect in the layer's coordinates).
   virtual void SetBounds(const XRect& rect);
@@ -35,6 +37,8 @@ class XAnimationTracker : public XTracker {
   const XRect& GetBounds() const { return bounds_; }
   const XPoint& GetGrabOffset() const { return grabOffset_; }
   const XZPlacement& GetSavedZ() const { return savedZ_; }
+  // Null once the sprite went away.
+  XTrackedSprite* GetSprite() const { return animation_; }
 
  protected:
   int hideCursor_;

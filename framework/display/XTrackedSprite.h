@@ -11,7 +11,12 @@ class XBasicPane;
 
 class XTrackedSprite {
  public:
-  virtual ~XTrackedSprite() = default;
+  XTrackedSprite() = default;
+  // The current tracker forgets the sprite (ForgetSprite), so a sprite deleted in the middle
+  // of its gesture is never reached again.
+  virtual ~XTrackedSprite();
+  XTrackedSprite(const XTrackedSprite&) = delete;
+  XTrackedSprite& operator=(const XTrackedSprite&) = delete;
 
   // The position of the sprite in the layer's coordinates (its picture's hot spot is added).
   virtual XPoint GetPosition() const = 0;

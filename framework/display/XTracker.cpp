@@ -55,4 +55,6 @@ int XTracker::OnEnd(const XEvent& event) {
   return 1;
 }
 
+void XTracker::ForgetSprite(const XTrackedSprite*) {}
+
 XTracker* GetCurrentTracker() { return g_currentTracker; }

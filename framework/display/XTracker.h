@@ -5,6 +5,7 @@
 #include "framework/display/XEvent.h"
 
 class XBasicPane;
+class XTrackedSprite;
 
 class XBaseTracker {
  public:
@@ -50,6 +51,8 @@ class XTracker : public XBaseTracker {
   XEvent& ConvertEvent(XEvent& out, const XEvent& event) override;
   void OnMove(const XEvent& event) override;
   int OnEnd(const XEvent& event) override;
+  // The sprite is going away; a tracker that follows it lets it go (nothing in the base).
+  virtual void ForgetSprite(const XTrackedSprite* sprite);
 
   XBasicPane* GetPane() const { return pane_; }
 

@@ -198,6 +198,28 @@ TEST_F(SpriteTrackerTest, ANeighbourDeletedDuringTheDragIsNotAskedOnTheRelease) 
   EXPECT_EQ(Order(), "ba") << "back at its z, at the front of the group";
 }
 
+TEST_F(SpriteTrackerTest, ASpriteDeletedDuringItsGestureIsLetGo) {
+  for (Kind kind : {Kind::kDrag, Kind::kButton, Kind::kCheckbox}) {
+    TrackedSprite* s = Add("s", kUp, XPoint(40, 40), 1, kind);
+    Press(45, 45);
+    XTracker* tracker = GetCurrentTracker();
+    ASSERT_NE(tracker, nullptr);
+    delete s;  // say, its owner went away
+    if (auto* drag = dynamic_cast<XAnimationTracker*>(tracker)) {
+      EXPECT_EQ(drag->GetSprite(), nullptr);
+    }
+    if (auto* press = dynamic_cast<XAnimationCheckboxTracker*>(tracker)) {
+      EXPECT_EQ(press->GetSprite(), nullptr);
+    }
+    MoveTo(80, 80);
+    MoveTo(45, 45);
+    Release(45, 45);
+    EXPECT_EQ(GetCurrentTracker(), nullptr);
+    EXPECT_EQ(layer->GetAnimationCount(), 0);
+  }
+  EXPECT_EQ(pane->ends, 1) << "the check box's release still reaches the pane";
+}
+
 TEST_F(SpriteTrackerTest, AButtonShowsItsDownFaceOnTheScreenFor66MsAndTheUpFaceAfterTheRelease) {
   TrackedSprite* button = Add("b", kUp, XPoint(40, 40), 1, Kind::kButton);
   Show();

@@ -1,0 +1,7 @@
+#include "framework/display/XTrackedSprite.h"
+
+#include "framework/display/XTracker.h"
+
+XTrackedSprite::~XTrackedSprite() {
+  if (XTracker* tracker = GetCurrentTracker()) tracker->ForgetSprite(this);
+}
