@@ -1,6 +1,7 @@
 #include "framework/display/XSprite.h"
 
 #include "framework/core/XSortedList.h"
+#include "framework/resources/XAnimSet.h"
 #include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XImageResource.h"
@@ -236,4 +237,40 @@ void XSpriteRef::Draw(LONG x, LONG y, XDrawer& drawer, const XRect& clip, int fl
   } catch (const CException&) {
     // A picture that cannot be decoded shows nothing.
   }
+}
+
+// --- the sprite sets' services ---
+
+namespace {
+
+class SpriteCacheSetServices final : public XSpriteSetServices {
+ public:
+  bool SpriteExists(LONG id) override { return ::SpriteExists(id); }
+  void PreloadSprite(LONG id) override { ::PreloadSprite(id); }
+  void UseSprite(LONG id) override {
+    XSprite temporary(id);
+    XSpriteRef* ref = temporary.GetRef();
+    if (id == 0) return;
+    ref->Lock();
+    ref->Unlock();
+    ref->LowerUseCount();
+  }
+  void ReleaseSprite(LONG id) override {
+    XSprite temporary(id);
+    if (id != 0) temporary->RaiseUseCount();
+  }
+};
+
+// Installed before the program starts; nothing is undone at exit.
+const bool g_servicesInstalled = [] {
+  if (GetSpriteSetServices() == nullptr) SetSpriteSetServices(&GetSpriteCacheSetServices());
+  return true;
+}();
+
+}  // namespace
+
+XSpriteSetServices& GetSpriteCacheSetServices() {
+  // Never destroyed: the sets may still ask while the program's statics go.
+  static auto* services = new SpriteCacheSetServices;
+  return *services;
 }

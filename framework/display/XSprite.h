@@ -20,6 +20,7 @@
 class XDrawer;
 class XImageResource;
 class XPixelMap;
+class XSpriteSetServices;
 
 class XSpriteRef : public XPurgeable {
  public:
@@ -116,3 +117,10 @@ void DropIdleSprites();
 LONG GetSpriteCount();
 // The shared picture of the id, or null.
 XSpriteRef* FindSpriteRef(LONG id);
+
+// What sprite sets ('IMG#') ask of the cache. The cache installs them as the resource sets'
+// sprite services when the program starts (SetSpriteSetServices) and keeps them.
+// - UseSprite: a temporary handle decodes the picture (found in the set while the set is
+//   registered) and lowers its use count, so it is never purged while the set holds it;
+// - ReleaseSprite: a temporary handle raises the use count again.
+XSpriteSetServices& GetSpriteCacheSetServices();
