@@ -1,0 +1,31 @@
+// The ids of the framework demo: its two modules and the resources of Sample.elf it shows
+// (data/Sample/manifest.txt).
+#pragma once
+#include "platform/WinTypes.h"
+
+namespace demo {
+
+// Module ids of the demo's factory.
+constexpr LONG kPlayground = 910000;
+constexpr LONG kGallery = 920000;
+
+// Sample.elf on drive D: (the built CD image).
+constexpr const char* kArchive = "D:\\Data\\Sample.elf";
+constexpr LONG kPalette = 999100;
+constexpr LONG kBackground = 999101;
+constexpr LONG kBall = 999102;      // 33 x 33, hot spot at its centre
+constexpr LONG kStar = 999103;      // 40 x 38
+constexpr LONG kArrow = 999104;     // 28 x 20, hot spot at its tip
+constexpr LONG kBadge = 999105;     // 24 x 24 ('IMG ')
+constexpr LONG kBadgePcx = 999106;  // the same picture as 'PCX '
+constexpr LONG kParade = 999120;    // 'ANIM': three tracks, eight frames of 150 ms
+
+// Where things are on the 640 by 480 screen.
+constexpr LONG kStarX = 100, kStarY = 380;   // the star's first place (top left)
+// Positions are where a picture's hot spot goes: it is drawn from the position plus its hot
+// spot (the ball's centre, the arrow's tip).
+constexpr LONG kButtonX = 560, kButtonY = 430;  // the arrow button: drawn over (587, 440)-(615, 460)
+constexpr LONG kParadeX = 180, kParadeY = 60;   // the playground's parade
+constexpr LONG kFloor = 410;                    // the lowest the ball goes: its bottom at 459
+
+}  // namespace demo

@@ -1,0 +1,178 @@
+// The framework demo program run as a person would run it headless: an input script drags the
+// star, switches to the gallery with Space, back with the arrow button, and quits with
+// Escape. The program must end cleanly, say what it did, switch modules behind their fades and
+// show its pictures: the screenshots are read back.
+#include "platform/tests/HeadlessFixture.h"
+#include "platform/tests/PngRead.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::RgbImage;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Colour {
+  std::uint8_t r, g, b;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+Colour At(const RgbImage& image, int x, int y) {
+  const std::uint8_t* p = image.At(x, y);
+  return Colour{p[0], p[1], p[2]};
+}
+
+// Pixels of the colour inside the rectangle.
+int Count(const RgbImage& image, int left, int top, int right, int bottom, Colour c) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += At(image, x, y) == c ? 1 : 0;
+  return n;
+}
+
+std::size_t DistinctColours(const RgbImage& image) {
+  std::set<std::uint32_t> seen;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const Colour c = At(image, x, y);
+      seen.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+    }
+  return seen.size();
+}
+
+class FrameworkDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = platform::testing::MakeTestFolder("nebrix-framework-demo"); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  // Runs the demo headless on the script, on a machine of its own whose drive D: is the built
+  // CD image; answers its exit status.
+  int Run(const std::string& script) {
+    std::ofstream(dir / "script.txt") << script;
+    const std::string command = "env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" + (dir / "machine").string() +
+                                "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
+                                (dir / "script.txt").string() + "' NEBRIX_TRACE='" + (dir / "trace.txt").string() +
+                                "' '" NEBRIX_FRAMEWORK_DEMO "' >'" + (dir / "out.txt").string() + "' 2>'" +
+                                (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    out = ReadText(dir / "out.txt");
+    err = ReadText(dir / "err.txt");
+    trace = ReadText(dir / "trace.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<std::string> TraceOf(const std::string& kind) const {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < trace.size()) {
+      std::size_t end = trace.find('\n', at);
+      if (end == std::string::npos) end = trace.size();
+      const std::string line = trace.substr(at, end - at);
+      if (line.rfind(kind + " ", 0) == 0) lines.push_back(line);
+      at = end + 1;
+    }
+    return lines;
+  }
+  RgbImage Shot(const char* name) const {
+    RgbImage image = platform::testing::ReadPng((dir / name).string());
+    EXPECT_TRUE(image.ok) << name;
+    EXPECT_EQ(image.width, 640) << name;
+    EXPECT_EQ(image.height, 480) << name;
+    return image;
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+
+  fs::path dir;
+  std::string out, err, trace;
+};
+
+TEST_F(FrameworkDemoTest, AScriptedRunDragsTheStarSwitchesModulesAndQuits) {
+  // The star starts at (100, 380), 40 by 38: grabbed at its middle, dropped 180 pixels right
+  // and 40 up. The arrow button's head is at (600, 450).
+  const std::string script = "wait 1500\n"
+                             "screenshot " + Path("playground.png") + "\n"
+                             "down 120 399\nwait 20\nmove 200 380\nwait 20\nmove 300 359\nwait 20\nup 300 359\n"
+                             "wait 200\n"
+                             "screenshot " + Path("dropped.png") + "\n"
+                             "key Space\nwait 1500\n"
+                             "screenshot " + Path("gallery.png") + "\n"
+                             "click 600 450\nwait 1500\n"
+                             "screenshot " + Path("back.png") + "\n"
+                             "key Escape\nwait 500\n";
+  ASSERT_EQ(Run(script), 0) << out << err;
+  EXPECT_EQ(err, "");
+
+  // What it said it did.
+  for (const char* said : {"the playground is shown", "the star is picked up at (100, 380)",
+                           "the star is dropped at (280, 340)", "Space: switching to the gallery",
+                           "the gallery is shown", "the arrow button: switching to the playground",
+                           "Escape: quitting", "the end: 3 module openings, 1 drags, 1 button presses"})
+    EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
+
+  // Three modules opened, the later two each behind a fade out and in of about 500 ms.
+  EXPECT_EQ(TraceOf("module"), (std::vector<std::string>{"module id=910000 result=open",
+                                                         "module id=920000 result=open",
+                                                         "module id=910000 result=open"}));
+  const auto fades = TraceOf("fade");
+  EXPECT_EQ(std::count_if(fades.begin(), fades.end(), [](const std::string& l) { return l.find("to=black") != std::string::npos; }), 2)
+      << trace;
+  EXPECT_EQ(std::count_if(fades.begin(), fades.end(), [](const std::string& l) { return l.find("to=colours") != std::string::npos; }), 3)
+      << trace;
+  EXPECT_EQ(TraceOf("screenshot").size(), 4u);
+
+  // The playground: the sample background, not a blank screen.
+  const RgbImage playground = Shot("playground.png");
+  const RgbImage dropped = Shot("dropped.png");
+  const RgbImage gallery = Shot("gallery.png");
+  const RgbImage back = Shot("back.png");
+  ASSERT_TRUE(playground.ok && dropped.ok && gallery.ok && back.ok);
+  EXPECT_GT(DistinctColours(playground), 20u);
+  const Colour black{0, 0, 0};
+  EXPECT_NE(At(playground, 320, 150), black) << "the sky and hills";
+
+  // The star: its middle's colour moved from the old place to the new one.
+  const Colour star = At(playground, 120, 399);
+  EXPECT_NE(star, At(dropped, 120, 399)) << "the background shows where the star was";
+  EXPECT_EQ(At(dropped, 300, 359), star);
+  EXPECT_GT(Count(dropped, 280, 340, 320, 378, star), 100);
+  EXPECT_EQ(Count(dropped, 100, 380, 140, 418, star), 0);
+
+  // The gallery: black behind its stills, many fewer colours than the playground.
+  EXPECT_EQ(At(gallery, 320, 200), black);
+  EXPECT_EQ(At(gallery, 10, 10), black);
+  EXPECT_LT(DistinctColours(gallery), DistinctColours(playground));
+  // Back in the playground, fully faded in: the star stands at its first place again (the
+  // module was made anew) and the background is as it was.
+  EXPECT_EQ(At(back, 120, 399), star);
+  EXPECT_EQ(At(back, 320, 150), At(playground, 320, 150));
+  EXPECT_EQ(At(back, 10, 10), At(playground, 10, 10));
+}
+
+TEST_F(FrameworkDemoTest, WithoutTheSampleArchiveItSaysWhatIsMissing) {
+  std::ofstream(dir / "script.txt") << "wait 10\n";
+  const std::string command = "env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" + (dir / "machine").string() +
+                              "' NEBRIX_CD='" + (dir / "nocd").string() + "' '" NEBRIX_FRAMEWORK_DEMO "' >/dev/null 2>'" +
+                              (dir / "err.txt").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(ReadText(dir / "err.txt").find("Sample.elf is missing"), std::string::npos);
+}
+
+}  // namespace
