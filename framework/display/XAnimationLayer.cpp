@@ -66,7 +66,27 @@ void XAnimationLayer::Add(XAnimation* animation) {
   if (animation != nullptr) InsertFrontOfGroup(animation);
 }
 
-void XAnimationLayer::Remove(XAnimation* animation) { animations_.Remove(animation); }
+void XAnimationLayer::Unlink(XPtrList::Node* node) {
+  if (node == nullptr) return;
+  for (XPtrList::Node** next : walks_) {
+    if (*next == node) *next = animations_.GetNextNode(node);
+  }
+  animations_.RemoveNode(node);
+}
+
+// Registers a walk's next node for the walk's lifetime.
+class XAnimationLayer::Walk {
+ public:
+  Walk(std::vector<XPtrList::Node**>& walks, XPtrList::Node** next) : walks_(walks) { walks_.push_back(next); }
+  ~Walk() { walks_.pop_back(); }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+ private:
+  std::vector<XPtrList::Node**>& walks_;
+};
+
+void XAnimationLayer::Remove(XAnimation* animation) { Unlink(animations_.Find(animation)); }
 
 void XAnimationLayer::Resort(XAnimation* animation) {
   XPtrList::Node* node = animations_.Find(animation);
@@ -74,25 +94,25 @@ void XAnimationLayer::Resort(XAnimation* animation) {
   const LONG z = animation->GetZ();
   XPtrList::Node* front = animations_.GetPrevNode(node);
   if (front != nullptr && At(front)->GetZ() < z) {
-    animations_.RemoveNode(node);
+    Unlink(node);
     InsertBackOfGroup(animation);
     node = animations_.Find(animation);
     if (node == nullptr) return;  // no node could be had: it is out of the list
   }
   XPtrList::Node* behind = animations_.GetNextNode(node);
   if (behind != nullptr && At(behind)->GetZ() > z) {
-    animations_.RemoveNode(node);
+    Unlink(node);
     InsertFrontOfGroup(animation);
   }
 }
 
 void XAnimationLayer::Step() {
-  XPtrList::Node* node = animations_.GetHead();
-  while (node != nullptr) {
-    XPtrList::Node* next = animations_.GetNextNode(node);
+  XPtrList::Node* next = nullptr;
+  Walk walk(walks_, &next);
+  for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = next) {
+    next = animations_.GetNextNode(node);
     XAnimation* animation = At(node);
     if (animation->IsDue()) animation->Step();
-    node = next;
   }
 }
 
@@ -107,7 +127,10 @@ void XAnimationLayer::Render(const XDamage& damage) {
 int XAnimationLayer::MouseDown(const XEvent& event) {
   if (hitFilter_ == nullptr) hitFilter_ = new XAnimHitTestFilter;
   XAnimMouseDownFilter filter(*hitFilter_, event);
-  for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = animations_.GetNextNode(node)) {
+  XPtrList::Node* next = nullptr;
+  Walk walk(walks_, &next);
+  for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = next) {
+    next = animations_.GetNextNode(node);
     XAnimation* animation = At(node);
     if (animation->GetLayer() != nullptr && animation->IsOwned() && filter.Hit(animation, event.where)) return 1;
   }
@@ -129,7 +152,7 @@ void XAnimationLayer::BringToFront(XAnimation* animation) {
   if (node == nullptr) return;
   XPtrList::Node* front = animations_.GetPrevNode(node);
   if (front == nullptr || At(front)->GetZ() != animation->GetZ()) return;
-  animations_.RemoveNode(node);
+  Unlink(node);
   InsertFrontOfGroup(animation);
   animation->OnZOrderChanged(nullptr);
 }
@@ -143,14 +166,14 @@ void XAnimationLayer::MoveBehind(XAnimation* animation, XAnimation* other) {
       XPtrList::Node* front = animations_.GetPrevNode(node);
       if (front == nullptr || At(front) != other) {
         XPtrList::Node* otherNode = animations_.Find(other);
-        animations_.RemoveNode(node);
+        Unlink(node);
         if (otherNode != nullptr)
           animations_.InsertAfter(otherNode, animation);
         else
           InsertBackOfGroup(animation);  // the other is not on this layer
       }
     } else if ((other != nullptr && other->GetZ() > z) || animations_.GetNextNode(node) != nullptr) {
-      animations_.RemoveNode(node);
+      Unlink(node);
       InsertBackOfGroup(animation);
     }
   }

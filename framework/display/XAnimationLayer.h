@@ -10,6 +10,7 @@
 #include "framework/display/XZPlacement.h"
 
 #include <cstdint>
+#include <vector>
 
 // Whether a point hits an animation: its own hit test.
 class XAnimHitTestFilter {
@@ -84,7 +85,13 @@ class XAnimationLayer : public XBufferedLayer, public XAnimationHost {
  private:
   void InsertFrontOfGroup(XAnimation* animation);
   void InsertBackOfGroup(XAnimation* animation);
+  class Walk;
+  // Takes a node out of the list; a walk whose next node it was goes on with the one after.
+  void Unlink(XPtrList::Node* node);
 
   XPtrList animations_;
+  // The next node of each walk in progress (steps, presses): an animation stepped or pressed
+  // may delete or move any other animation, and the walk must not touch a freed node.
+  std::vector<XPtrList::Node**> walks_;
   XAnimHitTestFilter* hitFilter_ = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class Probe : public XAnimation {
   bool HitTest(LONG x, LONG y) override { return bounds.Contains(XPoint(x, y)); }
   int OnMouseDown(const XEvent&) override {
     Log().push_back("press " + name);
+    if (onPress) onPress();
     return takes;
   }
   void Draw(XDrawer&, const XRect& clip) override {
@@ -47,6 +49,7 @@ class Probe : public XAnimation {
   void OnZOrderChanged(XAnimation* inFront) override { notified.push_back(inFront); }
   void Step() override {
     Log().push_back("step " + name);
+    if (onStep) onStep();
     if (deleteSelfOnStep) delete this;
   }
 
@@ -54,6 +57,8 @@ class Probe : public XAnimation {
   XRect bounds;
   int takes = 1;
   bool deleteSelfOnStep = false;
+  std::function<void()> onStep;   // what else the step does, before a self-deletion
+  std::function<void()> onPress;
   XAnimation* track = nullptr;
   std::vector<XRect> clips;
   std::vector<XAnimation*> notified;
@@ -246,6 +251,43 @@ TEST_F(LayersTest, StepsReachDueAnimationsAndSurviveOneDeletingItself) {
   anim->Step();
   EXPECT_EQ(Log(), (V{"step first", "step doomed", "~doomed"}));
   EXPECT_EQ(Order(), (V{"first", "idle"}));
+}
+
+TEST_F(LayersTest, AStepOrAPressMayDeleteOrMoveTheAnimationsBehindIt) {
+  constexpr LONG kDue = -2147483647;
+  auto* a = new Probe(anim, "a", 4);
+  auto* b = new Probe(anim, "b", 3);
+  auto* c = new Probe(anim, "c", 2);
+  auto* d = new Probe(anim, "d", 1);
+  for (Probe* p : {a, b, c, d}) p->SetDueTime(kDue);
+
+  // a deletes b, the next one of the walk: the walk goes on with c.
+  a->onStep = [&] {
+    delete b;
+    b = nullptr;
+  };
+  anim->Step();
+  EXPECT_EQ(Log(), (V{"step a", "~b", "step c", "step d"}));
+
+  // c moves d in front of everything: d is not stepped again in this walk, and nothing breaks.
+  Log().clear();
+  a->onStep = nullptr;
+  c->onStep = [&] { d->SetZ(9); };
+  anim->Step();
+  EXPECT_EQ(Log(), (V{"step a", "step c"}));
+  EXPECT_EQ(Order(), (V{"d", "a", "c"}));
+
+  // A press that is not taken may delete the animation the walk goes to next.
+  Log().clear();
+  c->onStep = nullptr;
+  d->takes = 0;
+  d->onPress = [&] {
+    delete a;
+    a = nullptr;
+  };
+  EXPECT_EQ(anim->MouseDown(Press(5, 5)), 1);
+  EXPECT_EQ(Log(), (V{"press d", "~a", "press c"}));
+  EXPECT_EQ(Order(), (V{"d", "c"}));
 }
 
 TEST_F(LayersTest, DeletingTheLayersDeletesOwnedItemsAndLeavesOthersToTheirOwners) {
