@@ -1,5 +1,6 @@
 #include "framework/core/XMemory.h"
 
+#include "framework/core/XDepthGuard.h"
 #include "framework/core/XPurgeable.h"
 #include "platform/Exceptions.h"
 
@@ -95,18 +96,6 @@ void FreeHeap(void* block) { std::free(block); }
 
 constinit XAllocationCounter gGlobalCounter(&MallocHeap, &FreeHeap);
 
-// Raises the user-interface thread's count of allocations in progress for a scope.
-class DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  int& depth_;
-};
-
 }  // namespace
 
 XNewHandler SetXNewHandler(XNewHandler handler) { return gNewHandler.exchange(handler); }
@@ -162,7 +151,7 @@ void* XAllocationCounter::Allocate(size_t size) {
   void* block = nullptr;
   if (IsUiThread()) {
     if (uiDepth_ > 0) throw CMemoryException();  // nested, as from a purge
-    DepthGuard guard(uiDepth_);
+    XDepthGuard guard(uiDepth_);
     const std::uint64_t ceiling = GetCeiling();
     const std::uint64_t total = GetTotal();
     if (total > ceiling) {

@@ -1,5 +1,6 @@
 #include "framework/display/XSequenceAnimation.h"
 
+#include "framework/core/XDepthGuard.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XSequence.h"
 #include "framework/display/XSpriteAnimation.h"
@@ -21,18 +22,6 @@ LONG After(LONG time, DWORD ms) {
 }
 
 LONG WrappingAdd(LONG a, LONG b) { return LONG(DWORD(a) + DWORD(b)); }
-
-// Keeps the nesting depth of Advance right however it is left.
-class DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  int& depth_;
-};
 
 }  // namespace
 
@@ -183,7 +172,7 @@ void XSequenceAnimation::Advance(LONG now) {
     toFinish = queue_.size();
   };
   {
-    DepthGuard depth(advancing_);
+    XDepthGuard depth(advancing_);
     while (!queue_.empty() && now >= next && (now != INT_MAX || toFinish > 0)) {
       XSequence* sequence = queue_.front().get();
       events.clear();

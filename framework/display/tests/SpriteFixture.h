@@ -5,6 +5,7 @@
 #include "framework/display/XSprite.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XPixelMap.h"
+#include "framework/graphics/tests/DistinctPalette.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XPcxFormat.h"
 #include "framework/resources/XResourceManager.h"
@@ -18,12 +19,7 @@
 class SpritePictures {
  public:
   SpritePictures() : alert_([](const XString&) {}) {
-    rgb_.resize(768);
-    for (int i = 0; i < 256; ++i) {
-      rgb_[std::size_t(3 * i)] = BYTE(i);
-      rgb_[std::size_t(3 * i + 1)] = BYTE(255 - i);
-      rgb_[std::size_t(3 * i + 2)] = BYTE(i / 2);
-    }
+    rgb_ = DistinctPaletteRGB();
     palette_.CreateFromRGB(rgb_.data());
     SetPixelMapPalette(&palette_);
     RegisterStandardImageTypes();

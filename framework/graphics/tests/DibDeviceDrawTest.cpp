@@ -7,7 +7,7 @@
 #include "framework/graphics/XDibShared.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XWinG.h"
-#include "framework/graphics/tests/ScreenScope.h"
+#include "framework/graphics/tests/DistinctPalette.h"
 #include "platform/DeviceContext.h"
 #include "platform/PrinterDC.h"
 #include "platform/Screen.h"
@@ -45,28 +45,9 @@ constexpr Mode kModes[] = {
     {"fast-DIB library", true, kTopDown, kDibPalColors},
 };
 
-// An identity palette realised on a fresh palette screen; the shared DIB state is put back after.
-class DibDeviceDraw : public ::testing::Test {
+// The distinct palette realised on a fresh palette screen.
+class DibDeviceDraw : public PaletteScreenTest {
  protected:
-  DibDeviceDraw() {
-    std::vector<BYTE> rgb(768);
-    for (int i = 0; i < 256; ++i) {
-      rgb[std::size_t(3 * i)] = BYTE(i);
-      rgb[std::size_t(3 * i + 1)] = BYTE(255 - i);
-      rgb[std::size_t(3 * i + 2)] = BYTE(i / 2);
-    }
-    palette.CreateFromRGB(rgb.data());
-    SetPixelMapPalette(&palette);
-    screenDC = CreateScreenDC();
-    SelectPalette(screenDC, palette.GetSafeHandle(), FALSE);
-    RealizePalette(screenDC);
-  }
-  ~DibDeviceDraw() override {
-    DeleteDC(screenDC);
-    ResetWinGForTests();
-    SetPixelMapPalette(nullptr);
-  }
-
   void Enter(const Mode& m) {
     ResetWinGForTests();
     if (m.wing) {
@@ -84,11 +65,6 @@ class DibDeviceDraw : public ::testing::Test {
     return dib;
   }
 
-  CPalId palette;
-  HDC screenDC = nullptr;
-
- private:
-  ScreenScope screen_{true};
 };
 
 // What a draw of `source` into `dest`, cut to `clip`, shows at (x, y): the source pixel each

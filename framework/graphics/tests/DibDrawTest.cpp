@@ -3,7 +3,7 @@
 #include "framework/graphics/XDibShared.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XWinG.h"
-#include "framework/graphics/tests/ScreenScope.h"
+#include "framework/graphics/tests/DistinctPalette.h"
 #include "platform/DeviceContext.h"
 #include "platform/Screen.h"
 #include "platform/Surface.h"
@@ -15,28 +15,9 @@
 
 namespace {
 
-// An identity palette realised on a fresh palette screen; the fast-DIB state is put back after.
-class DibDrawTest : public ::testing::Test {
+// The distinct palette realised on a fresh palette screen.
+class DibDrawTest : public PaletteScreenTest {
  protected:
-  DibDrawTest() {
-    std::vector<BYTE> rgb(768);
-    for (int i = 0; i < 256; ++i) {
-      rgb[std::size_t(3 * i)] = BYTE(i);
-      rgb[std::size_t(3 * i + 1)] = BYTE(255 - i);
-      rgb[std::size_t(3 * i + 2)] = BYTE(i / 2);
-    }
-    palette.CreateFromRGB(rgb.data());
-    SetPixelMapPalette(&palette);
-    screenDC = CreateScreenDC();
-    SelectPalette(screenDC, palette.GetSafeHandle(), FALSE);
-    RealizePalette(screenDC);
-  }
-  ~DibDrawTest() override {
-    DeleteDC(screenDC);
-    ResetWinGForTests();
-    SetPixelMapPalette(nullptr);
-  }
-
   // A DIB whose pixel (x, y) is 10 + (x + 7 * y) % 236.
   std::unique_ptr<CDibG> Pattern(LONG w, LONG h) {
     auto dib = std::make_unique<CDibG>();
@@ -53,9 +34,6 @@ class DibDrawTest : public ::testing::Test {
     return out;
   }
 
-  ScreenScope screen_{true};
-  CPalId palette;
-  HDC screenDC = nullptr;
 };
 
 TEST_F(DibDrawTest, OnlyTheInProcessTableAnswersLibraryNames) {

@@ -5,7 +5,7 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XPortDrawer.h"
-#include "framework/graphics/tests/ScreenScope.h"
+#include "framework/graphics/tests/DistinctPalette.h"
 #include "platform/DeviceContext.h"
 #include "platform/Surface.h"
 #include "platform/Text.h"
@@ -20,20 +20,8 @@ namespace {
 
 // Pixel maps whose palette gives every entry from 10 to 245 a colour of its own, so that
 // Colour(i) draws index i. Every map starts filled with index 0.
-class DrawerTest : public ::testing::Test {
+class DrawerTest : public DistinctPaletteTest {
  protected:
-  DrawerTest() {
-    std::vector<BYTE> rgb(768);
-    for (int i = 0; i < 256; ++i) {
-      rgb[std::size_t(3 * i)] = BYTE(i);
-      rgb[std::size_t(3 * i + 1)] = BYTE(255 - i);
-      rgb[std::size_t(3 * i + 2)] = BYTE(i / 2);
-    }
-    palette.CreateFromRGB(rgb.data());
-    SetPixelMapPalette(&palette);
-  }
-  ~DrawerTest() override { SetPixelMapPalette(nullptr); }
-
   static XRGB Colour(int i) { return XRGB::FromRGB(BYTE(i), BYTE(255 - i), BYTE(i / 2)); }
   static std::unique_ptr<XPixelMap> Map(LONG w, LONG h) {
     auto map = std::make_unique<XPixelMap>(XSize(w, h));
@@ -50,8 +38,6 @@ class DrawerTest : public ::testing::Test {
     return out;
   }
 
-  ScreenScope screen_{true};
-  CPalId palette;
 };
 
 TEST_F(DrawerTest, ColoursBecomeTheIndicesOfTheMapsPalette) {

@@ -5,6 +5,7 @@
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XPcxFormat.h"
 #include "framework/resources/XResourceManager.h"
+#include "framework/graphics/tests/DistinctPalette.h"
 #include "framework/resources/tests/MemoryFetcher.h"
 #include "platform/Exceptions.h"
 
@@ -15,20 +16,8 @@
 namespace {
 
 // Pixel maps with a palette of 256 distinct colours; every test leaves the state as it found it.
-class PixelMapTest : public ::testing::Test {
+class PixelMapTest : public DistinctPaletteTest {
  protected:
-  PixelMapTest() {
-    std::vector<BYTE> rgb(768);
-    for (int i = 0; i < 256; ++i) {
-      rgb[std::size_t(3 * i)] = BYTE(i);
-      rgb[std::size_t(3 * i + 1)] = BYTE(255 - i);
-      rgb[std::size_t(3 * i + 2)] = BYTE(i / 2);
-    }
-    palette.CreateFromRGB(rgb.data());
-    SetPixelMapPalette(&palette);
-  }
-  ~PixelMapTest() override { SetPixelMapPalette(nullptr); }
-
   // A map whose pixel (x, y) is Value(x, y); row 0 and column 0 hold the transparent index.
   static BYTE Value(LONG x, LONG y) { return (x == 0 || y == 0) ? 0 : BYTE(10 + x + 16 * y); }
   std::unique_ptr<XPixelMap> Pattern(LONG w, LONG h) {
@@ -42,8 +31,6 @@ class PixelMapTest : public ::testing::Test {
     map->GetDib()->Fill(v);
     return map;
   }
-
-  CPalId palette;
 };
 
 TEST_F(PixelMapTest, BitsOnlyWhileLockedAndSizesFollowTheDib) {
