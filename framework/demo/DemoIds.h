@@ -13,19 +13,19 @@ constexpr LONG kGallery = 920000;
 constexpr const char* kArchive = "D:\\Data\\Sample.elf";
 constexpr LONG kPalette = 999100;
 constexpr LONG kBackground = 999101;
-constexpr LONG kBall = 999102;      // 33 x 33, hot spot at its centre
+constexpr LONG kBall = 999102;      // 33 x 33, hot spot (16, 16)
 constexpr LONG kStar = 999103;      // 40 x 38
-constexpr LONG kArrow = 999104;     // 28 x 20, hot spot at its tip
+constexpr LONG kArrow = 999104;     // 28 x 20, hot spot (27, 10)
 constexpr LONG kBadge = 999105;     // 24 x 24 ('IMG ')
 constexpr LONG kBadgePcx = 999106;  // the same picture as 'PCX '
-constexpr LONG kParade = 999120;    // 'ANIM': three tracks, eight frames of 150 ms
+constexpr LONG kParade = 999120;    // 'ANIM': four tracks, eight frames of 150 ms
 
 // Where things are on the 640 by 480 screen.
 constexpr LONG kStarX = 100, kStarY = 380;   // the star's first place (top left)
-// Positions are where a picture's hot spot goes: it is drawn from the position plus its hot
-// spot (the ball's centre, the arrow's tip).
+// A picture's top-left corner is placed at its position plus its hot spot: (16, 16) for the
+// ball and the spin set's frames, (27, 10) for the arrow, (0, 0) for the others.
 constexpr LONG kButtonX = 560, kButtonY = 430;  // the arrow button: drawn over (587, 440)-(615, 460)
 constexpr LONG kParadeX = 180, kParadeY = 60;   // the playground's parade
-constexpr LONG kFloor = 410;                    // the lowest the ball goes: its bottom at 459
+constexpr LONG kFloor = 410;                    // the ball's lowest position: its bottom at 459
 
 }  // namespace demo

@@ -100,8 +100,8 @@ void GalleryModule::BuildContent(XAnimationLayer& animations, XStaticLayer& stil
     x += 110;
   }
   StartLater(new CirclingBall(&animations, 464, 200, 80, 10));
-  auto* parade = new Parade(&animations, 40, 300);
-  parade->SetUniformScale(XFixed::FromInt(2));
+  auto* parade = new Parade(&animations, 20, 280);
+  parade->SetUniformScale(XFixed::FromDouble(1.5));
   StartLater(parade);
   new SwitchButton(&animations, kButtonX, kButtonY, kPlayground);
 }

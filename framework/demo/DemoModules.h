@@ -58,7 +58,7 @@ class PlaygroundModule : public DemoModule {
 };
 
 // Every sample picture as a still on the static layer over black, a circling ball, the parade
-// at twice its size and the arrow button back.
+// one and a half times its size and the arrow button back.
 class GalleryModule : public DemoModule {
  public:
   explicit GalleryModule(XWindow* window);

@@ -109,7 +109,7 @@ int SwitchButtonTracker::OnEnd(const XEvent& event) {
   return r;
 }
 
-Parade::Parade(XAnimationHost* layer, LONG x, LONG y) : XSequenceAnimation(layer, 3) {
+Parade::Parade(XAnimationHost* layer, LONG x, LONG y) : XSequenceAnimation(layer, 4) {
   MoveTo(x, y);
   QueueSequence('ANIM', kParade, 1);
 }

@@ -146,6 +146,11 @@ TEST_F(FrameworkDemoTest, AScriptedRunDragsTheStarSwitchesModulesAndQuits) {
   const Colour black{0, 0, 0};
   EXPECT_NE(At(playground, 320, 150), black) << "the sky and hills";
 
+  // The parade's fourth track shows a member of the sprite set: every one has a light grey hub
+  // at its hot spot, here (180, 60) + (360, 48) + (16, 16), over the blue sky.
+  const Colour hub = At(playground, 572, 140);
+  EXPECT_TRUE(hub.r == hub.g && hub.g == hub.b && hub.r > 150) << int(hub.r) << "," << int(hub.g) << "," << int(hub.b);
+
   // The star: its middle's colour moved from the old place to the new one.
   const Colour star = At(playground, 120, 399);
   EXPECT_NE(star, At(dropped, 120, 399)) << "the background shows where the star was";
