@@ -10,6 +10,10 @@ XAnimationTracker::XAnimationTracker(XTrackedSprite* animation, const XEvent& pr
       animation_(animation),
       grabOffset_(press.where - animation->GetPosition()) {}
 
+XAnimationTracker::~XAnimationTracker() {
+  if (cursorHidden_ != 0) ForceShowCursor();
+}
+
 void XAnimationTracker::OnBegin(const XEvent& event) {
   ShowCursor(false);
   SaveZ();
@@ -82,4 +86,5 @@ void XAnimationTracker::ShowCursor(bool show) {
   } else {
     ForceHideCursor();
   }
+  cursorHidden_ = show ? 0 : 1;
 }

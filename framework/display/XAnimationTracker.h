@@ -16,6 +16,8 @@ class XAnimationTracker : public XTracker {
 
   // A tracker on the pane of the sprite's layer; the position may range over +/-32000.
   XAnimationTracker(XTrackedSprite* animation, const XEvent& press, bool hideCursor);
+  // A drag deleted before its release (its pane went away) shows the pointer it hid.
+  ~XAnimationTracker() override;
 
   void OnBegin(const XEvent& event) override;
   XEvent& ConvertEvent(XEvent& out, const XEvent& event) override;
@@ -42,6 +44,8 @@ class XAnimationTracker : public XTracker {
 
  protected:
   int hideCursor_;
+  // The pointer is hidden by this tracker now.
+  int cursorHidden_ = 0;
   XRect bounds_{-32000, -32000, 32000, 32000};
   XTrackedSprite* animation_;
   XPoint grabOffset_;

@@ -11,7 +11,9 @@
 #include "framework/display/XLayerPane.h"
 #include "framework/display/XSpriteAnimation.h"
 #include "framework/display/tests/SpriteFixture.h"
+#include "framework/graphics/XCursorSaver.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 
 #include <string>
 
@@ -43,7 +45,7 @@ class TrackedSprite : public XSpriteAnimation {
   int OnMouseDown(const XEvent& e) override {
     switch (kind) {
       case Kind::kDrag: {
-        auto* t = new XAnimationTracker(this, e, false);
+        auto* t = new XAnimationTracker(this, e, hidesCursor);
         if (!bounds.IsEmpty()) t->SetBounds(bounds);
         break;
       }
@@ -59,6 +61,7 @@ class TrackedSprite : public XSpriteAnimation {
   std::string name;
   Kind kind;
   XRect bounds;
+  bool hidesCursor = false;
 };
 
 // The layer pane: a release over the check box toggles it; any release shows its state's face.
@@ -218,6 +221,23 @@ TEST_F(SpriteTrackerTest, ASpriteDeletedDuringItsGestureIsLetGo) {
     EXPECT_EQ(layer->GetAnimationCount(), 0);
   }
   EXPECT_EQ(pane->ends, 1) << "the check box's release still reaches the pane";
+}
+
+TEST_F(SpriteTrackerTest, APaneGoingAwayDuringADragGivesThePointerBack) {
+  auto cursorCount = [] {
+    ShowCursor(TRUE);
+    return ShowCursor(FALSE);
+  };
+  ForceShowCursor();
+  TrackedSprite* s = Add("s", kUp, XPoint(40, 40), 1);
+  s->hidesCursor = true;
+  Press(45, 45);
+  MoveTo(60, 60);
+  ASSERT_LT(cursorCount(), 0) << "hidden while dragged";
+  delete pane;  // its tracker, layers and sprites with it
+  pane = nullptr;
+  EXPECT_EQ(GetCurrentTracker(), nullptr);
+  EXPECT_GE(cursorCount(), 0) << "the pointer is back";
 }
 
 TEST_F(SpriteTrackerTest, AButtonShowsItsDownFaceOnTheScreenFor66MsAndTheUpFaceAfterTheRelease) {
