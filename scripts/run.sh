@@ -24,38 +24,19 @@ if [ "$sdl" = yes ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$demo" "$@"
 fi
 
-# No display: the framework demo runs headless on virtual time, on a machine folder of its own
-# in the build folder, following a short script.
+# No display: the framework demo runs headless on virtual time, following its tour (a drag, a
+# switch with Space, one back with the arrow button, Escape), in a folder of the build that
+# gets the screenshots, the trace and the machine folder of the run.
 out="$(cd "$build" && pwd)/framework-demo"
+demo="$(cd "$(dirname "$demo")" && pwd)/framework_demo"
+tour="$(pwd)/framework/demo/tour.txt"
 rm -rf "$out"
 mkdir -p "$out"
-cat >"$out/script.txt" <<EOF
-# Let the playground fade in, drag the star, switch to the gallery with Space and back with
-# the arrow button, then quit with Escape.
-wait 1500
-screenshot $out/playground.png
-down 120 399
-wait 20
-move 200 380
-wait 20
-move 300 359
-wait 20
-up 300 359
-wait 300
-screenshot $out/dropped.png
-key Space
-wait 1500
-screenshot $out/gallery.png
-click 600 450
-wait 1500
-screenshot $out/back.png
-key Escape
-EOF
-echo "No display was found: running the framework demo headless on the input script"
-echo "$out/script.txt instead."
+echo "No display was found: running the framework demo headless on its tour"
+echo "($tour) instead."
 status=0
-NEBRIX_BACKEND=headless NEBRIX_MACHINE="$out/machine" NEBRIX_SCRIPT="$out/script.txt" \
-  NEBRIX_TRACE="$out/trace.txt" "$demo" "$@" || status=$?
+(cd "$out" && NEBRIX_BACKEND=headless NEBRIX_MACHINE="$out/machine" NEBRIX_SCRIPT="$tour" \
+  NEBRIX_TRACE="$out/trace.txt" "$demo" "$@") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "The framework demo failed (exit status $status)." >&2
   exit "$status"

@@ -62,15 +62,13 @@ class FrameworkDemoTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir);
   }
 
-  // Runs the demo headless on the script, on a machine of its own whose drive D: is the built
-  // CD image; answers its exit status.
+  // Runs the demo headless on the script, in the test's folder (which gets the screenshots), on
+  // a machine of its own whose drive D: is the built CD image; answers its exit status. A run
+  // that hangs is ended after two minutes.
   int Run(const std::string& script) {
-    std::ofstream(dir / "script.txt") << script;
-    const std::string command = "env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" + (dir / "machine").string() +
-                                "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
-                                (dir / "script.txt").string() + "' NEBRIX_TRACE='" + (dir / "trace.txt").string() +
-                                "' '" NEBRIX_FRAMEWORK_DEMO "' >'" + (dir / "out.txt").string() + "' 2>'" +
-                                (dir / "err.txt").string() + "'";
+    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
+                                (dir / "machine").string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
+                                script + "' NEBRIX_TRACE=trace.txt '" NEBRIX_FRAMEWORK_DEMO "' >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     out = ReadText(dir / "out.txt");
     err = ReadText(dir / "err.txt");
@@ -96,26 +94,14 @@ class FrameworkDemoTest : public ::testing::Test {
     EXPECT_EQ(image.height, 480) << name;
     return image;
   }
-  std::string Path(const char* name) const { return (dir / name).string(); }
 
   fs::path dir;
   std::string out, err, trace;
 };
 
-TEST_F(FrameworkDemoTest, AScriptedRunDragsTheStarSwitchesModulesAndQuits) {
-  // The star starts at (100, 380), 40 by 38: grabbed at its middle, dropped 180 pixels right
-  // and 40 up. The arrow button's head is at (600, 450).
-  const std::string script = "wait 1500\n"
-                             "screenshot " + Path("playground.png") + "\n"
-                             "down 120 399\nwait 20\nmove 200 380\nwait 20\nmove 300 359\nwait 20\nup 300 359\n"
-                             "wait 200\n"
-                             "screenshot " + Path("dropped.png") + "\n"
-                             "key Space\nwait 1500\n"
-                             "screenshot " + Path("gallery.png") + "\n"
-                             "click 600 450\nwait 1500\n"
-                             "screenshot " + Path("back.png") + "\n"
-                             "key Escape\nwait 500\n";
-  ASSERT_EQ(Run(script), 0) << out << err;
+// The tour that scripts/run.sh runs without a display.
+TEST_F(FrameworkDemoTest, TheTourDragsTheStarSwitchesModulesAndQuits) {
+  ASSERT_EQ(Run(NEBRIX_SOURCE_DIR "/framework/demo/tour.txt"), 0) << out << err;
   EXPECT_EQ(err, "");
 
   // What it said it did.
@@ -124,6 +110,7 @@ TEST_F(FrameworkDemoTest, AScriptedRunDragsTheStarSwitchesModulesAndQuits) {
                            "the gallery is shown", "the arrow button: switching to the playground",
                            "Escape: quitting", "the end: 3 module openings, 1 drags, 1 button presses"})
     EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
+  EXPECT_EQ(out.find(" 0 parades played"), std::string::npos) << out;
 
   // Three modules opened, the later two each behind a fade out and in of about 500 ms.
   EXPECT_EQ(TraceOf("module"), (std::vector<std::string>{"module id=910000 result=open",
@@ -170,14 +157,20 @@ TEST_F(FrameworkDemoTest, AScriptedRunDragsTheStarSwitchesModulesAndQuits) {
 }
 
 TEST_F(FrameworkDemoTest, WithoutTheSampleArchiveItSaysWhatIsMissing) {
-  std::ofstream(dir / "script.txt") << "wait 10\n";
-  const std::string command = "env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" + (dir / "machine").string() +
+  const std::string command = "timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" + (dir / "machine").string() +
                               "' NEBRIX_CD='" + (dir / "nocd").string() + "' '" NEBRIX_FRAMEWORK_DEMO "' >/dev/null 2>'" +
                               (dir / "err.txt").string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(ReadText(dir / "err.txt").find("Sample.elf is missing"), std::string::npos);
+}
+
+// Headless without a script nothing could ever end the run: it closes itself.
+TEST_F(FrameworkDemoTest, HeadlessWithoutAScriptItEndsAfterFiveSecondsOfVirtualTime) {
+  ASSERT_EQ(Run(""), 0) << out << err;
+  EXPECT_NE(out.find("[   5000 ms] headless without an input script: closing"), std::string::npos) << out;
+  EXPECT_EQ(TraceOf("module"), (std::vector<std::string>{"module id=910000 result=open"}));
 }
 
 }  // namespace
