@@ -87,6 +87,11 @@ class FrameworkDemoTest : public ::testing::Test {
     }
     return lines;
   }
+  // A number field of a trace line; -1 without it.
+  static long Field(const std::string& line, const std::string& key) {
+    const auto at = line.find(" " + key + "=");
+    return at == std::string::npos ? -1 : std::stol(line.substr(at + key.size() + 2));
+  }
   RgbImage Shot(const char* name) const {
     RgbImage image = platform::testing::ReadPng((dir / name).string());
     EXPECT_TRUE(image.ok) << name;
@@ -121,6 +126,10 @@ TEST_F(FrameworkDemoTest, TheTourDragsTheStarSwitchesModulesAndQuits) {
       << trace;
   EXPECT_EQ(std::count_if(fades.begin(), fades.end(), [](const std::string& l) { return l.find("to=colours") != std::string::npos; }), 3)
       << trace;
+  for (const std::string& fade : fades) {
+    const long length = Field(fade, "end") - Field(fade, "start");
+    EXPECT_TRUE(length >= 490 && length <= 600) << fade;
+  }
   EXPECT_EQ(TraceOf("screenshot").size(), 4u);
 
   // The playground: the sample background, not a blank screen.
@@ -145,7 +154,7 @@ TEST_F(FrameworkDemoTest, TheTourDragsTheStarSwitchesModulesAndQuits) {
   EXPECT_GT(Count(dropped, 280, 340, 320, 378, star), 100);
   EXPECT_EQ(Count(dropped, 100, 380, 140, 418, star), 0);
 
-  // The gallery: black behind its stills, many fewer colours than the playground.
+  // The gallery: black behind its stills, fewer colours than the playground.
   EXPECT_EQ(At(gallery, 320, 200), black);
   EXPECT_EQ(At(gallery, 10, 10), black);
   EXPECT_LT(DistinctColours(gallery), DistinctColours(playground));
