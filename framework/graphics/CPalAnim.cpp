@@ -43,6 +43,15 @@ bool CPalAnim::Animate(HDC dc, const PALETTEENTRY* targets, int first, int count
     GetPaletteEntries(m_palette, UINT(lo), UINT(n), from.data());
     std::vector<PALETTEENTRY> work = from;
     const PALETTEENTRY* to = targets + (lo - first);
+    // Colours that are already the targets (a screen made black before its first fade) have
+    // nothing to show over the duration: they are set at once instead of held for it.
+    if (std::equal(from.begin(), from.end(), to, [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
+          return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+        })) {
+      Interpolate(toPercent, 0, n, from.data(), to, work.data());
+      AnimatePalette(m_palette, UINT(lo), UINT(n), work.data());
+      return true;
+    }
     const DWORD t0 = timeGetTime();
     DWORD wait = 0;
     DWORD debt = 0;

@@ -108,6 +108,24 @@ TEST_F(PaletteFadeTest, EveryOneOfTheHundredAndOneStepsIsShownAndStaticsNeverMov
   EXPECT_TRUE(Same(platform::TheScreen().Entry(100), PALETTEENTRY{0, 0, 0, 0}));
 }
 
+TEST_F(PaletteFadeTest, AFadeToTheColoursAlreadyShownTakesNoTimeAndStillCountsAsRun) {
+  std::array<PALETTEENTRY, 256> black{};
+  CPalAnim anim(palette.GetSafeHandle(), 500, 0);
+  ASSERT_TRUE(anim.Animate(dc, black.data(), 0, 256, 0, 100));
+  const DWORD t0 = timeGetTime();
+  {
+    // The screen is black already: the fade to black returns at once, the fade back takes
+    // its whole duration.
+    CPalFader fader(dc, palette.GetSafeHandle(), 500, 0, before.data(), 0, 256);
+    EXPECT_TRUE(fader.HasRun());
+    EXPECT_LE(timeGetTime() - t0, 5u);
+    EXPECT_TRUE(Same(platform::TheScreen().Entry(100), PALETTEENTRY{0, 0, 0, 0}));
+  }
+  EXPECT_GE(timeGetTime() - t0, 490u);
+  EXPECT_TRUE(Same(platform::TheScreen().Entry(100), before[100]));
+  EXPECT_TRUE(StaticsUnchanged());
+}
+
 TEST_F(PaletteFadeTest, NothingBetweenTheStaticColoursOrNoPaletteDisplayMeansNoFade) {
   std::array<PALETTEENTRY, 256> black{};
   CPalAnim anim(palette.GetSafeHandle(), 500, 0);
