@@ -15,7 +15,13 @@
 #include <vector>
 
 namespace {
-BYTE Mix(BYTE from, BYTE to, int percent) { return BYTE(int(from) + (int(to) - int(from)) * percent / 100); }
+// from + (to - from) x per cent / 100, the quotient rounded to the nearest whole number, halves
+// away from zero.
+BYTE Mix(BYTE from, BYTE to, int percent) {
+  const int product = (int(to) - int(from)) * percent;
+  const int step = product >= 0 ? (product + 50) / 100 : (product - 50) / 100;
+  return BYTE(int(from) + step);
+}
 }  // namespace
 
 void CPalAnim::Interpolate(int percent, int first, int count, const PALETTEENTRY* from, const PALETTEENTRY* to,
@@ -100,7 +106,8 @@ CPalFader::CPalFader(HDC dc, HPALETTE palette, int duration, int messageFlag, co
   std::array<PALETTEENTRY, 256> black;
   black.fill(PALETTEENTRY{0, 0, 0, PC_RESERVED});
   const bool ran = Animate(dc, black.data(), m_first, m_count, 0, 100);
-  if (ran && saved) std::copy(saved, saved + m_count, m_saved.begin());
+  // Given colours are what the fader returns to, faded back or, when nothing faded, set at once.
+  if (saved) std::copy(saved, saved + m_count, m_saved.begin());
   if (!ran) m_dc = nullptr;
 }
 

@@ -21,8 +21,8 @@ class CPalAnim {
       : m_palette(palette), m_duration(duration), m_messageFlag(messageFlag) {}
   virtual ~CPalAnim() = default;
 
-  // out[i] := from[i] + (to[i] - from[i]) * per cent / 100 for red, green and blue, i from
-  // first below first + count; the per cent is clamped to 0..100; flags are left alone.
+  // out[i] := from[i] + (to[i] - from[i]) * per cent / 100 (rounded to the nearest, halves away
+  // from zero) for red, green and blue, i from first below first + count; the per cent is clamped to 0..100; flags are left alone.
   virtual void Interpolate(int percent, int first, int count, const PALETTEENTRY* from, const PALETTEENTRY* to,
                            PALETTEENTRY* out);
   // Fades the palette's entries first..first + count - 1 (without the static colours) from

@@ -155,6 +155,31 @@ TEST_F(PaletteFadeTest, InterpolationClampsThePercentAndKeepsFlags) {
   EXPECT_TRUE(Same(out[0], from[0]));
 }
 
+TEST_F(PaletteFadeTest, InterpolationRoundsHalfStepsAwayFromTheStartColour) {
+  CPalAnim anim(nullptr, 0, 0);
+  PALETTEENTRY from[2] = {{0, 255, 1, 0}, {10, 20, 30, 0}}, to[2] = {{255, 0, 0, 0}, {13, 17, 33, 0}};
+  PALETTEENTRY out[2] = {};
+  anim.Interpolate(50, 0, 2, from, to, out);
+  // 127.5 up and down, -0.5 down; 1.5 and -1.5 away from the start colour.
+  EXPECT_TRUE(Same(out[0], PALETTEENTRY{128, 127, 0, 0}));
+  EXPECT_TRUE(Same(out[1], PALETTEENTRY{12, 18, 32, 0}));
+  anim.Interpolate(33, 0, 1, from, to, out);
+  EXPECT_TRUE(Same(out[0], PALETTEENTRY{84, 171, 1, 0}));  // 84.15 and 255 - 84.15
+}
+
+TEST_F(PaletteFadeTest, AFaderThatDidNotRunSetsTheColoursItWasGivenAtOnce) {
+  platform::TheScreen().SetPaletteDevice(false);
+  std::array<PALETTEENTRY, 256> given{};
+  for (int i = 0; i < 256; ++i) given[std::size_t(i)] = PALETTEENTRY{BYTE(i), 9, BYTE(255 - i), PC_RESERVED};
+  {
+    CPalFader fader(dc, palette.GetSafeHandle(), 500, 0, given.data() + 10, 10, 236);
+    EXPECT_FALSE(fader.HasRun());
+  }
+  std::array<PALETTEENTRY, 256> now{};
+  ASSERT_EQ(GetPaletteEntries(palette.GetSafeHandle(), 0, 256, now.data()), 256u);
+  for (int i = 10; i < 246; ++i) EXPECT_TRUE(Same(now[std::size_t(i)], given[std::size_t(i)])) << i;
+}
+
 TEST_F(PaletteFadeTest, AScreenFadeFadesTheApplicationPaletteOnlyOnAPaletteDisplay) {
   ShellDouble shell;
   shell.appPalette = &palette;
