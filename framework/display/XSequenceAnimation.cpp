@@ -154,7 +154,6 @@ void XSequenceAnimation::Advance(LONG now) {
     SetDueTime(CurrentTime());
     return;
   }
-  const int n = std::min(GetTrackCount(), kMaxTracks);
   XAnimKey keys[kMaxTracks] = {};
   LONG soundA = 0;
   LONG soundB = 0;
@@ -175,6 +174,8 @@ void XSequenceAnimation::Advance(LONG now) {
     XDepthGuard depth(advancing_);
     while (!queue_.empty() && now >= next && (now != INT_MAX || toFinish > 0)) {
       XSequence* sequence = queue_.front().get();
+      // Counted for each sequence: one a handler queued may have added tracks.
+      const int n = std::min(GetTrackCount(), kMaxTracks);
       events.clear();
       sequence->PlayFrames(next, now, n, keys, soundA, soundB, events);
       // The keys are in place before their events are reported, so a handler sees the frame.

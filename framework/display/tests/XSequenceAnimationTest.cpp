@@ -375,6 +375,29 @@ TEST_F(SequenceAnimationTest, ShowFrameSeeksWithoutTimingEventsOrSoundsAndKeysFo
   EXPECT_EQ(Where(*fig, 1), XPoint(20, 20));  // (5, 5) doubled, plus the origin
 }
 
+// A sequence queued by a handler may start in the step that reported the end of the one
+// before; the tracks it adds show its first frame at once.
+TEST_F(SequenceAnimationTest, TracksAddedByAHandlerShowTheFirstFrameOfTheirSequence) {
+  auto* fig = new Figure(layer, 1);
+  fig->onCode = [fig](int code) {
+    if (code == XSequenceAnimation::kSequenceEnded && fig->GetTrackCount() == 1)
+      fig->QueueSequenceData(Load(Sequence(2, {{100, 0, 0, 0, {{12, 0, 0}, {21, 6, 6}}},
+                                               {100, 0, 0, 0, {{13, 0, 0}, {-1}}}})),
+                             0);
+  };
+  fig->QueueSequenceData(Load(Sequence(1, {{100, 0, 0, 0, {{10, 0, 0}}},
+                                           {100, 0, 0, 0, {{11, 0, 0}}}})),
+                         0);
+  fig->Start();
+  At(1001);
+  At(1300);  // late: the first sequence ends and the one its end queued starts at once
+  EXPECT_EQ(fig->codes, (V{-2, -10}));
+  ASSERT_EQ(fig->GetTrackCount(), 2);
+  EXPECT_EQ(Image(*fig, 0), 12);
+  EXPECT_EQ(Image(*fig, 1), 21);
+  EXPECT_EQ(Where(*fig, 1), XPoint(6, 6));
+}
+
 TEST_F(SequenceAnimationTest, HandlersMayStopOrQueueAgainFromInsideAStep) {
   // Stopping from a frame's event: the rest is played at once and the step leaves it stopped.
   auto* stopper = new Figure(layer, 2);
