@@ -164,8 +164,8 @@ class CDibG {
 
   // Drawing onto a device context, through the fast-DIB library when it is in use and through
   // StretchDIBits otherwise. Source rectangles are in the DIB's top-down pixel coordinates.
-  // A clip rectangle (null: none) limits an unequal draw to the part of the destination inside
-  // it, and the source to the matching part.
+  // A clip rectangle (null: none) limits a draw to the part of the destination inside it, and
+  // the source to the matching part.
   // Gives the DIB its header (and, with the fast-DIB library, its fast-DIB bitmap) when it has
   // none, then the current pixel-map palette.
   void EnsureHeader();

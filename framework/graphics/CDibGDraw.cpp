@@ -85,8 +85,11 @@ int CDibG::DrawCore(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy
   XDibShared& shared = DibShared();
   const XWinGEntries& wing = WinGEntries();
   if (shared.wingInUse && m_wingBitmap && wing.BitBlt && wing.StretchBlt && (SelectIntoWinGDC(), m_selected)) {
-    if (dx == sx && dy == sy && dw == sw && dh == sh) return wing.BitBlt(dc, dx, dy, dw, dh, shared.wingDC, sx, sy);
+    const bool inPlace = dx == sx && dy == sy && dw == sw && dh == sh;
+    // A clip limits an in-place blit as it limits every other draw (the part inside it stays
+    // in place), so a damaged area is all that is copied.
     if (!MapClip(clip, dx, dy, dw, dh, sx, sy, sw, sh)) return 0;
+    if (inPlace) return wing.BitBlt(dc, dx, dy, dw, dh, shared.wingDC, sx, sy);
     return wing.StretchBlt(dc, dx, dy, dw, dh, shared.wingDC, sx, sy, sw, sh);
   }
   if (!MapClip(clip, dx, dy, dw, dh, sx, sy, sw, sh)) return 0;

@@ -108,6 +108,8 @@ const Case kCases[] = {
     {"DrawInto, reduced", Call::DrawInto, XRect(12, 9, 32, 24), kWhole, std::nullopt},
     {"DrawStretched, a part elsewhere", Call::DrawStretched, XRect(12, 9, 32, 19), XRect(5, 7, 25, 17), std::nullopt},
     {"DrawStretched, a part enlarged", Call::DrawStretched, XRect(12, 9, 72, 49), XRect(5, 7, 35, 27), std::nullopt},
+    {"DrawStretched, in place and clipped", Call::DrawStretched, XRect(5, 7, 35, 27), XRect(5, 7, 35, 27),
+     XRect(10, 12, 20, 40)},
     {"BlitTo", Call::BlitTo, XRect(12, 9, 32, 19), XRect(5, 7, 25, 17), std::nullopt},
     {"StretchTo", Call::StretchTo, XRect(12, 9, 72, 39), XRect(5, 7, 25, 17), std::nullopt},
     {"DrawScaled", Call::DrawScaled, XRect(12, 9, 92, 69), kWhole, std::nullopt},
