@@ -111,7 +111,10 @@ void XSequence::ApplyKeys(LONG frame, int n, XAnimKey* keys) const {
 }
 
 void XSequence::SeekTo(LONG frame, int n, XAnimKey* keys) {
-  frame = std::clamp<LONG>(frame, 0, GetFrameCount() - 1);
+  // A sequence without frames still loads its pictures and empties its tracks, and applies no
+  // key.
+  const LONG last = GetFrameCount() - 1;
+  frame = last < 0 ? -1 : std::clamp<LONG>(frame, 0, last);
   if (position_ > frame) position_ = 0;
   if (position_ == 0) {
     LoadImages();
