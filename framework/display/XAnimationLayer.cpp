@@ -196,8 +196,11 @@ void XAnimationLayer::RestoreZPlacement(XAnimation* animation, const XZPlacement
   if (animation == nullptr || !placement.valid) return;
   animation->SetZ(placement.z);
   // The neighbour may have been deleted during the drag: it is only asked while it is listed.
-  if (placement.inFront != nullptr && animations_.Find(placement.inFront) != nullptr)
-    MoveBehind(animation, placement.inFront);
+  // A neighbour of another z means the animation was the front-most of its group; behind such
+  // a neighbour MoveBehind would make it the back-most, so it goes to the front of its group.
+  XAnimation* front = placement.inFront;
+  if (front != nullptr && animations_.Find(front) != nullptr && front->GetZ() == animation->GetZ())
+    MoveBehind(animation, front);
   else
     BringToFront(animation);
 }

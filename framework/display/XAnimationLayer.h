@@ -73,9 +73,10 @@ class XAnimationLayer : public XBufferedLayer, public XAnimationHost {
   void MoveBehind(XAnimation* animation, XAnimation* other);
   // Its z and the animation directly in front of it; the animation must be in the list.
   XZPlacement GetZPlacement(XAnimation* animation) const override;
-  // Its saved z again (re-sorted and damaged), then behind the same neighbour, or at the front
-  // of its z group when it was first or when that neighbour has left the layer meanwhile. An
-  // untaken placement changes nothing.
+  // Its saved z again (re-sorted and damaged), then behind the same neighbour when that one
+  // shares its z; else at the front of its z group (it was first, or the front-most of its
+  // group, or that neighbour has left the layer meanwhile). An untaken placement changes
+  // nothing.
   void RestoreZPlacement(XAnimation* animation, const XZPlacement& placement) override;
 
   LONG GetAnimationCount() const { return animations_.GetCount(); }

@@ -181,6 +181,25 @@ TEST_F(LayersTest, BringToFrontMoveBehindAndPlacements) {
   EXPECT_EQ(Order(), (V{"top", "a", "c", "b", "under"}));
 }
 
+// A drag as the sprite trackers make it: the placement saved, the animation raised above
+// everything, the placement restored on the release.
+TEST_F(LayersTest, ADraggedFrontMostOfItsGroupComesBackInFrontOfItsGroup) {
+  new Probe(anim, "a", 5);
+  auto* b = new Probe(anim, "b", 5);
+  new Probe(anim, "top", 8);
+  new Probe(anim, "under", 2);
+  ASSERT_EQ(Order(), (V{"top", "b", "a", "under"}));
+
+  const XZPlacement saved = anim->GetZPlacement(b);
+  ASSERT_EQ(saved.inFront, anim->GetAnimationAt(0)) << "in front of it: top, of a greater z";
+  b->SetZ(2147483547);
+  anim->BringToFront(b);
+  ASSERT_EQ(Order(), (V{"b", "top", "a", "under"}));
+  anim->RestoreZPlacement(b, saved);
+  EXPECT_EQ(b->GetZ(), 5);
+  EXPECT_EQ(Order(), (V{"top", "b", "a", "under"})) << "still in front of a, behind top";
+}
+
 TEST_F(LayersTest, PressesGoFrontToBackAndFallThroughToTheLayersBelow) {
   auto* back = new Probe(anim, "back", 1, XRect(0, 0, 50, 50));
   auto* front = new Probe(anim, "front", 2, XRect(0, 0, 50, 50));
