@@ -207,8 +207,9 @@ class CDibG {
   // sets `count` entries from `first` of its fast-DIB colour table (entries past 255 are left
   // out) and answers the number set; 0 otherwise.
   UINT SetColors(UINT first, UINT count, const PALETTEENTRY* colours);
-  // Prints the source rectangle (cut to the DIB) into the destination through a bottom-up copy
-  // of its rows with the shared RGB colours; nothing without a context or with an empty size.
+  // Prints the source rectangle into the destination through a bottom-up copy of its rows with
+  // the shared RGB colours; nothing without a context, with an empty size or with a source that
+  // does not lie wholly inside the DIB.
   void PrintBand(HDC dc, LONG dx, LONG dy, LONG dw, LONG dh, LONG sx, LONG sy, LONG sw, LONG sh);
 
   // Bytes per row of an 8-bit DIB of `width` pixels: rows are padded to four bytes.
