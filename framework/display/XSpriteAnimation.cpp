@@ -171,6 +171,11 @@ void XStaticSprite::MoveTo(LONG x, LONG y) {
   Invalidate(1);
 }
 
-XRect XStaticSprite::GetBounds() const { return XRect(position_, GetSize()); }
+// Where the picture is drawn, hot spot included, so that damage and drawing cover the same
+// pixels.
+XRect XStaticSprite::GetBounds() const {
+  if (!sprite_) return XRect(position_, XSize(0, 0));
+  return (*sprite_)->GetScaledBounds(position_.x, position_.y, kOne, kOne);
+}
 
 XSize XStaticSprite::GetSize() const { return sprite_ ? (*sprite_)->GetSize() : XSize(0, 0); }

@@ -210,8 +210,16 @@ TEST_F(AnimationTest, StillSpritesOnAndOffALayer) {
     XStaticSprite loose;
     loose.SetSpriteId(5);
     loose.MoveTo(4, 4);
-    EXPECT_EQ(loose.GetBounds(), XRect(4, 4, 14, 8)) << "the hot spot is not applied";
+    // Bounds, drawing and damage all place the picture at position + hot spot.
+    EXPECT_EQ(loose.GetBounds(), XRect(7, 7, 17, 11));
     EXPECT_EQ(loose.GetSize(), XSize(10, 4));
+    XPixelMap target(XSize(20, 12));
+    target.GetDib()->Fill(1);
+    loose.Draw(target, XRect(0, 0, 20, 12));
+    for (LONG y = 0; y < 12; ++y)
+      for (LONG x = 0; x < 20; ++x)
+        ASSERT_EQ(target.GetDib()->GetPixelXY(x, y), loose.GetBounds().Contains(XPoint(x, y)) ? 9 : 1)
+            << x << "," << y;
   }
   auto* first = new XStaticSprite(&host);
   auto* second = new XStaticSprite(&host);
