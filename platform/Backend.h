@@ -23,6 +23,13 @@ struct Rgb {
 };
 using Palette256 = std::array<Rgb, 256>;
 
+// What changed on the screen since the frame shown before: the bounding box of the changed
+// pixels (empty when none) and whether the palette changed (then every pixel may look new).
+struct FrameChange {
+  RECT pixels{};
+  bool palette = false;
+};
+
 // Raw input as the host reports it, in logical screen coordinates (0..639, 0..479).
 struct BackendEvent {
   enum class Type { None, MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text,
@@ -53,10 +60,23 @@ class Backend {
   // Display: one logical screen of width by height 8-bit pixels.
   virtual bool OpenDisplay(int width, int height, bool fullscreen, const std::string& title) = 0;
   virtual void CloseDisplay() = 0;
+  // The title of the display's window (the program's main window's text).
+  virtual void SetTitle(const std::string& title) { (void)title; }
   // Shows the frame converted through the palette. Called at once whenever the screen's
   // pixels or the device palette change (palette animation is visible frame by frame).
   virtual void Present(const BYTE* pixels, int pitch, int width, int height,
                        const Palette256& palette) = 0;
+  // The same, told what changed since the frame before, so that a display can convert and
+  // upload only that much. The screen calls this one; by default it is Present.
+  virtual void PresentChange(const BYTE* pixels, int pitch, int width, int height,
+                             const Palette256& palette, const FrameChange& change) {
+    (void)change;
+    Present(pixels, pitch, width, height, palette);
+  }
+  // The least time between two frames the display shows (its refresh period), in ms. The
+  // screen holds a frame that comes sooner back for the next slot. 0 (the default): every
+  // frame is shown at once, as the headless backend and test backends need.
+  virtual DWORD FrameIntervalMs() const { return 0; }
 
   // Events: PollEvent never blocks; WaitEvent blocks until an event may be ready or
   // `timeoutMs` has passed (under a virtual clock it advances the clock instead of sleeping).

@@ -157,7 +157,7 @@ void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx
   const bool straight = !mirror && sw == dw;
 
   std::vector<RECT> clips = dst->ClipRects();
-  bool touched = false;
+  RECT touched{};
   for (const RECT& c : clips) {
     const int l = std::max(dx, static_cast<int>(c.left)), t = std::max(dy, static_cast<int>(c.top));
     const int r = std::min(dx + dw, static_cast<int>(c.right));
@@ -196,10 +196,10 @@ void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx
           d[x] = (rop == SRCCOPY ? v : Mix3(rop, pat, v, d[x])) & mask;
         }
       }
-      touched = true;
+      GrowArea(touched, x0, y, x1, y + 1);
     }
   }
-  if (touched) dst->Touched();
+  if (touched.right > touched.left) dst->Touched(touched);
 }
 
 Source ContextSource(HDC src) {

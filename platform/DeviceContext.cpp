@@ -240,6 +240,10 @@ void DeviceContext::Touched() {
   if (IsScreen()) TheScreen().MarkDirty();
 }
 
+void DeviceContext::Touched(const RECT& surfaceArea) {
+  if (IsScreen()) TheScreen().MarkDirty(surfaceArea);
+}
+
 int DeviceContext::SaveState() {
   State s{pen_, brush_, font_, bitmap_, palette_, paletteBackground_, textColor, bkColor,
           bkMode, rop2, textAlign, textCharExtra, viewportOrg, windowOrg, position, brushOrg,

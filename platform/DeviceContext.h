@@ -114,8 +114,10 @@ class DeviceContext {
 
   // The clip rectangles in surface coordinates (visible part ∩ clip region ∩ surface).
   const std::vector<RECT>& ClipRects();
-  // Marks what drawing changed (the screen is shown at the next flush).
+  // Marks what drawing changed (the screen is shown at the next flush): the whole target, or
+  // a rectangle of it in surface coordinates.
   void Touched();
+  void Touched(const RECT& surfaceArea);
 
   // Text and mix state.
   COLORREF textColor = RGB(0, 0, 0);

@@ -12,9 +12,10 @@ HeadlessBackend::HeadlessBackend(std::uint64_t startMs) : clock_(startMs) {}
 
 HeadlessBackend::~HeadlessBackend() = default;
 
-bool HeadlessBackend::OpenDisplay(int width, int height, bool, const std::string&) {
+bool HeadlessBackend::OpenDisplay(int width, int height, bool, const std::string& title) {
   if (width <= 0 || height <= 0) return false;
   open_ = true;
+  title_ = title;
   width_ = width;
   height_ = height;
   return true;

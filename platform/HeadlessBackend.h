@@ -21,6 +21,7 @@ class HeadlessBackend final : public Backend {
 
   bool OpenDisplay(int width, int height, bool fullscreen, const std::string& title) override;
   void CloseDisplay() override;
+  void SetTitle(const std::string& title) override { title_ = title; }
   void Present(const BYTE* pixels, int pitch, int width, int height, const Palette256& palette) override;
 
   bool PollEvent(BackendEvent& out) override;
@@ -66,6 +67,7 @@ class HeadlessBackend final : public Backend {
 
   // Display and cursor state, for tests.
   bool DisplayOpen() const { return open_; }
+  const std::string& Title() const { return title_; }
   bool CursorVisible() const { return cursorVisible_; }
   const std::optional<CursorImage>& CursorShape() const { return cursor_; }
   std::optional<RECT> Confinement() const { return confine_; }
@@ -91,6 +93,7 @@ class HeadlessBackend final : public Backend {
   bool quitSent_ = false;
 
   bool open_ = false;
+  std::string title_;
   int width_ = 0, height_ = 0;
   std::vector<BYTE> frame_;
   Palette256 palette_{};

@@ -193,10 +193,13 @@ DWORD MessageQueue::TimeToNextTimer() const {
 
 void MessageQueue::Wait() {
   DeliverSent();
-  TheScreen().Flush();  // what was drawn is shown before the program waits
+  Screen& screen = TheScreen();
+  screen.Flush();  // what was drawn is shown before the program waits
   if (HasPostedOrInput()) return;
   if (g_paintFinder && g_paintFinder(*this, nullptr)) return;
-  const DWORD timeout = TimeToNextTimer();
+  // A frame held back for the display's next refresh is shown when its slot comes, so the
+  // wait ends then at the latest.
+  const DWORD timeout = std::min(TimeToNextTimer(), screen.TimeToPendingFrame());
   if (timeout == 0) return;
   Clock& clock = CurrentClock();
   if (InputQueue() == this) {

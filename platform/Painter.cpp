@@ -10,7 +10,24 @@ Painter::Painter(DeviceContext& d) : dc(d), target_(d.Target()), clip_(&d.ClipRe
                                      mask_(d.Mask()) {}
 
 Painter::~Painter() {
-  if (touched_) dc.Touched();
+  if (touched_) dc.Touched(area_);
+}
+
+void GrowArea(RECT& area, int l, int t, int r, int b) {
+  if (r <= l || b <= t) return;
+  if (area.right <= area.left || area.bottom <= area.top) {
+    area = RECT{l, t, r, b};
+    return;
+  }
+  area.left = std::min<LONG>(area.left, l);
+  area.top = std::min<LONG>(area.top, t);
+  area.right = std::max<LONG>(area.right, r);
+  area.bottom = std::max<LONG>(area.bottom, b);
+}
+
+void Painter::Grow(int l, int t, int r, int b) {
+  GrowArea(area_, l, t, r, b);
+  touched_ = true;
 }
 
 void Painter::Span(int y, int x0, int x1, BYTE v, int rop2) {
@@ -26,7 +43,7 @@ void Painter::Span(int y, int x0, int x1, BYTE v, int rop2) {
     } else {
       for (int x = a; x < b; ++x) row[x] = Mix2(rop2, v, row[x]) & mask_;
     }
-    touched_ = true;
+    Grow(a, y, b, y + 1);
   }
 }
 
@@ -51,7 +68,7 @@ void Painter::Rect3(const RECT& r, DWORD rop, BYTE pattern) {
         for (int x = l; x < rr; ++x) row[x] = Mix3(rop, pattern, 0, row[x]) & mask_;
       }
     }
-    touched_ = true;
+    Grow(l, t, rr, b);
   }
 }
 

@@ -85,8 +85,14 @@ class Painter {
   Surface* target_;
   const std::vector<RECT>* clip_;
   BYTE mask_;
+  void Grow(int l, int t, int r, int b);
+
   bool touched_ = false;
+  RECT area_{};  // bounding box of what was written, surface coordinates
 };
+
+// Widens `area` to take in the rectangle l, t, r, b (an empty area becomes it).
+void GrowArea(RECT& area, int l, int t, int r, int b);
 
 // A copy of pixel values as they are, without matching colours (the fast-DIB library's
 // blits, made for identity palettes). Monochrome ends still translate.

@@ -1,5 +1,8 @@
 #include "platform/Screen.h"
 
+#include "platform/Clock.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
@@ -33,7 +36,9 @@ void Screen::Reset() {
   owner_.fill(nullptr);
   for (int k = 0; k < 20; ++k) entries_[static_cast<std::size_t>(StaticIndex(k))] = kStatic[k];
   paletteDevice_ = true;
-  dirty_ = false;
+  dirtyRect_ = RECT{};
+  paletteChanged_ = false;
+  pacer_.Reset();
 }
 
 Palette256 Screen::Colors() const {
@@ -129,7 +134,10 @@ UINT Screen::Realize(Palette& pal, bool background) {
     const auto& b = entries_[i];
     if (a.peRed != b.peRed || a.peGreen != b.peGreen || a.peBlue != b.peBlue) ++changed;
   }
-  if (changed) Present();
+  if (changed) {
+    paletteChanged_ = true;
+    Show();
+  }
   return changed;
 }
 
@@ -147,7 +155,10 @@ void Screen::Animate(Palette& pal, UINT first, UINT count) {
       any = true;
     }
   }
-  if (any) Present();
+  if (any) {
+    paletteChanged_ = true;
+    Show();
+  }
 }
 
 void Screen::Forget(const Palette& pal) {
@@ -157,12 +168,55 @@ void Screen::Forget(const Palette& pal) {
 
 void Screen::FreeAll() { owner_.fill(nullptr); }
 
+void Screen::AttachBackend(Backend* backend) {
+  backend_ = backend;
+  pacer_.SetInterval(backend ? backend->FrameIntervalMs() : 0);
+  pacer_.Reset();
+}
+
+void Screen::MarkDirty(const RECT& changed) {
+  const RECT r{std::max<LONG>(changed.left, 0), std::max<LONG>(changed.top, 0),
+               std::min<LONG>(changed.right, pixels_.Width()),
+               std::min<LONG>(changed.bottom, pixels_.Height())};
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  if (dirtyRect_.right <= dirtyRect_.left) {
+    dirtyRect_ = r;
+    return;
+  }
+  dirtyRect_.left = std::min(dirtyRect_.left, r.left);
+  dirtyRect_.top = std::min(dirtyRect_.top, r.top);
+  dirtyRect_.right = std::max(dirtyRect_.right, r.right);
+  dirtyRect_.bottom = std::max(dirtyRect_.bottom, r.bottom);
+}
+
 void Screen::Present() {
-  dirty_ = false;
+  MarkDirty();
+  Show();
+}
+
+void Screen::Show() {
+  if (!backend_) {
+    dirtyRect_ = RECT{};
+    paletteChanged_ = false;
+    ++presents_;
+    return;
+  }
+  const std::uint64_t now = CurrentClock().NowMs();
+  if (!pacer_.Ready(now)) return;  // held back for the display's next refresh
+  FrameChange change;
+  change.pixels = dirtyRect_;
+  change.palette = paletteChanged_;
+  dirtyRect_ = RECT{};
+  paletteChanged_ = false;
   ++presents_;
-  if (backend_)
-    backend_->Present(pixels_.Row(0), pixels_.Pitch(), pixels_.Width(), pixels_.Height(),
-                      Colors());
+  backend_->PresentChange(pixels_.Row(0), pixels_.Pitch(), pixels_.Width(), pixels_.Height(),
+                          Colors(), change);
+  pacer_.Shown(now);
+}
+
+DWORD Screen::TimeToPendingFrame() const {
+  if (!IsDirty()) return INFINITE_WAIT;
+  return pacer_.TimeToSlot(CurrentClock().NowMs());
 }
 
 Screen& TheScreen() {

@@ -8,6 +8,7 @@
 // ReleaseDC/EndPaint and GdiFlush flush too), so that many small draws cost one present.
 #pragma once
 #include "platform/Backend.h"
+#include "platform/FramePacer.h"
 #include "platform/Palette.h"
 #include "platform/Surface.h"
 
@@ -54,13 +55,26 @@ class Screen {
   bool IsPaletteDevice() const { return paletteDevice_; }
   void SetPaletteDevice(bool on) { paletteDevice_ = on; }
 
-  // Where frames go. Without one, frames go nowhere (counted all the same).
-  void AttachBackend(Backend* backend) { backend_ = backend; }
+  // Where frames go. Without one, frames go nowhere (counted all the same). A backend that
+  // shows frames on a real display paces them to its refresh (Backend::FrameIntervalMs).
+  void AttachBackend(Backend* backend);
   Backend* AttachedBackend() const { return backend_; }
-  void Present();             // show now
-  void MarkDirty() { dirty_ = true; }
-  bool IsDirty() const { return dirty_; }
-  void Flush() { if (dirty_) Present(); }
+  // Shows the whole screen (the display's frame is made again from every pixel).
+  void Present();
+  // Drawing marks what it changed, in screen pixels; without a rectangle the whole screen.
+  void MarkDirty() { MarkDirty(RECT{0, 0, kScreenWidth, kScreenHeight}); }
+  void MarkDirty(const RECT& changed);
+  // Something waits to be shown: changed pixels or a changed palette.
+  bool IsDirty() const { return dirtyRect_.right > dirtyRect_.left || paletteChanged_; }
+  // The bounding box of the pixels changed since the last frame shown (empty when none).
+  const RECT& DirtyRect() const { return dirtyRect_; }
+  bool PaletteChanged() const { return paletteChanged_; }
+  // Shows what changed. On a paced display a frame that comes before the next refresh slot
+  // waits for it: it stays dirty, and TimeToPendingFrame says when it is due.
+  void Flush() { if (IsDirty()) Show(); }
+  // Milliseconds until a frame held back for its slot may be shown (0: now), INFINITE_WAIT
+  // when none is held back. Whoever waits (the message queue) wakes for it and flushes.
+  DWORD TimeToPendingFrame() const;
   std::uint64_t PresentCount() const { return presents_; }
 
   // Back to the start: black pixels, static colours, black free entries, no owners.
@@ -70,8 +84,12 @@ class Screen {
   Surface pixels_;
   std::array<PALETTEENTRY, 256> entries_{};
   std::array<const Palette*, 256> owner_{};
+  void Show();
+
   bool paletteDevice_ = true;
-  bool dirty_ = false;
+  RECT dirtyRect_{};
+  bool paletteChanged_ = false;
+  FramePacer pacer_;
   Backend* backend_ = nullptr;
   std::uint64_t presents_ = 0;
 };

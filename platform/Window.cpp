@@ -1,6 +1,8 @@
 #include "platform/Window.h"
 
+#include "platform/Input.h"
 #include "platform/MessageQueue.h"
+#include "platform/Screen.h"
 #include "platform/WindowDC.h"
 
 #include <algorithm>
@@ -196,6 +198,10 @@ LRESULT Window::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT:
       title_ = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      // The main window's text is the title of the display's window.
+      if (parent_ == nullptr && Input::MainWindow() == this) {
+        if (Backend* b = TheScreen().AttachedBackend()) b->SetTitle(title_.empty() ? "nebrix" : title_);
+      }
       return TRUE;
     case WM_NCHITTEST:
       return HTCLIENT;
@@ -404,7 +410,7 @@ bool Window::Show(int cmd) {
     Move(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   }
   if (!was) {
-    if (parent_ == nullptr) EnsureDisplay();
+    if (parent_ == nullptr) EnsureDisplay(title_);
     Send(WM_SHOWWINDOW, TRUE, 0);
     if (!created_) return was;
     style_ |= WS_VISIBLE;

@@ -8,13 +8,13 @@
 
 namespace platform {
 
-void EnsureDisplay() {
+void EnsureDisplay(const std::string& title) {
   Screen& screen = TheScreen();
   Backend& backend = CurrentBackend();
   if (screen.AttachedBackend() == &backend) return;
   const char* full = std::getenv("NEBRIX_FULLSCREEN");
   const bool fullscreen = full && full[0] == '1';
-  backend.OpenDisplay(kScreenWidth, kScreenHeight, fullscreen, "nebrix");
+  backend.OpenDisplay(kScreenWidth, kScreenHeight, fullscreen, title.empty() ? "nebrix" : title);
   screen.AttachBackend(&backend);
   screen.Present();
 }

@@ -15,8 +15,9 @@ struct PAINTSTRUCT {
 
 namespace platform {
 // Opens the display on the backend in force and sends the screen's frames there (the first
-// window shown does this).
-void EnsureDisplay();
+// top-level window shown does this; its title, or "nebrix" when it has none, is the display
+// window's title).
+void EnsureDisplay(const std::string& title = {});
 }  // namespace platform
 
 // hwnd null: a context on the whole screen.

@@ -137,6 +137,10 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  void SetTitle(const std::string& title) override {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+  }
+
   void CloseDisplay() override {
     if (cursor_) SDL_FreeCursor(cursor_);
     cursor_ = nullptr;

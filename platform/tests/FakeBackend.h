@@ -31,6 +31,13 @@ class FakeBackend final : public Backend {
         f.pixels[static_cast<std::size_t>(y * width + x)] = pixels[y * pitch + x];
     frames.push_back(std::move(f));
   }
+  void PresentChange(const BYTE* pixels, int pitch, int width, int height,
+                     const Palette256& palette, const FrameChange& change) override {
+    changes.push_back(change);
+    times.push_back(CurrentClock().NowMs());
+    Present(pixels, pitch, width, height, palette);
+  }
+  DWORD FrameIntervalMs() const override { return interval; }
   bool PollEvent(BackendEvent&) override { return false; }
   void WaitEvent(DWORD) override {}
   void SetCursorImage(const CursorImage*) override {}
@@ -46,6 +53,9 @@ class FakeBackend final : public Backend {
 
   VirtualClock clock;
   std::vector<Frame> frames;
+  std::vector<FrameChange> changes;    // what each frame was told had changed
+  std::vector<std::uint64_t> times;    // the clock's reading at each frame
+  DWORD interval = 0;                  // FrameIntervalMs (set before attaching)
 };
 
 // Attaches a fresh fake backend to a reset screen for the life of a test.

@@ -10,6 +10,7 @@
 
 namespace {
 
+using platform::Input;
 using platform::RectList;
 using platform::testing::HeadlessTest;
 using platform::testing::RecordingWindow;
@@ -297,6 +298,25 @@ TEST_F(WindowTest, TheTreeIsWalkedFrontToBackAndControlsAreFoundById) {
   EXPECT_EQ(GetWindowTextLength(&parent), 14);
   EXPECT_EQ(GetWindowText(&parent, text, 5), 4) << "cut to the buffer";
   EXPECT_STREQ(text, "A lo");
+}
+
+TEST_F(WindowTest, TheDisplayWindowIsTitledByTheMainWindow) {
+  RecordingWindow untitled;
+  ASSERT_TRUE(untitled.Create(nullptr, RECT{0, 0, 40, 40}, WS_POPUP, ""));
+  RecordingWindow main;
+  ASSERT_TRUE(main.Create(nullptr, RECT{0, 0, 640, 480}, WS_OVERLAPPED | WS_VISIBLE, "Geometry"));
+  EXPECT_TRUE(backend().DisplayOpen());
+  EXPECT_EQ(backend().Title(), "Geometry") << "the first top-level window shown opens the display";
+
+  // Only the main window renames the display; an empty text gives the program's name.
+  Input::SetMainWindow(&main);
+  SetWindowText(&untitled, "Other");
+  EXPECT_EQ(backend().Title(), "Geometry");
+  SetWindowText(&main, "Geometry - Plaza");
+  EXPECT_EQ(backend().Title(), "Geometry - Plaza");
+  SetWindowText(&main, "");
+  EXPECT_EQ(backend().Title(), "nebrix");
+  Input::SetMainWindow(nullptr);
 }
 
 }  // namespace
