@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "tools/common/ToolFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,13 +35,14 @@ const char kHelp[] =
     "         With --files DIR (may be repeated), a relative FILE missing from the\n"
     "         manifest's folder is looked for in each DIR in order (content made in a build\n"
     "         folder).\n"
-    "list     prints one line per entry in directory order: the type in single quotes, the id\n"
-    "         and the size in bytes, separated by blanks, e.g.  'PCX ' 1234 5678\n"
+    "list     prints one line per entry in directory order: the type in single quotes (0x and\n"
+    "         eight hex digits when it holds a character that is not printable), the id and\n"
+    "         the size in bytes, separated by blanks, e.g.  'PCX ' 1234 5678\n"
     "extract  writes the bytes of the resource TYPE ID of ARCHIVE to OUTFILE.\n"
     "\n"
     "MANIFEST holds one resource a line:  TYPE ID FILE\n"
     "  TYPE  the four characters of the resource type, in single quotes when it holds blanks\n"
-    "        ('PCX ', 'RM  ', TEXT)\n"
+    "        ('PCX ', 'RM  ', TEXT), or 0x and eight hex digits (0x50435820 = 'PCX ')\n"
     "  ID    the resource id: a signed 32-bit decimal number\n"
     "  FILE  the file that holds the resource's bytes, relative to the manifest's folder\n"
     "        (quoted when it holds blanks)\n"
@@ -55,13 +58,33 @@ using tools::WriteFileAtomically;
 
 using UsageError = tools::ToolUsageError;
 
-std::string QuotedType(XResType type) { return "'" + ResTypeToText(type) + "'"; }
+// A type as list and the error messages show it: its four characters in single quotes, or 0x
+// and eight hex digits when one of them is not printable (a line break would split the line).
+std::string QuotedType(XResType type) {
+  const std::string text = ResTypeToText(type);
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E) {
+      char hex[11];
+      std::snprintf(hex, sizeof hex, "0x%08X", unsigned(type));
+      return hex;
+    }
+  }
+  return "'" + text + "'";
+}
 
-// TYPE as given on a command line or in a manifest; quotes around it are optional.
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// TYPE as given on a command line or in a manifest; quotes around it are optional. 0x and
+// eight hex digits give the type's value.
 XResType ParseType(std::string text, const std::string& where) {
   if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') &&
       text.back() == text.front())
     text = text.substr(1, text.size() - 2);
+  if (text.size() == 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+      std::all_of(text.begin() + 2, text.end(), IsHexDigit))
+    return static_cast<XResType>(std::stoul(text.substr(2), nullptr, 16));
   XResType type = 0;
   if (!ResTypeFromText(text, type))
     throw Failure(where + "type '" + text + "' is not four characters");
@@ -118,14 +141,8 @@ class HostArchive {
     if (fs::is_directory(path, ec)) throw Failure(path + ": is a folder");
     length_ = fs::file_size(path, ec);
     if (ec) throw Failure(path + ": " + ec.message());
-    try {
-      dir_ = ReadElfDirectory(length_, [this](DWORD off, DWORD n, BYTE* buf) { ReadAt(off, n, buf); });
-    } catch (const CFileException& e) {
-      if (e.m_cause == CFileException::endOfFile)
-        throw Failure(path + ": truncated archive (header or directory runs past the end)");
-      throw Failure(path + ": not a valid resource archive (bad magic, an entry outside the "
-                           "file or an unsorted directory)");
-    }
+    dir_ = ReadArchiveDirectory(
+        length_, [this](DWORD off, DWORD n, BYTE* buf) { ReadAt(off, n, buf); }, path);
   }
 
   void ReadAt(DWORD offset, DWORD count, BYTE* buffer) {
@@ -176,27 +193,14 @@ int Pack(const std::vector<std::string>& args, std::ostream&) {
   const std::string& outPath = rest[0];
   const std::string& manifest = rest[1];
 
-  std::ifstream in(manifest);
-  if (!in) throw Failure(SysError(manifest));
+  const std::vector<BYTE> text = ReadWholeFile(manifest);
   const fs::path base = fs::path(manifest).parent_path();
   std::vector<XElfItem> items;
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    const std::string where = manifest + ":" + std::to_string(lineNo) + ": ";
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '#') continue;
-    std::vector<std::string> f = SplitFields(line, where);
-    if (f.size() != 3) throw Failure(where + "expected TYPE ID FILE");
+  for (const ManifestEntry& entry : ParseManifest(std::string(text.begin(), text.end()), manifest)) {
     XElfItem item;
-    item.type = ParseType(f[0], where);
-    item.id = ParseId(f[1], where);
-    for (const XElfItem& other : items)
-      if (other.type == item.type && other.id == item.id)
-        throw Failure(where + "duplicate resource " + QuotedType(item.type) + " " +
-                      std::to_string(item.id));
-    fs::path file = Unquote(f[2]);
+    item.type = entry.type;
+    item.id = entry.id;
+    fs::path file = entry.file;
     if (file.is_relative()) {
       const fs::path given = file;
       file = base / given;
@@ -210,7 +214,6 @@ int Pack(const std::vector<std::string>& args, std::ostream&) {
     item.data = ReadWholeFile(file);
     items.push_back(std::move(item));
   }
-  if (in.bad()) throw Failure(SysError(manifest));
 
   std::vector<BYTE> bytes;
   try {
@@ -225,8 +228,7 @@ int Pack(const std::vector<std::string>& args, std::ostream&) {
 int List(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() != 2) throw UsageError("list needs ARCHIVE");
   HostArchive archive(args[1]);
-  for (const XElfEntry& e : archive.Directory().entries)
-    out << QuotedType(e.type) << ' ' << e.id << ' ' << e.size << '\n';
+  out << ListDirectory(archive.Directory());
   return 0;
 }
 
@@ -243,6 +245,50 @@ int Extract(const std::vector<std::string>& args, std::ostream&) {
 }
 
 }  // namespace
+
+std::vector<ManifestEntry> ParseManifest(const std::string& text, const std::string& name) {
+  std::vector<ManifestEntry> entries;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const std::string where = name + ":" + std::to_string(lineNo) + ": ";
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::vector<std::string> f = SplitFields(line, where);
+    if (f.size() != 3) throw Failure(where + "expected TYPE ID FILE");
+    ManifestEntry entry;
+    entry.type = ParseType(f[0], where);
+    entry.id = ParseId(f[1], where);
+    for (const ManifestEntry& other : entries)
+      if (other.type == entry.type && other.id == entry.id)
+        throw Failure(where + "duplicate resource " + QuotedType(entry.type) + " " +
+                      std::to_string(entry.id));
+    entry.file = Unquote(f[2]);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+XElfDirectory ReadArchiveDirectory(std::uint64_t length, const XElfReadFn& read,
+                                   const std::string& name) {
+  try {
+    return ReadElfDirectory(length, read);
+  } catch (const CFileException& e) {
+    if (e.m_cause == CFileException::endOfFile)
+      throw Failure(name + ": truncated archive (header or directory runs past the end)");
+    throw Failure(name + ": not a valid resource archive (bad magic, an entry outside the "
+                         "file or an unsorted directory)");
+  }
+}
+
+std::string ListDirectory(const XElfDirectory& directory) {
+  std::ostringstream out;
+  for (const XElfEntry& e : directory.entries)
+    out << QuotedType(e.type) << ' ' << e.id << ' ' << e.size << '\n';
+  return out.str();
+}
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {

@@ -187,6 +187,37 @@ TEST_F(ElfPackTest, BadArchivesAreRefusedByListAndExtract) {
   EXPECT_FALSE(fs::exists(Path("x.bin")));
 }
 
+// A type with a byte that is not printable (here a line break) is listed and named in errors
+// as 0x and eight hex digits, so that every entry stays on one line; extract and manifests take
+// that form back.
+TEST_F(ElfPackTest, TypesThatAreNotPrintableStayOnOneLine) {
+  std::vector<XElfItem> items(2);
+  items[0].type = 0x420A4E20;  // "B\nN "
+  items[0].id = 7;
+  items[0].data = {1, 2, 3};
+  items[1].type = 'TEXT';
+  items[1].id = 1;
+  const std::vector<BYTE> bytes = BuildElfArchive(items, false);
+  Write("odd.elf", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(Run({"list", Path("odd.elf")}), 0) << err_;
+  EXPECT_EQ(out_, "0x420A4E20 7 3\n'TEXT' 1 0\n");
+  ASSERT_EQ(Run({"extract", Path("odd.elf"), "0x420a4e20", "7", Path("x.bin")}), 0) << err_;
+  EXPECT_EQ(ReadFile("x.bin"), std::string("\1\2\3", 3));
+  EXPECT_EQ(Run({"extract", Path("odd.elf"), "0x420A4E20", "8", Path("y.bin")}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find("no resource 0x420A4E20 8"), std::string::npos) << err_;
+
+  Write("x.bin", "abc");
+  Write("m.txt", "0x420A4E20 7 x.bin\n'B\x01N ' 7 x.bin\n");
+  EXPECT_EQ(Run({"pack", Path("again.elf"), Path("m.txt")}), 0) << err_;
+  ASSERT_EQ(Run({"list", Path("again.elf")}), 0) << err_;
+  EXPECT_EQ(out_, "0x42014E20 7 3\n0x420A4E20 7 3\n");
+  Write("m.txt", "0x420A4E20 7 x.bin\n0x420A4E20 7 x.bin\n");
+  EXPECT_EQ(Run({"pack", Path("dup.elf"), Path("m.txt")}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find("duplicate resource 0x420A4E20 7"), std::string::npos) << err_;
+}
+
 TEST_F(ElfPackTest, UsageErrorsAndHelp) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {}, {"frobnicate"}, {"pack", "x.elf"}, {"pack", "--little", "a", "b"}, {"list"},
