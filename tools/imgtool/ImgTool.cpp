@@ -169,8 +169,13 @@ std::vector<BYTE> WritePal(const std::vector<XPcxRgb>& colors, WORD layout) {
 }
 
 // The colours of a palette source: a PNG, a PCX picture or a 'PAL ' resource.
+std::vector<XPcxRgb> LoadColorsFromBytes(const std::string& path, const std::vector<BYTE>& bytes);
+
 std::vector<XPcxRgb> LoadColors(const std::string& path) {
-  std::vector<BYTE> bytes = ReadWholeFile(path);
+  return LoadColorsFromBytes(path, ReadWholeFile(path));
+}
+
+std::vector<XPcxRgb> LoadColorsFromBytes(const std::string& path, const std::vector<BYTE>& bytes) {
   try {
     if (LooksLikePng(bytes)) {
       PngPicture png = DecodePng(bytes, path);
@@ -212,14 +217,6 @@ BYTE MatchColor(const std::vector<XPcxRgb>& palette, BYTE r, BYTE g, BYTE b) {
   }
   return BYTE(best);
 }
-
-// A picture in palette indices with its colours.
-struct IndexedPicture {
-  LONG width = 0;
-  LONG height = 0;
-  std::vector<BYTE> pixels;
-  std::vector<XPcxRgb> palette;
-};
 
 IndexedPicture LoadPicture(const std::string& path, const Options& o) {
   PngPicture png;
@@ -417,45 +414,16 @@ int Png(const std::vector<std::string>& args) {
   Options o = ParseOptions(args, {"--palette", "--transparent", "--big-endian"});
   if (o.words.size() != 2) throw UsageError("png needs IN and OUT.png");
   const std::string& in = o.words[0];
-  std::vector<BYTE> bytes = ReadWholeFile(in);
-  std::vector<BYTE> indices;
-  std::vector<XPcxRgb> colors;
-  LONG width = 0, height = 0;
-  const std::string ext = Extension(in);
-  try {
-    if (LooksLikePng(bytes)) throw Failure(in + ": already a PNG file");
-    if (ext != ".pal" && ext != ".img" && LooksLikePcx(in, bytes)) {
-      XPcxHeader h = ParsePcxHeader(bytes.data(), bytes.size());
-      if (h.depth != 8) throw Failure(in + ": a PCX picture of depth " + std::to_string(h.depth) + " draws nothing");
-      colors = ReadPcxPalette(bytes.data(), bytes.size(), h);
-      indices = DecodeIndices(PcxBitsView(bytes.data(), h));
-      width = h.width;
-      height = h.height;
-    } else if (ext != ".pal" && LooksLikeGcd(in, bytes)) {
-      XGcdHeader g = ParseGcdHeader(bytes.data(), bytes.size(), o.bigEndian);
-      if (g.depth != 8) throw Failure(in + ": a GCD picture of depth " + std::to_string(g.depth) + " draws nothing");
-      if (!o.palette)
-        throw UsageError("a GCD picture needs --palette FILE (its colour table, 'PAL ' " +
-                         std::to_string(g.paletteId) + ")");
-      colors = Padded(LoadColors(*o.palette));
-      indices = DecodeIndices(GcdBitsView(bytes.data(), g));
-      width = g.width;
-      height = g.height;
-    } else {
-      colors = ReadPal(in, bytes);
-      if (colors.empty()) throw Failure(in + ": colour table of no colours");
-      width = LONG(std::min<std::size_t>(16, colors.size()));
-      height = LONG((colors.size() + 15) / 16);
-      // Entries past the last one repeat it, so that the swatch needs no extra colour.
-      indices.resize(std::size_t(width) * std::size_t(height));
-      for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = BYTE(std::min(i, colors.size() - 1));
-    }
-  } catch (const CException& e) {
-    throw Failure(in + ": " + e.GetErrorMessage());
-  }
+  const IndexedPicture pic =
+      PictureFromBytes(in, ReadWholeFile(in), o.bigEndian, [&](LONG paletteId) {
+        if (!o.palette)
+          throw UsageError("a GCD picture needs --palette FILE (its colour table, 'PAL ' " +
+                           std::to_string(paletteId) + ")");
+        return LoadColors(*o.palette);
+      });
   std::vector<BYTE> png;
   try {
-    png = EncodeIndexedPng(indices, width, height, colors, o.transparent);
+    png = EncodeIndexedPng(pic.pixels, pic.width, pic.height, pic.palette, o.transparent);
   } catch (const PngError& e) {
     throw Failure(in + ": " + e.what());
   }
@@ -464,6 +432,47 @@ int Png(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::vector<XPcxRgb> ColorsFromBytes(const std::string& path, const std::vector<BYTE>& bytes) {
+  return LoadColorsFromBytes(path, bytes);
+}
+
+IndexedPicture PictureFromBytes(const std::string& in, const std::vector<BYTE>& bytes,
+                                bool bigEndian,
+                                const std::function<std::vector<XPcxRgb>(LONG paletteId)>& gcdColors) {
+  IndexedPicture pic;
+  const std::string ext = Extension(in);
+  try {
+    if (LooksLikePng(bytes)) throw Failure(in + ": already a PNG file");
+    if (ext != ".pal" && ext != ".img" && LooksLikePcx(in, bytes)) {
+      XPcxHeader h = ParsePcxHeader(bytes.data(), bytes.size());
+      if (h.depth != 8) throw Failure(in + ": a PCX picture of depth " + std::to_string(h.depth) + " draws nothing");
+      pic.palette = ReadPcxPalette(bytes.data(), bytes.size(), h);
+      pic.pixels = DecodeIndices(PcxBitsView(bytes.data(), h));
+      pic.width = h.width;
+      pic.height = h.height;
+    } else if (ext != ".pal" && LooksLikeGcd(in, bytes)) {
+      XGcdHeader g = ParseGcdHeader(bytes.data(), bytes.size(), bigEndian);
+      if (g.depth != 8) throw Failure(in + ": a GCD picture of depth " + std::to_string(g.depth) + " draws nothing");
+      pic.palette = Padded(gcdColors(g.paletteId));
+      pic.pixels = DecodeIndices(GcdBitsView(bytes.data(), g));
+      pic.width = g.width;
+      pic.height = g.height;
+    } else {
+      pic.palette = ReadPal(in, bytes);
+      if (pic.palette.empty()) throw Failure(in + ": colour table of no colours");
+      const std::vector<XPcxRgb>& colors = pic.palette;
+      pic.width = LONG(std::min<std::size_t>(16, colors.size()));
+      pic.height = LONG((colors.size() + 15) / 16);
+      // Entries past the last one repeat it, so that the swatch needs no extra colour.
+      pic.pixels.resize(std::size_t(pic.width) * std::size_t(pic.height));
+      for (std::size_t i = 0; i < pic.pixels.size(); ++i) pic.pixels[i] = BYTE(std::min(i, colors.size() - 1));
+    }
+  } catch (const CException& e) {
+    throw Failure(in + ": " + e.GetErrorMessage());
+  }
+  return pic;
+}
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace imgtool {
 namespace {
 
 constexpr LONG kMaxSide = 0x7FFF;
+// Deflate packs at most 1032 bytes of data into one byte of its stream.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 // What libpng's callbacks need. Kept apart from the functions that call setjmp so that no
 // object with a destructor lives across a long jump.
@@ -37,28 +42,55 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
-  io->out->insert(io->out->end(), data, data + length);
+  // No exception may cross libpng's C code: a failure becomes libpng's error, raised once the
+  // handler is left.
+  bool full = false;
+  try {
+    io->out->insert(io->out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    full = true;
+  }
+  if (full) png_error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}
 
+// libpng's structures, owned by the caller of the function that calls setjmp: a long jump never
+// skips this object, and every way out (a return, a long jump, a C++ exception such as a failed
+// allocation) destroys them.
+struct PngReadStructs {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  PngReadStructs() = default;
+  PngReadStructs(const PngReadStructs&) = delete;
+  PngReadStructs& operator=(const PngReadStructs&) = delete;
+  ~PngReadStructs() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+};
+
+struct PngWriteStructs {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  PngWriteStructs() = default;
+  PngWriteStructs(const PngWriteStructs&) = delete;
+  PngWriteStructs& operator=(const PngWriteStructs&) = delete;
+  ~PngWriteStructs() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  }
+};
+
 // The decode in C style: every buffer is owned by `result`, which outlives the jump.
-bool DecodeInto(PngIo& io, PngPicture& result, std::vector<png_bytep>& rows) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
-  if (!png) {
+bool DecodeInto(PngIo& io, PngReadStructs& s, PngPicture& result, std::vector<png_bytep>& rows) {
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
+  if (s.png) s.info = png_create_info_struct(s.png);
+  if (!s.info) {
     std::snprintf(io.message, sizeof io.message, "out of memory");
     return false;
   }
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    std::snprintf(io.message, sizeof io.message, "out of memory");
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
+  png_structp png = s.png;
+  png_infop info = s.info;
+  if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &io, ReadBytes);
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
@@ -66,6 +98,16 @@ bool DecodeInto(PngIo& io, PngPicture& result, std::vector<png_bytep>& rows) {
   png_uint_32 h = png_get_image_height(png, info);
   int colorType = png_get_color_type(png, info);
   int bitDepth = png_get_bit_depth(png, info);
+  // A file too short to hold the picture's data, even packed as tightly as deflate can, is
+  // refused before its pixels are allocated (a few bytes may claim 32767 x 32767 pixels).
+  const std::uint64_t dataBytes =
+      (std::uint64_t(w) * h * png_get_channels(png, info) * std::uint64_t(bitDepth) + 7) / 8;
+  if (dataBytes > (std::uint64_t(io.in->size()) + 1) * kMaxDeflateRatio) {
+    char why[120];
+    std::snprintf(why, sizeof why, "the file is too short to hold a picture of %u x %u pixels",
+                  unsigned(w), unsigned(h));
+    png_error(png, why);
+  }
   result.width = LONG(w);
   result.height = LONG(h);
   result.indexed = colorType == PNG_COLOR_TYPE_PALETTE;
@@ -93,23 +135,18 @@ bool DecodeInto(PngIo& io, PngPicture& result, std::vector<png_bytep>& rows) {
   for (png_uint_32 y = 0; y < h; ++y) rows[y] = result.pixels.data() + rowBytes * y;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
-bool EncodeFrom(PngIo& io, LONG width, LONG height, bool indexed, const std::vector<XPcxRgb>* palette,
-                bool transparentZero, std::vector<png_bytep>& rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
+bool EncodeFrom(PngIo& io, PngWriteStructs& s, LONG width, LONG height, bool indexed,
+                const std::vector<XPcxRgb>* palette, bool transparentZero,
+                std::vector<png_bytep>& rows) {
+  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
+  if (s.png) s.info = png_create_info_struct(s.png);
+  if (!s.info) return false;
+  png_structp png = s.png;
+  png_infop info = s.info;
+  if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &io, WriteBytes, FlushNothing);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
@@ -127,7 +164,6 @@ bool EncodeFrom(PngIo& io, LONG width, LONG height, bool indexed, const std::vec
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   return true;
 }
 
@@ -148,7 +184,8 @@ std::vector<BYTE> Encode(const std::vector<BYTE>& pixels, LONG width, LONG heigh
   PngIo io;
   std::vector<BYTE> out;
   io.out = &out;
-  if (!EncodeFrom(io, width, height, indexed, palette, transparentZero, rows))
+  PngWriteStructs structs;
+  if (!EncodeFrom(io, structs, width, height, indexed, palette, transparentZero, rows))
     throw PngError(std::string("cannot write PNG: ") + (io.message[0] ? io.message : "out of memory"));
   return out;
 }
@@ -165,7 +202,8 @@ PngPicture DecodePng(const std::vector<BYTE>& bytes, const std::string& name) {
   io.in = &bytes;
   PngPicture result;
   std::vector<png_bytep> rows;
-  if (!DecodeInto(io, result, rows)) throw PngError(name + ": bad PNG: " + io.message);
+  PngReadStructs structs;
+  if (!DecodeInto(io, structs, result, rows)) throw PngError(name + ": bad PNG: " + io.message);
   if (result.width < 1 || result.height < 1) throw PngError(name + ": PNG of no size");
   return result;
 }

@@ -271,6 +271,46 @@ TEST_F(ImgToolTest, BadInputGivesOneLineAndLeavesNoFileBehind) {
   EXPECT_EQ(Read("old.pcx"), (std::vector<BYTE>{1, 2, 3}));
 }
 
+// The PNG with the size in its header replaced (and the header's checksum made right again).
+std::vector<BYTE> WithHeaderSize(std::vector<BYTE> png, std::uint32_t w, std::uint32_t h) {
+  for (int i = 0; i < 4; ++i) {
+    png[std::size_t(16 + i)] = BYTE(w >> (24 - 8 * i));
+    png[std::size_t(20 + i)] = BYTE(h >> (24 - 8 * i));
+  }
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 12; i < 29; ++i) {  // chunk type and data of IHDR
+    crc ^= png[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) png[std::size_t(29 + i)] = BYTE(crc >> (24 - 8 * i));
+  return png;
+}
+
+// A few hundred bytes may claim 32767 x 32767 pixels (4 GB of RGBA): such a file is refused
+// with its reason before any pixel is allocated, while a picture packed as tightly as deflate
+// packs it still reads.
+TEST_F(ImgToolTest, APngTooShortForTheSizeItClaimsIsRefusedBeforeItsPixelsAreAllocated) {
+  const std::vector<BYTE> rgba(4 * 4 * 4, 0x80);
+  Write("rgba.png", WithHeaderSize(imgtool::EncodeRgbaPng(rgba, 4, 4), 32767, 32767));
+  Write("indexed.png", WithHeaderSize(imgtool::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()),
+                                      32767, 20000));
+  Write("sample.pal", imgtool::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()));
+  for (const char* name : {"rgba.png", "indexed.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run({"pcx", std::string("@") + name, "@o.pcx", "--palette", "@sample.pal"}), 1);
+    ExpectOneLineError();
+    EXPECT_NE(err_.find("too short to hold a picture of 32767 x"), std::string::npos) << err_;
+  }
+  ExpectOnlyFiles({"rgba.png", "indexed.png", "sample.pal"});
+
+  const LONG side = 3000;
+  const std::vector<BYTE> zeros(std::size_t(side) * side, 0);
+  const std::vector<BYTE> packed = imgtool::EncodeIndexedPng(zeros, side, side, TestPalette());
+  const PngPicture back = imgtool::DecodePng(packed, "zeros.png");
+  EXPECT_EQ(back.pixels, zeros) << packed.size() << " bytes";
+}
+
 TEST_F(ImgToolTest, HelpDocumentsEveryCommandAndTheProgramExitsNonZeroOnBadInput) {
   ASSERT_EQ(Run({"--help"}), 0);
   for (const char* cmd : {"imgtool pcx", "imgtool gcd", "imgtool pal", "imgtool set", "imgtool png"})
