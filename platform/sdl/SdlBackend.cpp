@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/FrameConvert.h"
 #include "platform/Input.h"
 #include "platform/VirtualKeys.h"
 
@@ -8,6 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -72,6 +76,27 @@ int VirtualKeyFromScancode(int sc) {
 
 namespace {
 
+// Whether OpenGL on this host draws with the processor (Mesa's llvmpipe, softpipe or swrast,
+// as under Xvfb or in a virtual machine). Then a texture renderer costs far more than writing
+// the window's own pixels, so the backend does that instead.
+bool OpenGlIsSoftware() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return false;
+  bool software = false;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    const std::string r = name ? name : "";
+    software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+               r.find("Software Rasterizer") != std::string::npos || r.find("SWR") != std::string::npos;
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return software;
+}
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend() = default;
@@ -115,21 +140,19 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+    // NEBRIX_RENDERER: "texture" (a renderer, on the graphics card when there is one) or
+    // "surface" (the window's own pixels); by default the texture unless OpenGL is software.
+    const char* want = std::getenv("NEBRIX_RENDERER");
+    const std::string choice = want ? want : "";
+    bool surface = choice == "surface" || (choice != "texture" && OpenGlIsSoftware());
+    if (surface && !OpenSurface()) surface = false;
+    if (!surface && !OpenTexture(width, height)) {
       CloseDisplay();
       return false;
     }
-    SDL_RenderSetLogicalSize(renderer_, width, height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture_) {
-      std::fprintf(stderr, "SDL texture: %s\n", SDL_GetError());
-      CloseDisplay();
-      return false;
-    }
-    rgb_.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    frameInterval_ = RefreshInterval();
+    shadow_.assign(static_cast<size_t>(width) * height, 0);
+    shownPalette_.reset();
     // The host's Caps Lock state is the program's.
     Input::SetToggled(VK_CAPITAL, (SDL_GetModState() & KMOD_CAPS) != 0);
     Input::SetToggled(VK_NUMLOCK, (SDL_GetModState() & KMOD_NUM) != 0);
@@ -150,21 +173,43 @@ class SdlBackend final : public Backend {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    surfaceMode_ = false;
   }
 
+  DWORD FrameIntervalMs() const override { return frameInterval_; }
+
   void Present(const BYTE* pixels, int pitch, int width, int height, const Palette256& palette) override {
-    if (!texture_ || !pixels || width != width_ || height != height_) return;
-    Uint32 lut[256];
-    for (int i = 0; i < 256; ++i) {
-      lut[i] = 0xFF000000u | (Uint32(palette[i].r) << 16) | (Uint32(palette[i].g) << 8) | palette[i].b;
+    FrameChange all;
+    all.pixels = RECT{0, 0, width, height};
+    all.palette = true;
+    PresentChange(pixels, pitch, width, height, palette, all);
+  }
+
+  // Converts only what changed (everything when the colours did), then shows the frame.
+  void PresentChange(const BYTE* pixels, int pitch, int width, int height, const Palette256& palette,
+                     const FrameChange& change) override {
+    if (!window_ || !pixels || width != width_ || height != height_ || pitch < width) return;
+    RECT area{std::max<LONG>(change.pixels.left, 0), std::max<LONG>(change.pixels.top, 0),
+              std::min<LONG>(change.pixels.right, width), std::min<LONG>(change.pixels.bottom, height)};
+    if (area.right <= area.left || area.bottom <= area.top) area = RECT{};
+    // The last frame's indices are kept, so that the window can be made again at any time.
+    for (LONG y = area.top; y < area.bottom; ++y) {
+      std::memcpy(&shadow_[static_cast<size_t>(y) * width + area.left],
+                  pixels + static_cast<ptrdiff_t>(y) * pitch + area.left,
+                  static_cast<size_t>(area.right - area.left));
     }
-    for (int y = 0; y < height; ++y) {
-      const BYTE* src = pixels + static_cast<ptrdiff_t>(y) * pitch;
-      Uint32* dst = &rgb_[static_cast<size_t>(y) * width];
-      for (int x = 0; x < width; ++x) dst[x] = lut[src[x]];
+    if (!shownPalette_ || *shownPalette_ != palette) {
+      shownPalette_ = palette;
+      lutValid_ = false;
+      area = RECT{0, 0, width, height};
     }
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width * 4);
-    Show();
+    if (area.right <= area.left) return;  // nothing to show that is not shown already
+    if (surfaceMode_) {
+      DrawSurface(area);
+    } else {
+      DrawTexture(area);
+      Show();
+    }
   }
 
   bool PollEvent(BackendEvent& out) override {
@@ -288,7 +333,107 @@ class SdlBackend final : public Backend {
   Clock& GetClock() override { return clock_; }
 
  private:
+  bool OpenTexture(int width, int height) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) {
+      std::fprintf(stderr, "SDL texture: %s\n", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+
+  // The window's own pixels, written by the processor and sent to the screen by rectangle.
+  bool OpenSurface() {
+    // The window's pixels must be the host's own framebuffer, not a texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->format->BytesPerPixel != 4) return false;
+    surfaceMode_ = true;
+    surfaceStale_ = true;
+    return true;
+  }
+
+  // The display's refresh period; 60 Hz when the display does not say.
+  DWORD RefreshInterval() const {
+    SDL_DisplayMode mode;
+    int rate = 0;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0) rate = mode.refresh_rate;
+    if (rate <= 0) rate = 60;
+    return static_cast<DWORD>(std::max(1, 1000 / rate));
+  }
+
+  void DrawTexture(const RECT& area) {
+    if (!texture_) return;
+    if (!lutValid_) {
+      lut_ = MakePixelLut(*shownPalette_);
+      lutValid_ = true;
+    }
+    const SDL_Rect r{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    void* out = nullptr;
+    int outPitch = 0;
+    if (SDL_LockTexture(texture_, &r, &out, &outPitch) != 0) return;
+    ConvertArea(shadow_.data(), width_, width_, height_, area, lut_, out, outPitch);
+    SDL_UnlockTexture(texture_);
+  }
+
+  // Converts `area` of the kept frame onto the window's pixels (scaled to the window) and
+  // sends what changed to the screen. A new or resized window is made again whole.
+  void DrawSurface(RECT area) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->format->BytesPerPixel != 4) return;
+    const bool whole = surfaceStale_ || s != surface_;
+    if (whole) {
+      surface_ = s;
+      placed_ = FitFrame(width_, height_, s->w, s->h);
+      area = RECT{0, 0, width_, height_};
+    }
+    if (!lutValid_ || whole) {
+      const SDL_PixelFormat* f = s->format;
+      lut_ = MakePixelLut(*shownPalette_, f->Rshift, f->Gshift, f->Bshift, f->Amask);
+      lutValid_ = true;
+    }
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));  // the borders
+    RECT made{};
+    const int pw = placed_.right - placed_.left, ph = placed_.bottom - placed_.top;
+    auto* base = static_cast<BYTE*>(s->pixels);
+    if (pw == width_ && ph == height_) {
+      BYTE* out = base + static_cast<ptrdiff_t>(placed_.top + area.top) * s->pitch +
+                  static_cast<ptrdiff_t>(placed_.left + area.left) * 4;
+      ConvertArea(shadow_.data(), width_, width_, height_, area, lut_, out, s->pitch);
+      made = RECT{placed_.left + area.left, placed_.top + area.top, placed_.left + area.right,
+                  placed_.top + area.bottom};
+    } else {
+      made = ConvertAreaScaled(shadow_.data(), width_, width_, height_, area, lut_, base, s->pitch, placed_);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (whole) {
+      surfaceStale_ = false;
+      SDL_UpdateWindowSurface(window_);
+    } else if (made.right > made.left && made.bottom > made.top) {
+      const SDL_Rect r{made.left, made.top, made.right - made.left, made.bottom - made.top};
+      SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    }
+  }
+
   void Show() {
+    if (surfaceMode_) {
+      if (!window_ || !shownPalette_) return;
+      if (surfaceStale_) {
+        DrawSurface(RECT{0, 0, width_, height_});
+      } else {
+        SDL_UpdateWindowSurface(window_);
+      }
+      return;
+    }
     if (!renderer_ || !texture_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -373,8 +518,11 @@ class SdlBackend final : public Backend {
             }
             out.type = BackendEvent::Type::FocusLost;
             return true;
-          case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            surfaceStale_ = true;  // a new window surface, made again whole
+            Show();
+            return false;
+          case SDL_WINDOWEVENT_EXPOSED:
             Show();
             return false;
           default:
@@ -389,7 +537,17 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* cursor_ = nullptr;
-  std::vector<Uint32> rgb_;
+  // What is shown: the frame's indices and colours, and the table made from them.
+  std::vector<BYTE> shadow_;
+  std::optional<Palette256> shownPalette_;
+  PixelLut lut_{};
+  bool lutValid_ = false;
+  // Surface mode: the window's own pixels, with the frame placed (scaled) in them.
+  bool surfaceMode_ = false;
+  bool surfaceStale_ = true;
+  SDL_Surface* surface_ = nullptr;
+  RECT placed_{};
+  DWORD frameInterval_ = 16;
   int width_ = 640, height_ = 480;
   POINT mouse_{};
   RECT confine_{};

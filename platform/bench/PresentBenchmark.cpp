@@ -1,0 +1,70 @@
+// The display's share of a present: the 8-bit screen through the palette into 32-bit pixels,
+// the whole frame against the rectangle a frame of moving sprites changes, as it is and
+// scaled to twice the size.
+#include "platform/FrameConvert.h"
+#include "platform/Screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct Frames {
+  Frames() : screen(static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
+    for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<BYTE>(i * 7);
+    Palette256 pal;
+    for (int i = 0; i < 256; ++i) pal[static_cast<std::size_t>(i)] = Rgb{BYTE(i), BYTE(255 - i), BYTE(i / 2)};
+    lut = MakePixelLut(pal);
+  }
+  std::vector<BYTE> screen;
+  PixelLut lut;
+};
+
+// A ball of 48 by 48 and its trail: what one frame of a bouncing sprite changes.
+const RECT kSpriteArea{300, 200, 356, 256};
+
+void Convert(benchmark::State& state, const RECT& area) {
+  Frames f;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  for (auto _ : state) {
+    ConvertArea(f.screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, area, f.lut,
+                out.data() + area.top * kScreenWidth + area.left, kScreenWidth * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * (area.right - area.left) * (area.bottom - area.top));
+}
+
+void BM_ConvertWholeFrame(benchmark::State& state) {
+  Convert(state, RECT{0, 0, kScreenWidth, kScreenHeight});
+}
+BENCHMARK(BM_ConvertWholeFrame);
+
+void BM_ConvertSpriteArea(benchmark::State& state) { Convert(state, kSpriteArea); }
+BENCHMARK(BM_ConvertSpriteArea);
+
+void ConvertScaled(benchmark::State& state, const RECT& area) {
+  Frames f;
+  const int w = kScreenWidth * 2, h = kScreenHeight * 2;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h));
+  const RECT placed = FitFrame(kScreenWidth, kScreenHeight, w, h);
+  for (auto _ : state) {
+    ConvertAreaScaled(f.screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, area, f.lut,
+                      out.data(), w * 4, placed);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 4 * (area.right - area.left) * (area.bottom - area.top));
+}
+
+void BM_ConvertWholeFrameScaledTwice(benchmark::State& state) {
+  ConvertScaled(state, RECT{0, 0, kScreenWidth, kScreenHeight});
+}
+BENCHMARK(BM_ConvertWholeFrameScaledTwice);
+
+void BM_ConvertSpriteAreaScaledTwice(benchmark::State& state) { ConvertScaled(state, kSpriteArea); }
+BENCHMARK(BM_ConvertSpriteAreaScaledTwice);
+
+}  // namespace
