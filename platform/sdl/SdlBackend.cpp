@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -257,9 +258,9 @@ class SdlBackend final : public Backend {
   void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
   void WarpMouse(int x, int y) override {
-    if (!window_ || !renderer_) return;
+    if (!window_ || (!renderer_ && !surfaceMode_)) return;
     int wx = x, wy = y;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
+    LogicalToWindow(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx, wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
     mouse_ = POINT{x, y};
   }
@@ -271,14 +272,14 @@ class SdlBackend final : public Backend {
     } else {
       hasConfine_ = false;
     }
-    if (!window_ || !renderer_) return;
+    if (!window_ || (!renderer_ && !surfaceMode_)) return;
     if (!rect) {
       SDL_SetWindowMouseRect(window_, nullptr);
       return;
     }
     int l, t, r, b;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(rect->left), static_cast<float>(rect->top), &l, &t);
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(rect->right), static_cast<float>(rect->bottom), &r, &b);
+    LogicalToWindow(static_cast<float>(rect->left), static_cast<float>(rect->top), l, t);
+    LogicalToWindow(static_cast<float>(rect->right), static_cast<float>(rect->bottom), r, b);
     SDL_Rect area{l, t, std::max(1, r - l), std::max(1, b - t)};
     SDL_SetWindowMouseRect(window_, &area);
   }
@@ -441,7 +442,38 @@ class SdlBackend final : public Backend {
     SDL_RenderPresent(renderer_);
   }
 
-  POINT Logical(int x, int y) {
+  // Where the frame lies in the window, in window coordinates (surface mode; a renderer maps
+  // its own).
+  RECT PlacedInWindow() const {
+    int w = width_, h = height_;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return FitFrame(width_, height_, w, h);
+  }
+
+  void LogicalToWindow(float x, float y, int& wx, int& wy) const {
+    if (!surfaceMode_) {
+      SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
+      return;
+    }
+    const RECT p = PlacedInWindow();
+    wx = p.left + static_cast<int>(x * static_cast<float>(p.right - p.left) / static_cast<float>(width_));
+    wy = p.top + static_cast<int>(y * static_cast<float>(p.bottom - p.top) / static_cast<float>(height_));
+  }
+
+  // A mouse position of an event on the screen's pixels (unclamped).
+  POINT FromWindow(int x, int y) const {
+    if (!surfaceMode_) return POINT{x, y};  // the renderer has scaled it already
+    const RECT p = PlacedInWindow();
+    const int pw = std::max<int>(1, p.right - p.left), ph = std::max<int>(1, p.bottom - p.top);
+    const auto fx = std::floor(static_cast<double>(x - p.left) * width_ / pw);
+    const auto fy = std::floor(static_cast<double>(y - p.top) * height_ / ph);
+    return POINT{static_cast<LONG>(std::clamp(fx, -1.0, double(width_))),
+                 static_cast<LONG>(std::clamp(fy, -1.0, double(height_)))};
+  }
+
+  POINT Logical(int wx, int wy) {
+    const POINT w = FromWindow(wx, wy);
+    const int x = w.x, y = w.y;
     POINT p{std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)};
     if (hasConfine_) {
       p.x = std::clamp<LONG>(p.x, confine_.left, std::max(confine_.left, confine_.right - 1));
