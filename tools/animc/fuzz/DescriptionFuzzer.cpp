@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XAnimSequence seq;
   try {
     seq = animc::ParseDescription(std::string(reinterpret_cast<const char*>(data), size));
-  } catch (const animc::Failure&) {
+  } catch (const animc::Failure& e) {
+    if (std::string(e.what()).find('\n') != std::string::npos) std::abort();  // one line
     return 0;
   }
   for (bool big : {false, true}) {

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bytes.resize(static_cast<std::size_t>(found->size));
       if (found->size) read(found->offset, DWORD(found->size), bytes.data());
     }
-  } catch (const tools::ToolFailure&) {
+  } catch (const tools::ToolFailure& e) {
+    if (std::string(e.what()).find('\n') != std::string::npos) std::abort();  // one line
   }
   return 0;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < entries.size(); ++i)
       for (std::size_t j = 0; j < i; ++j)
         if (entries[i].type == entries[j].type && entries[i].id == entries[j].id) std::abort();
-  } catch (const tools::ToolFailure&) {
+  } catch (const tools::ToolFailure& e) {
+    if (std::string(e.what()).find('\n') != std::string::npos) std::abort();  // one line
   }
   return 0;
 }

@@ -5,13 +5,16 @@
 #include "tools/common/ToolFiles.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<BYTE> bytes(data, data + size);
   for (const char* path : {"colours", "colours.pcx"}) {
     try {
       (void)imgtool::ColorsFromBytes(path, bytes);
-    } catch (const tools::ToolFailure&) {
+    } catch (const tools::ToolFailure& e) {
+      if (std::string(e.what()).find('\n') != std::string::npos) std::abort();  // one line
     }
   }
   return 0;

@@ -6,6 +6,9 @@
 #include "tools/imgtool/PngFile.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<BYTE> bytes(data, data + size);
@@ -22,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Headers may claim up to 32767 x 32767 pixels; writing such a PNG only costs time.
       if (pic.pixels.size() <= (std::size_t(1) << 20))
         (void)imgtool::EncodeIndexedPng(pic.pixels, pic.width, pic.height, pic.palette);
-    } catch (const tools::ToolFailure&) {
-    } catch (const imgtool::PngError&) {
+    } catch (const std::runtime_error& e) {  // tools::ToolFailure, imgtool::PngError
+      if (std::string(e.what()).find('\n') != std::string::npos) std::abort();  // one line
     }
   }
   return 0;

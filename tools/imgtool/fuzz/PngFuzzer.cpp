@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<BYTE> bytes(data, data + size);
   imgtool::PngPicture pic;
   try {
     pic = imgtool::DecodePng(bytes, "in.png");
-  } catch (const imgtool::PngError&) {
+  } catch (const imgtool::PngError& e) {
+    if (std::string(e.what()).find('\n') != std::string::npos) std::abort();  // one line
     return 0;
   }
   if (pic.width < 1 || pic.height < 1 ||

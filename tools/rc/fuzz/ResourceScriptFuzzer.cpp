@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           return file;
                                         });
   } catch (const rc::RcFailure& f) {
-    if (f.line < 1) std::abort();  // every failure names its line
+    if (f.line < 1 || f.what.find('\n') != std::string::npos) std::abort();  // line, one line
     return 0;
   }
   std::set<std::string> seen;
