@@ -83,6 +83,18 @@ RECT ConvertAreaScaled(const BYTE* src, int srcPitch, int width, int height, con
       continue;
     }
     const BYTE* s = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
+    if (pw % width == 0) {
+      // A whole number of output columns per source column: each colour written k times.
+      const int k = pw / width;
+      int ox = x0;
+      for (int sx = x0 / k; ox < x1; ++sx) {
+        const std::uint32_t v = lut[s[sx]];
+        for (int end = std::min(x1, (sx + 1) * k); ox < end; ++ox) d[ox] = v;
+      }
+      lastRow = sy;
+      lastOut = d;
+      continue;
+    }
     // Stepping through the source columns without a division per pixel.
     const std::int64_t start = static_cast<std::int64_t>(x0) * width;
     int sx = static_cast<int>(start / pw);

@@ -76,7 +76,7 @@ TEST(FrameConvert, ScaledConversionMakesEveryOutputPixelOfTheAreaAndNoOther) {
   struct Case {
     int outW, outH;
   };
-  for (const Case& c : {Case{16, 12}, Case{20, 12}, Case{13, 9}, Case{8, 6}, Case{5, 5}}) {
+  for (const Case& c : {Case{16, 12}, Case{20, 12}, Case{24, 18}, Case{13, 9}, Case{8, 6}, Case{5, 5}}) {
     SCOPED_TRACE(::testing::Message() << c.outW << "x" << c.outH);
     const RECT placed = FitFrame(8, 6, c.outW, c.outH);
     const int pw = placed.right - placed.left, ph = placed.bottom - placed.top;
