@@ -54,11 +54,11 @@ function(nebrix_tests name)
     PROPERTIES ENVIRONMENT "NEBRIX_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
-# nebrix_fuzzer(NAME SOURCE src [DEPS lib...] [CORPUS dir])
+# nebrix_fuzzer(NAME SOURCE src [DEPS lib...] [CORPUS dir...])
 # With CORPUS, the target fuzz_NAME runs the fuzzer for a minute on those seeds; new inputs go
-# to ${build}/fuzz-work/NAME, never into the seed folder.
+# to ${build}/fuzz-work/NAME, never into the seed folders.
 function(nebrix_fuzzer name)
-  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS;CORPUS" ${ARGN})
   if(NOT NEBRIX_FUZZ)
     return()
   endif()
