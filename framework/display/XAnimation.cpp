@@ -40,14 +40,7 @@ LONG XAnimation::ScheduleIn(LONG ms) {
 void XAnimation::Draw(XDrawer&, const XRect&) {}
 
 void XAnimation::Invalidate(int ownOnly) {
-  if (!layer_) return;
-  const XRect bounds = GetBounds();
-  if (bounds.IsEmpty()) return;
-  if (ownOnly) {
-    layer_->AddOwnDamage(bounds);
-  } else {
-    layer_->AddDamage(bounds);
-  }
+  if (layer_) DamageBounds(*layer_, GetBounds(), ownOnly);
 }
 
 void XAnimation::SetScale(XFixed scaleX, XFixed scaleY) {

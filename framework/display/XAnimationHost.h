@@ -48,3 +48,16 @@ class XStaticSpriteHost {
   virtual void AddDamage(const XRect& rect) = 0;
   virtual void AddOwnDamage(const XRect& rect) = 0;
 };
+
+// The damage an animation or still sprite gives its host for its bounds: its own (only the host
+// draws again there) or the full kind (the layers below are copied in again). Empty bounds
+// damage nothing.
+template <class Host>
+void DamageBounds(Host& host, const XRect& bounds, int ownOnly) {
+  if (bounds.IsEmpty()) return;
+  if (ownOnly) {
+    host.AddOwnDamage(bounds);
+  } else {
+    host.AddDamage(bounds);
+  }
+}

@@ -1,5 +1,6 @@
 #include "framework/display/XSprite.h"
 
+#include "framework/core/XLockable.h"
 #include "framework/core/XSortedList.h"
 #include "framework/resources/XAnimSet.h"
 #include "framework/graphics/XDrawer.h"
@@ -25,18 +26,6 @@ XFixed One() { return XFixed::FromInt(1); }
 
 // The integer part of scale * n with n taken as 16 bits.
 LONG ScaledInt(XFixed scale, LONG n) { return scale.MultiplyInt(n).ToInt(); }
-
-// Holds a lock taken by the caller and gives it back however the scope ends.
-class LockHeld {
- public:
-  explicit LockHeld(XLockable& l) : l_(l) {}
-  ~LockHeld() { l_.Unlock(); }
-  LockHeld(const LockHeld&) = delete;
-  LockHeld& operator=(const LockHeld&) = delete;
-
- private:
-  XLockable& l_;
-};
 
 }  // namespace
 
@@ -102,19 +91,22 @@ XRect XSpriteRef::GetScaledBounds(LONG x, LONG y, XFixed scaleX, XFixed scaleY) 
   return XRect(corner, GetScaledSize(scaleX, scaleY));
 }
 
-void XSpriteRef::DrawInto(LONG x, LONG y, XPixelMap& target, const XRect& clip, int flags,
-                          XFixed scaleX, XFixed scaleY) {
+template <class Use>
+void XSpriteRef::WithPixels(Use&& use) {
   if (id_ == 0) return;
   try {
-    Lock();
-    LockHeld held(*this);
-    if (pixels_) {
-      pixels_->CopyTo(XRect(XPoint(0, 0), size_), target, GetScaledBounds(x, y, scaleX, scaleY),
-                      &clip, flags);
-    }
+    XLocker locked(*this);
+    if (pixels_) use(*pixels_);
   } catch (const CException&) {
     // A picture that cannot be decoded shows nothing.
   }
+}
+
+void XSpriteRef::DrawInto(LONG x, LONG y, XPixelMap& target, const XRect& clip, int flags,
+                          XFixed scaleX, XFixed scaleY) {
+  WithPixels([&](XPixelMap& pixels) {
+    pixels.CopyTo(XRect(XPoint(0, 0), size_), target, GetScaledBounds(x, y, scaleX, scaleY), &clip, flags);
+  });
 }
 
 bool XSpriteRef::HitTest(LONG x, LONG y, XFixed scale) { return HitTestScaled(x, y, scale, scale); }
@@ -124,8 +116,7 @@ bool XSpriteRef::HitTestScaled(LONG x, LONG y, XFixed scaleX, XFixed scaleY) {
   const XRect bounds = GetScaledBounds(0, 0, scaleX, scaleY);
   if (!bounds.Contains(XPoint(x, y))) return false;
   try {
-    Lock();
-    LockHeld held(*this);
+    XLocker locked(*this);
     if (!pixels_) return false;
     return !pixels_->IsTransparentAtScaled(XPoint(x - bounds.left, y - bounds.top), bounds.Size());
   } catch (const CException&) {
@@ -226,17 +217,9 @@ XSpriteRef* FindSpriteRef(LONG id) {
 
 void XSpriteRef::Draw(LONG x, LONG y, XDrawer& drawer, const XRect& clip, int flags,
                       XFixed scaleX, XFixed scaleY) {
-  if (id_ == 0) return;
-  try {
-    Lock();
-    LockHeld held(*this);
-    if (pixels_) {
-      drawer.DrawPixelMap(*pixels_, XRect(XPoint(0, 0), size_),
-                          GetScaledBounds(x, y, scaleX, scaleY), &clip, flags);
-    }
-  } catch (const CException&) {
-    // A picture that cannot be decoded shows nothing.
-  }
+  WithPixels([&](XPixelMap& pixels) {
+    drawer.DrawPixelMap(pixels, XRect(XPoint(0, 0), size_), GetScaledBounds(x, y, scaleX, scaleY), &clip, flags);
+  });
 }
 
 // --- the sprite sets' services ---

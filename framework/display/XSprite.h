@@ -72,6 +72,10 @@ class XSpriteRef : public XPurgeable {
   static XSpriteRef* Obtain(LONG id);
   void TakeHandle();
   void ReleaseHandle();
+  // Runs use on the decoded pixels, locked for the call; nothing for id 0, without pixels or
+  // when decoding fails.
+  template <class Use>
+  void WithPixels(Use&& use);
 
   LONG id_;
   XImageResource* image_ = nullptr;

@@ -146,14 +146,7 @@ bool XStaticSprite::HitTest(LONG x, LONG y) {
 int XStaticSprite::OnMouseDown(const XEvent&) { return 0; }
 
 void XStaticSprite::Invalidate(int ownOnly) {
-  if (!layer_ || GetSpriteId() == 0) return;
-  const XRect bounds = GetBounds();
-  if (bounds.IsEmpty()) return;
-  if (ownOnly) {
-    layer_->AddOwnDamage(bounds);
-  } else {
-    layer_->AddDamage(bounds);
-  }
+  if (layer_ && GetSpriteId() != 0) DamageBounds(*layer_, GetBounds(), ownOnly);
 }
 
 void XStaticSprite::SetSpriteId(LONG id) {

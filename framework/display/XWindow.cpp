@@ -124,14 +124,19 @@ int XWindow::KeyUp(XEvent& event) {
   return target->DispatchKeyUp(event);
 }
 
-int XWindow::DispatchMouseDown(XEvent& event) {
-  event.CompleteMouse();
-  auto* root = dynamic_cast<XTopPane*>(rootPane_);
-  if (rootPane_ == nullptr) return 0;
+XBasicPane* XWindow::FindMouseTarget(const XEvent& event, bool forMove) const {
+  if (rootPane_ == nullptr) return nullptr;
   XEvent inRoot = event;
   inRoot.where = event.where - rootPane_->GetTopLeft();
-  if (!rootPane_->HitTest(inRoot.where, nullptr)) return 0;
-  XBasicPane* target = root != nullptr ? root->FindClickTarget(inRoot) : rootPane_->FindPane(inRoot.where, nullptr);
+  if (!rootPane_->HitTest(inRoot.where, nullptr)) return nullptr;
+  auto* root = dynamic_cast<XTopPane*>(rootPane_);
+  if (root == nullptr) return rootPane_->FindPane(inRoot.where, nullptr);
+  return forMove ? root->FindMoveTarget(inRoot) : root->FindClickTarget(inRoot);
+}
+
+int XWindow::DispatchMouseDown(XEvent& event) {
+  event.CompleteMouse();
+  XBasicPane* target = FindMouseTarget(event, false);
   if (target == nullptr) return 0;
   return target->MouseDown(InPane(event, event.where, *target));
 }
@@ -145,12 +150,7 @@ int XWindow::DispatchMouseUp(XEvent& event) {
     delete tracker;
     return 1;
   }
-  auto* root = dynamic_cast<XTopPane*>(rootPane_);
-  if (rootPane_ == nullptr) return 0;
-  XEvent inRoot = event;
-  inRoot.where = event.where - rootPane_->GetTopLeft();
-  if (!rootPane_->HitTest(inRoot.where, nullptr)) return 0;
-  XBasicPane* target = root != nullptr ? root->FindClickTarget(inRoot) : rootPane_->FindPane(inRoot.where, nullptr);
+  XBasicPane* target = FindMouseTarget(event, false);
   if (target == nullptr) return 0;
   return target->MouseUp(InPane(event, event.where, *target));
 }
@@ -162,17 +162,8 @@ int XWindow::DispatchMouseMove(XEvent& event) {
     tracker->Move(event);
     return 1;
   }
-  XBasicPane* target = nullptr;
-  int result = 0;
-  if (rootPane_ != nullptr) {
-    XEvent inRoot = event;
-    inRoot.where = event.where - rootPane_->GetTopLeft();
-    if (rootPane_->HitTest(inRoot.where, nullptr)) {
-      auto* root = dynamic_cast<XTopPane*>(rootPane_);
-      target = root != nullptr ? root->FindMoveTarget(inRoot) : rootPane_->FindPane(inRoot.where, nullptr);
-      if (target != nullptr) result = target->MouseMove(InPane(event, event.where, *target));
-    }
-  }
+  XBasicPane* target = FindMouseTarget(event, true);
+  const int result = target != nullptr ? target->MouseMove(InPane(event, event.where, *target)) : 0;
   SetHoverPane(target);
   return result;
 }

@@ -74,6 +74,9 @@ class XWindow : public XCmdTarget {
   bool HasCapture() const;
   // A left-button release at the cursor, for a gesture whose release will not come.
   MSG MakeRelease() const;
+  // The pane a mouse event in window coordinates goes to: none without a root pane or outside
+  // it; under a top pane its click or move target, else the root's deepest pane at the point.
+  XBasicPane* FindMouseTarget(const XEvent& event, bool forMove) const;
 
   platform::Window* view_;
   XBasicPane* rootPane_;

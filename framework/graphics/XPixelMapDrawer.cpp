@@ -259,7 +259,19 @@ constexpr LONG kMaxCurveExtent = 1 << 15;
 bool CurveTooLarge(const XRect& r) {
   return r.Width() > kMaxCurveExtent || r.Height() > kMaxCurveExtent || r.Width() <= 0 || r.Height() <= 0;
 }
+bool RoundRectDrawable(const XRect& r, LONG cw, LONG ch) {
+  return !CurveTooLarge(r) && cw > 0 && ch > 0 && cw <= kMaxCurveExtent && ch <= kMaxCurveExtent;
+}
 }  // namespace
+
+// The corners of a rounded rectangle: the ellipse inscribed in the corner box (l, t, l + cw,
+// t + ch), so that the outline stays inside the rectangle, its halves moved apart to the
+// rectangle's other corners.
+XPixelMapDrawer::Curve XPixelMapDrawer::RoundCorners(const XRect& r, LONG cw, LONG ch) {
+  const LONG rx = (cw - 1) >> 1, ry = (ch - 1) >> 1;
+  return Curve{r.left + (cw - 1) / 2, r.top + (ch - 1) / 2, rx, ry, ((cw - 1) & 1) ? 1 : 0,
+               ((ch - 1) & 1) ? ry + 1 : ry, r.Width() - cw, r.Height() - ch};
+}
 
 void XPixelMapDrawer::FillEllipse(const XRect& rect, XRGB colour, int mode) {
   const XRect r = rect.OffsetBy(m_origin);
@@ -281,12 +293,8 @@ void XPixelMapDrawer::FrameEllipse(const XRect& rect, XRGB colour, const XSize& 
 
 void XPixelMapDrawer::FillRoundRect(const XRect& rect, LONG cw, LONG ch, XRGB colour, int mode) {
   const XRect r = rect.OffsetBy(m_origin);
-  if (CurveTooLarge(r) || cw <= 0 || ch <= 0 || cw > kMaxCurveExtent || ch > kMaxCurveExtent) return;
-  // The corner is the ellipse inscribed in the corner box (l, t, l + cw, t + ch), so that the
-  // outline stays inside the rectangle.
-  const LONG rx = (cw - 1) >> 1, ry = (ch - 1) >> 1;
-  const Curve c{r.left + (cw - 1) / 2, r.top + (ch - 1) / 2, rx, ry, ((cw - 1) & 1) ? 1 : 0,
-                ((ch - 1) & 1) ? ry + 1 : ry, r.Width() - cw, r.Height() - ch};
+  if (!RoundRectDrawable(r, cw, ch)) return;
+  const Curve c = RoundCorners(r, cw, ch);
   const BYTE index = ColorIndex(colour);
   MidpointCurve(c, XSize(1, 1), index, mode, true);
   DrawSpan(XPoint(r.left + 1, r.top + ch / 2), XSize(r.Width() - 2, r.Height() - ch), index, mode);
@@ -295,12 +303,9 @@ void XPixelMapDrawer::FillRoundRect(const XRect& rect, LONG cw, LONG ch, XRGB co
 void XPixelMapDrawer::FrameRoundRect(const XRect& rect, LONG cw, LONG ch, XRGB colour, const XSize& pen,
                                      int mode) {
   const XRect r = rect.OffsetBy(m_origin);
-  if (CurveTooLarge(r) || cw <= 0 || ch <= 0 || cw > kMaxCurveExtent || ch > kMaxCurveExtent) return;
-  // The corner is the ellipse inscribed in the corner box (l, t, l + cw, t + ch), so that the
-  // outline stays inside the rectangle.
-  const LONG rx = (cw - 1) >> 1, ry = (ch - 1) >> 1;
-  const Curve c{r.left + (cw - 1) / 2, r.top + (ch - 1) / 2, rx, ry, ((cw - 1) & 1) ? 1 : 0,
-                ((ch - 1) & 1) ? ry + 1 : ry, r.Width() - cw, r.Height() - ch};
+  if (!RoundRectDrawable(r, cw, ch)) return;
+  const Curve c = RoundCorners(r, cw, ch);
+  const LONG rx = c.rx, ry = c.ry;
   const BYTE index = ColorIndex(colour);
   MidpointCurve(c, pen, index, mode, false);
   const XRect box = AreaBox();

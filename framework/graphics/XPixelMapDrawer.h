@@ -56,6 +56,7 @@ class XPixelMapDrawer : public XDrawer {
   XRect AreaBox() const;
   void HorizontalLine(LONG x1, LONG x2, LONG y, BYTE index, int mode);
   struct Curve;
+  static Curve RoundCorners(const XRect& r, LONG cornerWidth, LONG cornerHeight);
   void MidpointCurve(const Curve& c, const XSize& pen, BYTE index, int mode, bool fill);
 
   XPixelMap& m_map;
