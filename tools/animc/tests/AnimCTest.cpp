@@ -1,6 +1,7 @@
 #include "tools/animc/AnimC.h"
 
 #include "framework/resources/XAnimFormat.h"
+#include "tools/common/tests/ToolTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,31 +30,10 @@ const char kCanonical[] =
     "frame 4294967295 event -1\n"
     "  key 1 0 0 0\n";
 
-class AnimCTest : public ::testing::Test {
+class AnimCTest : public ToolTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "animc-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  AnimCTest() : ToolTest("animc", &animc::Run) {}
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  // Runs the tool; answers the exit code and keeps its output and errors.
-  int Run(std::vector<std::string> args) {
-    std::ostringstream o, e;
-    int rc = animc::Run(args, o, e);
-    out_ = o.str();
-    err_ = e.str();
-    return rc;
-  }
   // After a failure: one line of error, and no file left beside the inputs but those named.
   void ExpectOneLineError(std::size_t filesLeft) {
     EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
@@ -61,9 +41,6 @@ class AnimCTest : public ::testing::Test {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
               std::ptrdiff_t(filesLeft));
   }
-
-  fs::path dir_;
-  std::string out_, err_;
 };
 
 TEST_F(AnimCTest, DescriptionsAndResourcesGoRoundInBothByteOrders) {
@@ -76,7 +53,7 @@ TEST_F(AnimCTest, DescriptionsAndResourcesGoRoundInBothByteOrders) {
   EXPECT_EQ(seq.keys[1].present, 0);  // no key for track 1 in frame 0
   EXPECT_EQ(animc::FormatDescription(seq), kCanonical);
 
-  Write("in.txt", kCanonical);
+  WriteText("in.txt", kCanonical);
   for (bool big : {false, true}) {
     SCOPED_TRACE(big);
     std::vector<std::string> extra;
@@ -86,14 +63,14 @@ TEST_F(AnimCTest, DescriptionsAndResourcesGoRoundInBothByteOrders) {
       return a;
     };
     ASSERT_EQ(Run(with({"compile", Path("in.txt"), Path("out.anim")})), 0) << err_;
-    const std::string bin = Read("out.anim");
+    const std::string bin = ReadText("out.anim");
     const auto bytes = std::vector<BYTE>(bin.begin(), bin.end());
     EXPECT_EQ(bytes, EncodeAnimSequence(seq, big));
     ASSERT_EQ(Run(with({"decompile", Path("out.anim")})), 0) << err_;
     EXPECT_EQ(out_, kCanonical);
     ASSERT_EQ(Run(with({"decompile", Path("out.anim"), Path("back.txt")})), 0) << err_;
     ASSERT_EQ(Run(with({"compile", Path("back.txt"), Path("again.anim")})), 0) << err_;
-    EXPECT_EQ(Read("again.anim"), bin);
+    EXPECT_EQ(ReadText("again.anim"), bin);
   }
 }
 
@@ -156,7 +133,7 @@ TEST_F(AnimCTest, BadDescriptionsFailOnTheirLineAndWriteNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_THROW(animc::ParseDescription(c.text), animc::Failure);
-    Write("bad.txt", c.text);
+    WriteText("bad.txt", c.text);
     EXPECT_EQ(Run({"compile", Path("bad.txt"), Path("out.anim")}), 1);
     EXPECT_NE(err_.find(c.line), std::string::npos) << err_;
     ExpectOneLineError(1);
@@ -171,15 +148,15 @@ TEST_F(AnimCTest, BadResourcesAndCommandsFailCleanly) {
   auto cut = good;
   cut.resize(good.size() - 1);
   for (const auto& bad : {tooMany, cut, std::vector<BYTE>(10, 0)}) {
-    Write("bad.anim", std::string(bad.begin(), bad.end()));
-    Write("keep.txt", "old");
+    WriteText("bad.anim", std::string(bad.begin(), bad.end()));
+    WriteText("keep.txt", "old");
     EXPECT_EQ(Run({"decompile", Path("bad.anim"), Path("keep.txt")}), 1);
     ExpectOneLineError(2);
-    EXPECT_EQ(Read("keep.txt"), "old");  // an existing output stays as it was
+    EXPECT_EQ(ReadText("keep.txt"), "old");  // an existing output stays as it was
     EXPECT_TRUE(out_.empty());
   }
   // The little-endian resource read as big-endian is refused too.
-  Write("good.anim", std::string(good.begin(), good.end()));
+  WriteText("good.anim", std::string(good.begin(), good.end()));
   EXPECT_EQ(Run({"decompile", Path("good.anim"), "--big-endian"}), 1);
 
   EXPECT_EQ(Run({}), 2);
@@ -207,7 +184,7 @@ TEST_F(AnimCTest, TheProgramCompilesTheSamples) {
     // The decompiled text says what the sample says.
     std::ifstream in(src);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(animc::ParseDescription(Read("s.txt")), animc::ParseDescription(text));
+    EXPECT_EQ(animc::ParseDescription(ReadText("s.txt")), animc::ParseDescription(text));
   }
   int status = std::system((std::string(ANIMC_PATH) + " decompile " + Path("none") + " 2>/dev/null").c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);

@@ -1,6 +1,7 @@
 #include "tools/elfpack/ElfPack.h"
 
 #include "framework/resources/ElfFormat.h"
+#include "tools/common/tests/ToolTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,47 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ElfPackTest : public ::testing::Test {
+class ElfPackTest : public ToolTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "elfpack-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
-  int Run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int rc = elfpack::Run(args, out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return rc;
-  }
-
-  // The stderr of the last run is one line that starts with "elfpack: ".
-  void ExpectOneLineError() const {
-    EXPECT_EQ(err_.rfind("elfpack: ", 0), 0u) << err_;
-    ASSERT_FALSE(err_.empty());
-    EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
-  }
+  ElfPackTest() : ToolTest("elfpack", &elfpack::Run) {}
 
   void MakeSources() {
-    Write("a.pcx", std::string("\x0A\x05\x01\x08", 4) + std::string(300, '\x55'));
-    Write("b.txt", "Hello\r");
-    Write("empty.bin", "");
-    Write("my file.bin", std::string("\x00\xFF\x00", 3));
-    Write("m.txt",
+    WriteText("a.pcx", std::string("\x0A\x05\x01\x08", 4) + std::string(300, '\x55'));
+    WriteText("b.txt", "Hello\r");
+    WriteText("empty.bin", "");
+    WriteText("my file.bin", std::string("\x00\xFF\x00", 3));
+    WriteText("m.txt",
           "# comment line\n"
           "\n"
           "'PCX ' 1234 a.pcx\n"
@@ -62,9 +32,6 @@ class ElfPackTest : public ::testing::Test {
           "  'BIN ' 2147483647 'my file.bin'  \n"
           "'PCX ' -2147483648 b.txt\r\n");
   }
-
-  fs::path dir_;
-  std::string out_, err_;
 };
 
 TEST_F(ElfPackTest, PackListExtractRoundTripInBothByteOrders) {
@@ -77,7 +44,7 @@ TEST_F(ElfPackTest, PackListExtractRoundTripInBothByteOrders) {
     args.push_back(Path("m.txt"));
     ASSERT_EQ(Run(args), 0) << err_;
     EXPECT_TRUE(err_.empty());
-    EXPECT_EQ(ReadFile(elf)[5] != 0 || ReadFile(elf)[4] != 0, big);
+    EXPECT_EQ(ReadText(elf)[5] != 0 || ReadText(elf)[4] != 0, big);
 
     ASSERT_EQ(Run({"list", Path(elf)}), 0) << err_;
     EXPECT_EQ(out_,
@@ -96,11 +63,11 @@ TEST_F(ElfPackTest, PackListExtractRoundTripInBothByteOrders) {
                 {"'PCX '", "-2147483648", "b.txt"}};
     for (const auto& b : back) {
       ASSERT_EQ(Run({"extract", Path(elf), b.type, b.id, Path("out.bin")}), 0) << err_;
-      EXPECT_EQ(ReadFile("out.bin"), ReadFile(b.source)) << b.type << b.id;
+      EXPECT_EQ(ReadText("out.bin"), ReadText(b.source)) << b.type << b.id;
     }
   }
   // Both byte orders hold the same resource bytes at the same places.
-  const std::string l = ReadFile("little.elf"), b = ReadFile("big.elf");
+  const std::string l = ReadText("little.elf"), b = ReadText("big.elf");
   ASSERT_EQ(l.size(), b.size());
   const std::size_t dataStart = kElfHeaderSize + 5 * kElfEntrySize;
   EXPECT_EQ(l.substr(dataStart), b.substr(dataStart));
@@ -120,16 +87,16 @@ TEST_F(ElfPackTest, BadManifestsFailWithoutWritingTheArchive) {
       "'PCX ' 1 .\n",                                     // a folder
   };
   for (const char* m : manifests) {
-    Write("bad.txt", m);
+    WriteText("bad.txt", m);
     EXPECT_EQ(Run({"pack", Path("out.elf"), Path("bad.txt")}), 1) << m;
     ExpectOneLineError();
     EXPECT_FALSE(fs::exists(Path("out.elf"))) << m;
   }
   // A failed pack leaves an older archive as it was and no temporary file behind.
-  Write("out.elf", "older");
-  Write("bad.txt", manifests[0]);
+  WriteText("out.elf", "older");
+  WriteText("bad.txt", manifests[0]);
   EXPECT_EQ(Run({"pack", Path("out.elf"), Path("bad.txt")}), 1);
-  EXPECT_EQ(ReadFile("out.elf"), "older");
+  EXPECT_EQ(ReadText("out.elf"), "older");
   std::size_t files = 0;
   for (auto& e : fs::directory_iterator(dir_)) files += e.path().filename().string()[0] == '.';
   EXPECT_EQ(files, 0u);
@@ -138,19 +105,19 @@ TEST_F(ElfPackTest, BadManifestsFailWithoutWritingTheArchive) {
 TEST_F(ElfPackTest, FilesMissingBesideTheManifestAreTakenFromTheFilesFolders) {
   fs::create_directories(Path("made/one"));
   fs::create_directories(Path("made/two"));
-  Write("here.bin", "beside the manifest");
-  Write("made/one/here.bin", "shadowed");
-  Write("made/two/pic.bin", "second folder");
-  Write("made/one/pic.bin", "first folder");
-  Write("m.txt", "TEXT 1 here.bin\nTEXT 2 pic.bin\n");
+  WriteText("here.bin", "beside the manifest");
+  WriteText("made/one/here.bin", "shadowed");
+  WriteText("made/two/pic.bin", "second folder");
+  WriteText("made/one/pic.bin", "first folder");
+  WriteText("m.txt", "TEXT 1 here.bin\nTEXT 2 pic.bin\n");
   ASSERT_EQ(Run({"pack", "--files", Path("made/one"), "--files", Path("made/two"), Path("o.elf"),
                  Path("m.txt")}), 0) << err_;
   ASSERT_EQ(Run({"extract", Path("o.elf"), "TEXT", "1", Path("x1")}), 0);
   ASSERT_EQ(Run({"extract", Path("o.elf"), "TEXT", "2", Path("x2")}), 0);
-  EXPECT_EQ(ReadFile("x1"), "beside the manifest");
-  EXPECT_EQ(ReadFile("x2"), "first folder");
+  EXPECT_EQ(ReadText("x1"), "beside the manifest");
+  EXPECT_EQ(ReadText("x2"), "first folder");
   // Found nowhere: the error names the file beside the manifest.
-  Write("m.txt", "TEXT 3 gone.bin\n");
+  WriteText("m.txt", "TEXT 3 gone.bin\n");
   EXPECT_EQ(Run({"pack", "--files", Path("made/one"), Path("o2.elf"), Path("m.txt")}), 1);
   ExpectOneLineError();
   EXPECT_NE(err_.find(Path("gone.bin")), std::string::npos) << err_;
@@ -160,7 +127,7 @@ TEST_F(ElfPackTest, FilesMissingBesideTheManifestAreTakenFromTheFilesFolders) {
 TEST_F(ElfPackTest, BadArchivesAreRefusedByListAndExtract) {
   MakeSources();
   ASSERT_EQ(Run({"pack", Path("good.elf"), Path("m.txt")}), 0);
-  const std::string good = ReadFile("good.elf");
+  const std::string good = ReadText("good.elf");
   std::string outside = good;
   outside[kElfHeaderSize + 16] = '\x7F';  // the first entry's offset, far past the end
   outside[kElfHeaderSize + 19] = '\x7F';
@@ -173,7 +140,7 @@ TEST_F(ElfPackTest, BadArchivesAreRefusedByListAndExtract) {
       "",
   };
   for (const std::string& a : archives) {
-    Write("bad.elf", a);
+    WriteText("bad.elf", a);
     EXPECT_EQ(Run({"list", Path("bad.elf")}), 1);
     ExpectOneLineError();
     EXPECT_EQ(Run({"extract", Path("bad.elf"), "PCX ", "1234", Path("x.bin")}), 1);
@@ -198,21 +165,21 @@ TEST_F(ElfPackTest, TypesThatAreNotPrintableStayOnOneLine) {
   items[1].type = 'TEXT';
   items[1].id = 1;
   const std::vector<BYTE> bytes = BuildElfArchive(items, false);
-  Write("odd.elf", std::string(bytes.begin(), bytes.end()));
+  WriteText("odd.elf", std::string(bytes.begin(), bytes.end()));
   ASSERT_EQ(Run({"list", Path("odd.elf")}), 0) << err_;
   EXPECT_EQ(out_, "0x420A4E20 7 3\n'TEXT' 1 0\n");
   ASSERT_EQ(Run({"extract", Path("odd.elf"), "0x420a4e20", "7", Path("x.bin")}), 0) << err_;
-  EXPECT_EQ(ReadFile("x.bin"), std::string("\1\2\3", 3));
+  EXPECT_EQ(ReadText("x.bin"), std::string("\1\2\3", 3));
   EXPECT_EQ(Run({"extract", Path("odd.elf"), "0x420A4E20", "8", Path("y.bin")}), 1);
   ExpectOneLineError();
   EXPECT_NE(err_.find("no resource 0x420A4E20 8"), std::string::npos) << err_;
 
-  Write("x.bin", "abc");
-  Write("m.txt", "0x420A4E20 7 x.bin\n'B\x01N ' 7 x.bin\n");
+  WriteText("x.bin", "abc");
+  WriteText("m.txt", "0x420A4E20 7 x.bin\n'B\x01N ' 7 x.bin\n");
   EXPECT_EQ(Run({"pack", Path("again.elf"), Path("m.txt")}), 0) << err_;
   ASSERT_EQ(Run({"list", Path("again.elf")}), 0) << err_;
   EXPECT_EQ(out_, "0x42014E20 7 3\n0x420A4E20 7 3\n");
-  Write("m.txt", "0x420A4E20 7 x.bin\n0x420A4E20 7 x.bin\n");
+  WriteText("m.txt", "0x420A4E20 7 x.bin\n0x420A4E20 7 x.bin\n");
   EXPECT_EQ(Run({"pack", Path("dup.elf"), Path("m.txt")}), 1);
   ExpectOneLineError();
   EXPECT_NE(err_.find("duplicate resource 0x420A4E20 7"), std::string::npos) << err_;
@@ -234,7 +201,7 @@ TEST_F(ElfPackTest, UsageErrorsAndHelp) {
 TEST_F(ElfPackTest, ProgramExitCodes) {
   const std::string tool = ELFPACK_PATH;
   EXPECT_EQ(std::system((tool + " --help > /dev/null").c_str()), 0);
-  Write("junk.elf", std::string(200, '\xEE'));
+  WriteText("junk.elf", std::string(200, '\xEE'));
   const int rc = std::system((tool + " list " + Path("junk.elf") + " 2> /dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 1);

@@ -4,6 +4,7 @@
 #include "framework/resources/XPalFormat.h"
 #include "framework/resources/XPcxFormat.h"
 #include "framework/resources/XResourceSetFormat.h"
+#include "tools/common/tests/ToolTest.h"
 #include "tools/imgtool/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -36,46 +37,20 @@ std::vector<BYTE> TestIndices(LONG w, LONG h) {
   return px;
 }
 
-class ImgToolTest : public ::testing::Test {
+class ImgToolTest : public ToolTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "imgtool-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  void Write(const std::string& name, const std::vector<BYTE>& bytes) const {
-    std::ofstream(Path(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-
-  std::vector<BYTE> Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  ImgToolTest() : ToolTest("imgtool", &imgtool::Run) {}
 
   PngPicture ReadPng(const std::string& name) const { return imgtool::DecodePng(Read(name), name); }
 
+  // "@name" arguments name files of the test's folder.
   int Run(std::vector<std::string> args) {
     for (auto& a : args)
       if (a.size() > 1 && a[0] == '@') a = Path(a.substr(1));
-    std::ostringstream out, err;
-    const int rc = imgtool::Run(args, out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return rc;
+    return ToolTest::Run(args);
   }
 
   void ExpectOk(std::vector<std::string> args) { ASSERT_EQ(Run(std::move(args)), 0) << err_; }
-
-  void ExpectOneLineError() const {
-    ASSERT_FALSE(err_.empty());
-    EXPECT_EQ(err_.rfind("imgtool: ", 0), 0u) << err_;
-    EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
-  }
 
   // Only the named files are in the folder (no partial or temporary output).
   void ExpectOnlyFiles(std::set<std::string> names) const {
@@ -87,9 +62,6 @@ class ImgToolTest : public ::testing::Test {
   void WriteIndexedPng(const std::string& name, LONG w, LONG h, bool transparentZero = false) {
     Write(name, imgtool::EncodeIndexedPng(TestIndices(w, h), w, h, TestPalette(), transparentZero));
   }
-
-  fs::path dir_;
-  std::string out_, err_;
 };
 
 TEST_F(ImgToolTest, IndexedPngMakesAPcxThatDecodesBackToTheSameIndicesAndColours) {
