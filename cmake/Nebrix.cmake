@@ -85,7 +85,7 @@ function(nebrix_benchmark name)
 endfunction()
 
 # nebrix_exe_resources(TARGET FILE script)
-# Compiles the resource script (format in platform/ExeResources.h) and the files it names into
+# Compiles the resource script (format in platform/machine/ExeResources.h) and the files it names into
 # the program TARGET: its string table, bitmaps, icons, cursors, dialogs, menus, accelerators.
 function(nebrix_exe_resources target)
   cmake_parse_arguments(ARG "" "FILE" "" ${ARGN})

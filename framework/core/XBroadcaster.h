@@ -8,7 +8,7 @@
 //   XMsgBroadcaster<LONG> events;  events.AddListener(&guide);  events.Broadcast(7);
 #pragma once
 #include "framework/core/XSortedList.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class ZBaseListener;
 class ZBaseBroadcaster;

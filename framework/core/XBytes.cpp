@@ -1,6 +1,6 @@
 #include "framework/core/XBytes.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstring>
 

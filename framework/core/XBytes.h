@@ -1,7 +1,7 @@
 // Byte-order swaps for data of the other byte order, and the block reader that steps through
 // an in-memory byte stream.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // The framework's two exception classes, in the class library's exception family. Neither
 // carries text of its own: a report of one shows the application's unknown-error message.
 #pragma once
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 // Text that is not a number, and other conversion errors of the resource code.
 class XDomainException : public CException {};

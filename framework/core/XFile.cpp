@@ -1,9 +1,9 @@
 #include "framework/core/XFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/FileSystem.h"
-#include "platform/Machine.h"
-#include "platform/WinError.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/machine/FileSystem.h"
+#include "platform/machine/Machine.h"
+#include "platform/base/WinError.h"
 
 #include <string_view>
 

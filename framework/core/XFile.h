@@ -7,8 +7,8 @@
 // also keeps the old file whole should the save fail.
 #pragma once
 #include "framework/core/XPath.h"
-#include "platform/CFile.h"
-#include "platform/WinTypes.h"
+#include "platform/machine/CFile.h"
+#include "platform/base/WinTypes.h"
 
 class XFile {
  public:

@@ -1,7 +1,7 @@
 // Signed 16.16 fixed-point number: one 32-bit value v standing for v / 65536. Positions,
 // scales, speeds and angles in degrees are held in it. Arithmetic wraps like the 32-bit value.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <compare>
 

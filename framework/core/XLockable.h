@@ -1,6 +1,6 @@
 // The lock count that every piece of loadable data carries, and the scope that holds a lock.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XLockable {
  public:

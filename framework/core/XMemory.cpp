@@ -2,7 +2,7 @@
 
 #include "framework/core/XDepthGuard.h"
 #include "framework/core/XPurgeable.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <fcntl.h>
 #include <time.h>

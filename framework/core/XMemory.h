@@ -14,7 +14,7 @@
 //
 // Failures throw CMemoryException; nothing is then added to the total.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <atomic>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // error stream and answers IDOK.
 #pragma once
 #include "framework/core/XString.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // words "NAN" and "INF", and the test for nearly equal real numbers.
 #pragma once
 #include "framework/core/XString.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 // The digits of |value| in `base` (2..16, digits 0-9 then A-F) right-aligned in `width`
 // characters, filled on the left with `fill`; no sign. When the digits do not fit, `width`

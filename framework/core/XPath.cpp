@@ -1,10 +1,10 @@
 #include "framework/core/XPath.h"
 
 #include "framework/core/XMessageBox.h"
-#include "platform/CFile.h"
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
-#include "platform/Machine.h"
+#include "platform/machine/CFile.h"
+#include "platform/base/Exceptions.h"
+#include "platform/machine/FileSystem.h"
+#include "platform/machine/Machine.h"
 
 #include <unistd.h>
 

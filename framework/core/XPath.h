@@ -4,7 +4,7 @@
 // folder, making and deleting whole folder trees, and small file tests.
 #pragma once
 #include "framework/core/XString.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 constexpr size_t kMaxPathLength = 260;
 constexpr UINT kPathTooLongMessage = 1085;

@@ -1,9 +1,9 @@
 // The settings back end on the machine's registry and profile files.
 #include "framework/core/XPlatformSettings.h"
 
-#include "platform/Profile.h"
-#include "platform/Registry.h"
-#include "platform/WinError.h"
+#include "platform/machine/Profile.h"
+#include "platform/machine/Registry.h"
+#include "platform/base/WinError.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // the settings store.
 #pragma once
 #include "framework/core/XSettingsBackend.h"
-#include "platform/Registry.h"
+#include "platform/machine/Registry.h"
 
 class XPlatformSettingsBackend : public XSettingsBackend {
  public:

@@ -1,6 +1,6 @@
 // Integer points and sizes in pixels. Every operation returns a new value.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 struct XPoint {
   LONG x = 0;

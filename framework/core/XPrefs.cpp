@@ -5,7 +5,7 @@
 #include "framework/core/XPath.h"
 #include "framework/core/XUserNames.h"
 #include "framework/display/XShellServices.h"
-#include "platform/WinError.h"
+#include "platform/base/WinError.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -14,8 +14,8 @@
 #pragma once
 #include "framework/core/XString.h"
 #include "framework/core/XSettingsBackend.h"
-#include "platform/Registry.h"
-#include "platform/WinTypes.h"
+#include "platform/machine/Registry.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // clamped to 4..128 slots at a time.
 #pragma once
 #include "framework/core/ZPointer.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XPtrArray {
  public:

@@ -2,7 +2,7 @@
 // list owns its nodes, not the objects pointed at.
 #pragma once
 #include "framework/core/XSmallObjectPool.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 struct XPtrListNode {
   XPtrListNode* next;

@@ -1,7 +1,7 @@
 #include "framework/core/XPurgeable.h"
 
 #include "framework/core/XMemory.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 struct XPurgeListAccess {
   static XPurgeable*& Prev(XPurgeable* p) { return p->purgePrev_; }

@@ -1,6 +1,6 @@
 #include "framework/core/XRandom.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // 31-bit entries, seeded from the tick count while static data are set up) and its one-bit
 // companion that breaks ties in sorted lists. Meant for the user-interface thread only.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 // Integer in [0, n); 0 without drawing when n <= 1.
 LONG RandomBelow(LONG n);

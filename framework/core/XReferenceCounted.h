@@ -4,7 +4,7 @@
 //   if (obj->m_refCount-- == 1) obj->FinalRelease();
 // AddReference and ReleaseReference do exactly that.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XReferenceCounted {
  public:

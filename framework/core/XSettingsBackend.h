@@ -3,7 +3,7 @@
 // XMemorySettingsBackend keeps everything in memory (tests).
 #pragma once
 #include "framework/core/XString.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <map>
 #include <mutex>

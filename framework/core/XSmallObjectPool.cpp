@@ -1,6 +1,6 @@
 #include "framework/core/XSmallObjectPool.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // size from 0 to 30 bytes, in blocks of 100 items, at most two empty blocks kept per size.
 // Larger requests go to the global allocation operator. Meant for the user-interface thread.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 

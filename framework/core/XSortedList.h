@@ -3,7 +3,7 @@
 // stable. Nodes come from the small-object pool by their size.
 #pragma once
 #include "framework/core/XSmallObjectPool.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <functional>
 #include <utility>

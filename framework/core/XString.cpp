@@ -1,6 +1,6 @@
 #include "framework/core/XString.h"
 
-#include "platform/ExeResources.h"
+#include "platform/machine/ExeResources.h"
 
 #include <utility>
 

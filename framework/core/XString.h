@@ -1,6 +1,6 @@
 // The program's string type and its construction from a string-table id.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <functional>
 #include <string>

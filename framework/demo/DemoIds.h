@@ -1,7 +1,7 @@
 // The ids of the framework demo: its two modules and the resources of Sample.elf it shows
 // (data/Sample/manifest.txt).
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 namespace demo {
 

@@ -1,6 +1,6 @@
 #include "framework/demo/DemoLog.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <cstdio>
 

@@ -14,7 +14,7 @@
 #include "framework/resources/XElfFetcher.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XResourceManager.h"
-#include "platform/VirtualKeys.h"
+#include "platform/windows/VirtualKeys.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #include "framework/demo/DemoShell.h"
 
 #include "framework/display/XMainFrame.h"
-#include "platform/Exceptions.h"
-#include "platform/Palette.h"
-#include "platform/WindowDC.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/Palette.h"
+#include "platform/windows/WindowDC.h"
 
 #include <array>
 #include <cstdio>

@@ -12,12 +12,12 @@
 #include "framework/demo/DemoShell.h"
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XMessageLoop.h"
-#include "platform/Backend.h"
-#include "platform/Clock.h"
-#include "platform/FileSystem.h"
-#include "platform/Input.h"
-#include "platform/Machine.h"
-#include "platform/Screen.h"
+#include "platform/backend/Backend.h"
+#include "platform/base/Clock.h"
+#include "platform/machine/FileSystem.h"
+#include "platform/windows/Input.h"
+#include "platform/machine/Machine.h"
+#include "platform/gdi/Screen.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "framework/display/XAnimation.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 XAnimation::XAnimation(XAnimationHost* layer) : layer_(layer) {
   if (layer_) {

@@ -11,7 +11,7 @@
 #include "framework/core/XFixed.h"
 #include "framework/core/XRect.h"
 #include "framework/display/XAnimationHost.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <climits>
 

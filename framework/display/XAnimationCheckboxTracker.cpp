@@ -3,7 +3,7 @@
 #include "framework/display/XBasicPane.h"
 #include "framework/display/XTimerMgr.h"
 #include "framework/display/XTrackedSprite.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 XAnimationCheckboxTracker::XAnimationCheckboxTracker(XTrackedSprite* animation, LONG upImage, LONG downImage)
     : XTracker(animation->GetLayerPane(), false), animation_(animation), upImage_(upImage), downImage_(downImage) {}

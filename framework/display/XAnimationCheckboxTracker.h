@@ -3,7 +3,7 @@
 // first down face stays on screen for at least 66 ms.
 #pragma once
 #include "framework/display/XTracker.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XTrackedSprite;
 

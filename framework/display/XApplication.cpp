@@ -7,9 +7,9 @@
 #include "framework/resources/XElfColorsInitter.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XResourceManager.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageBox.h"
-#include "platform/Trace.h"
+#include "platform/base/Exceptions.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/base/Trace.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "framework/core/XString.h"
 #include "framework/display/XCmdTarget.h"
 #include "framework/display/XModule.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <deque>
 

@@ -4,7 +4,7 @@
 #include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XImageResource.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <exception>
 #include <memory>

@@ -2,7 +2,7 @@
 #pragma once
 #include "framework/display/XLayer.h"
 
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XImageResource;
 

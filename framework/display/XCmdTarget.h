@@ -2,7 +2,7 @@
 // events, each knowing the next target of its chain. One target at a time is the current
 // command target: key events start there, and unhandled commands travel down the chain.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XEvent;  // the input event of the window and panes
 

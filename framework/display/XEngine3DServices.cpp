@@ -1,6 +1,6 @@
 #include "framework/display/XEngine3DServices.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #pragma once
 #include "framework/core/XPoint.h"
 #include "framework/core/XRect.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XAnimation;
 class XAnimationLayer;

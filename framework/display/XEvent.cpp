@@ -1,7 +1,7 @@
 #include "framework/display/XEvent.h"
 
-#include "platform/Clock.h"
-#include "platform/Input.h"
+#include "platform/base/Clock.h"
+#include "platform/windows/Input.h"
 
 namespace {
 int Held(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0 ? 1 : 0; }

@@ -3,7 +3,7 @@
 // them; key events carry the character in where.x and the virtual-key code in where.y.
 #pragma once
 #include "framework/core/XPoint.h"
-#include "platform/Messages.h"
+#include "platform/windows/Messages.h"
 
 class XEvent {
  public:

@@ -1,7 +1,7 @@
 #include "framework/display/XMainFrame.h"
 
 #include "framework/display/XWindow.h"
-#include "platform/MessageQueue.h"
+#include "platform/windows/MessageQueue.h"
 
 XMainFrame::XMainFrame() = default;
 

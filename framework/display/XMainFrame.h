@@ -3,8 +3,8 @@
 // while the main window is the active window. The program's own frame derives from it.
 #pragma once
 #include "framework/display/XApplication.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/windows/Messages.h"
+#include "platform/windows/Window.h"
 
 #include <memory>
 #include <string>

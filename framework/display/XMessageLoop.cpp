@@ -4,8 +4,8 @@
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XPostedCallback.h"
 #include "framework/display/XShellServices.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 
 XMessageLoop::XMessageLoop(XMainFrame& frame) : frame_(frame), lastIdleTick_(timeGetTime()) {}
 

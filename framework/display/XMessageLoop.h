@@ -9,7 +9,7 @@
 // A class-library exception that leaves a message handler goes to the shell's report, and the
 // loop goes on; without a shell it passes on to the loop's caller.
 #pragma once
-#include "platform/Messages.h"
+#include "platform/windows/Messages.h"
 
 class XMainFrame;
 

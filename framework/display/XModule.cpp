@@ -18,11 +18,11 @@
 #include "framework/resources/XColors.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XResourceManager.h"
-#include "platform/Bitmap.h"
-#include "platform/Cursor.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
-#include "platform/Trace.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/windows/Cursor.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/Trace.h"
 
 #include <exception>
 #include <utility>

@@ -7,7 +7,7 @@
 #pragma once
 #include "framework/core/XRect.h"
 #include "framework/display/XCmdTarget.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "framework/display/XCmdTarget.h"
 #include "framework/display/XShellServices.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <deque>

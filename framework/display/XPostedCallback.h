@@ -2,7 +2,7 @@
 // drains it, oldest first, before the next message or idle pass. PostCommand delivers a
 // command to a command target this way, after the current event has been handled.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XCmdTarget;
 

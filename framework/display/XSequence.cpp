@@ -6,8 +6,8 @@
 #include "framework/resources/XAnimSet.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XResource.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 #include "framework/core/ZPointer.h"
 #include "framework/resources/XAnimFormat.h"
 #include "framework/resources/XResType.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 #include <vector>

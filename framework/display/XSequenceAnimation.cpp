@@ -4,7 +4,7 @@
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XSequence.h"
 #include "framework/display/XSpriteAnimation.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <algorithm>
 #include <climits>

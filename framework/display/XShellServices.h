@@ -4,8 +4,8 @@
 // install none) the framework acts as a program without a main window would: nothing is
 // posted, no palette exists, and exceptions the shell would report pass on to the caller.
 #pragma once
-#include "platform/GdiObject.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/base/WinTypes.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "framework/display/XSoundServices.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <string>
 

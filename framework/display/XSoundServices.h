@@ -3,7 +3,7 @@
 // device. Without one installed the program has no sound: nothing plays, nothing is cached,
 // no resource type is a sound type, and a sound reference cannot be had (CResourceException).
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 

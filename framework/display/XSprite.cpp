@@ -6,8 +6,8 @@
 #include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XImageResource.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 
 #include <vector>
 

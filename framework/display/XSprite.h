@@ -13,7 +13,7 @@
 #include "framework/core/XPoint.h"
 #include "framework/core/XPurgeable.h"
 #include "framework/core/XRect.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "framework/display/XSpriteAnimation.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace {
 const XFixed kOne = XFixed::FromInt(1);

@@ -1,7 +1,7 @@
 #include "framework/display/XTimer.h"
 
 #include "framework/display/XTimerMgr.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 void XTimer::Init(XTimerMgr* manager, int intervalMs, int suspended) {
   if (manager_ != nullptr) manager_->RemoveTimer(this);

@@ -3,7 +3,7 @@
 // its interval has passed since it last fired (never more than once per tick: time lost while
 // the program was not ticking is not caught up).
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XTimerMgr;
 

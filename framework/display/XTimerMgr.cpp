@@ -1,7 +1,7 @@
 #include "framework/display/XTimerMgr.h"
 
 #include "framework/display/XTimer.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Timer managers group timers so that a whole group can be suspended; TickAllTimers ticks every
 // manager that is not suspended, in the order the managers were made.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <vector>
 

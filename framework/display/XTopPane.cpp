@@ -2,7 +2,7 @@
 
 #include "framework/display/XWindow.h"
 #include "framework/graphics/XCursorSaver.h"
-#include "platform/Cursor.h"
+#include "platform/windows/Cursor.h"
 
 XTopPane::XTopPane(uint32_t kind, XWindow* window, const XRect& frame)
     : XPane(kind, nullptr, frame),

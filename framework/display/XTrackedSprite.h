@@ -5,7 +5,7 @@
 #pragma once
 #include "framework/core/XPoint.h"
 #include "framework/display/XZPlacement.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XBasicPane;
 

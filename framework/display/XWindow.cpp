@@ -5,8 +5,8 @@
 #include "framework/display/XTopPane.h"
 #include "framework/display/XTracker.h"
 #include "framework/graphics/XPortDrawer.h"
-#include "platform/Input.h"
-#include "platform/WindowDC.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/WindowDC.h"
 
 namespace {
 XBasicPane* g_hoverPane = nullptr;

@@ -6,8 +6,8 @@
 #include "framework/core/XRect.h"
 #include "framework/display/XCmdTarget.h"
 #include "framework/display/XEvent.h"
-#include "platform/DeviceContext.h"
-#include "platform/Window.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/windows/Window.h"
 
 class XBasicPane;
 class XDrawer;

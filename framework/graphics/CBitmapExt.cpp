@@ -2,7 +2,7 @@
 
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/CPalId.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // A bitmap object that owns its bitmap and deletes it with itself; loads 8-bit bitmaps from
 // the program's resources.
 #pragma once
-#include "platform/Bitmap.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/base/WinTypes.h"
 
 class CBitmapExt {
  public:

@@ -1,9 +1,9 @@
 #include "framework/graphics/CDibG.h"
 
 #include "framework/graphics/CPalId.h"
-#include "platform/ExeResources.h"
-#include "platform/WinG.h"
-#include "platform/Exceptions.h"
+#include "platform/machine/ExeResources.h"
+#include "platform/gdi/WinG.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <bit>

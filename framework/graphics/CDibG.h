@@ -13,7 +13,7 @@
 #include "framework/core/XString.h"
 #include "framework/graphics/XDibShared.h"
 #include "framework/graphics/XRGB.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,11 +3,11 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XWinG.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
-#include "platform/Bitmap.h"
-#include "platform/DeviceContext.h"
-#include "platform/Palette.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Palette.h"
 
 #include <algorithm>
 #include <cstdint>

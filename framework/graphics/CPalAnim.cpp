@@ -3,11 +3,11 @@
 #include "framework/display/XShellServices.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XPortDrawer.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
-#include "platform/GdiObject.h"
-#include "platform/Window.h"
-#include "platform/WindowDC.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowDC.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,9 +8,9 @@
 // near its duration. The display's static colours (the reserved entries at both ends) are
 // never touched. Nothing fades on a display without a palette.
 #pragma once
-#include "platform/DeviceContext.h"
-#include "platform/Messages.h"
-#include "platform/Palette.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/windows/Messages.h"
+#include "platform/gdi/Palette.h"
 
 #include <array>
 #include <memory>

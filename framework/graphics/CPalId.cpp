@@ -1,9 +1,9 @@
 #include "framework/graphics/CPalId.h"
 
 #include "framework/graphics/XSystemPalette.h"
-#include "platform/DeviceContext.h"
-#include "platform/Exceptions.h"
-#include "platform/Machine.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/base/Exceptions.h"
+#include "platform/machine/Machine.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include "framework/core/XString.h"
 #include "framework/graphics/XColorQuad.h"
 #include "framework/graphics/XRGB.h"
-#include "platform/Palette.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/Palette.h"
+#include "platform/base/WinTypes.h"
 
 #include <array>
 #include <cstddef>

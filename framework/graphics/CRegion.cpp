@@ -1,6 +1,6 @@
 #include "framework/graphics/CRegion.h"
 
-#include "platform/GdiObject.h"
+#include "platform/gdi/GdiObject.h"
 
 CRegion::~CRegion() { DeleteObject(); }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "framework/core/XPoint.h"
 #include "framework/core/XRect.h"
-#include "platform/Region.h"
+#include "platform/gdi/Region.h"
 
 class CRegion {
  public:

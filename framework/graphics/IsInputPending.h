@@ -2,7 +2,7 @@
 // 0x100 mouse messages, 0x200 key messages, 0x400 left-button messages, 0x800 any button
 // message, tested in that order. `remove` is PM_NOREMOVE or PM_REMOVE.
 #pragma once
-#include "platform/Messages.h"
+#include "platform/windows/Messages.h"
 
 inline constexpr UINT kInputMouse = 0x100;
 inline constexpr UINT kInputKeys = 0x200;

@@ -1,7 +1,7 @@
 #include "framework/graphics/RefreshWindowTree.h"
 
-#include "platform/Input.h"
-#include "platform/Window.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/Window.h"
 
 #include <vector>
 

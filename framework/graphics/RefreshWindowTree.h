@@ -1,6 +1,6 @@
 // Invalidates or updates a window and, to a given depth, its child windows.
 #pragma once
-#include "platform/Messages.h"
+#include "platform/windows/Messages.h"
 
 // Refresh flags.
 inline constexpr int kRefreshInvalidate = 1;  // InvalidateRect of the whole window, erasing

@@ -1,7 +1,7 @@
 // Tiles a bitmap resource over a rectangle of a device context.
 #pragma once
-#include "platform/DeviceContext.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/base/WinTypes.h"
 
 // Draws bitmap resource `id` over `rect` in tiles whose top-left corners fall on `origin`
 // (plus whole multiples of the tile size), clipped to the rectangle. False, drawing nothing,

@@ -1,6 +1,6 @@
 // The two four-byte colour records of the program's palettes and colour tables.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 // A colour-table entry: blue, green, red and a spare byte (the layout of a bitmap's colour
 // table).

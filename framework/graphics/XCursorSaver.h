@@ -5,8 +5,8 @@
 // (0x7F00 the arrow, 32514 the wait cursor). The arrow id stands for the default cursor, which
 // the program may replace by its own pointer.
 #pragma once
-#include "platform/Cursor.h"
-#include "platform/WinTypes.h"
+#include "platform/windows/Cursor.h"
+#include "platform/base/WinTypes.h"
 
 inline constexpr int kArrowCursorId = 0x7F00;
 inline constexpr int kLastProgramCursorId = 32000;

@@ -3,8 +3,8 @@
 // headers whose RGB colour table is also what colour matching reads.
 #pragma once
 #include "framework/graphics/XColorQuad.h"
-#include "platform/DeviceContext.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/base/WinTypes.h"
 
 class CDibG;
 class CPalId;

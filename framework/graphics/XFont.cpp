@@ -1,7 +1,7 @@
 #include "framework/graphics/XFont.h"
 
-#include "platform/Exceptions.h"
-#include "platform/GdiObject.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/GdiObject.h"
 
 #include <cstring>
 

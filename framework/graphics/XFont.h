@@ -2,7 +2,7 @@
 // 2 italic, 4 underline), and the style drawer text is drawn with.
 #pragma once
 #include "framework/graphics/XRGB.h"
-#include "platform/Font.h"
+#include "platform/gdi/Font.h"
 
 #include <string>
 

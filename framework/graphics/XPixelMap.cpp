@@ -3,7 +3,7 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/resources/XColors.h"
 #include "framework/resources/XImageResource.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 

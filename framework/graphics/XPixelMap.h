@@ -9,7 +9,7 @@
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/XRGB.h"
 #include "framework/resources/XImageDestination.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 

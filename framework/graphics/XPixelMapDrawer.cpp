@@ -4,11 +4,11 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XFont.h"
 #include "framework/graphics/XPixelMap.h"
-#include "platform/Bitmap.h"
-#include "platform/DeviceContext.h"
-#include "platform/Exceptions.h"
-#include "platform/Palette.h"
-#include "platform/Text.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/Palette.h"
+#include "platform/gdi/Text.h"
 
 #include <algorithm>
 #include <cstdint>

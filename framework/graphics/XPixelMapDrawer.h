@@ -9,7 +9,7 @@
 #pragma once
 #include "framework/graphics/CRegion.h"
 #include "framework/graphics/XDrawer.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XPixelMapDrawer : public XDrawer {
  public:

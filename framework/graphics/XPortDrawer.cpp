@@ -6,14 +6,14 @@
 #include "framework/graphics/CRegion.h"
 #include "framework/graphics/XFont.h"
 #include "framework/graphics/XPixelMap.h"
-#include "platform/DeviceContext.h"
-#include "platform/Exceptions.h"
-#include "platform/Palette.h"
-#include "platform/Pen.h"
-#include "platform/Region.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
-#include "platform/WindowDC.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/Palette.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Text.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowDC.h"
 
 XPortDrawer::XPortDrawer(HWND window) : m_window(window) {
   m_dc = ::GetDC(window);

@@ -3,9 +3,9 @@
 // on the context; pens, brushes, fonts and text state are restored after each call.
 #pragma once
 #include "framework/graphics/XDrawer.h"
-#include "platform/GdiObject.h"
-#include "platform/Messages.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/windows/Messages.h"
+#include "platform/base/WinTypes.h"
 
 class XBasicPane;
 class XWindow;

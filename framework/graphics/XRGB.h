@@ -1,6 +1,6 @@
 // A colour of three bytes stored blue, green, red, and the program's named colours.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 struct XRGB {
   BYTE blue = 0;

@@ -1,7 +1,7 @@
 #include "framework/graphics/XSystemPalette.h"
 
-#include "platform/DeviceContext.h"
-#include "platform/Palette.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Palette.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "framework/display/XShellServices.h"
 #include "framework/graphics/XDibShared.h"
-#include "platform/DeviceContext.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageBox.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/base/Exceptions.h"
+#include "platform/windows/MessageBox.h"
 
 #include <algorithm>
 #include <cctype>

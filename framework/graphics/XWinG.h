@@ -4,7 +4,7 @@
 // points, its context is made and its recommended format obtained) and the colour usage of
 // draws (palette indices on a palette display, colours elsewhere).
 #pragma once
-#include "platform/WinG.h"
+#include "platform/gdi/WinG.h"
 
 #include <string>
 

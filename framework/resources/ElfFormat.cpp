@@ -1,6 +1,6 @@
 #include "framework/resources/ElfFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 // Directory entry: 0 type in text order   4 id   8 long (unused)   12 size   16 data offset
 #pragma once
 #include "framework/resources/XResType.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>

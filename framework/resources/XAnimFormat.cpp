@@ -1,6 +1,6 @@
 #include "framework/resources/XAnimFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstring>
 #include <utility>

@@ -5,7 +5,7 @@
 // reserved). Integers are little-endian unless the archive says otherwise. This is the one
 // reader and writer of the format.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>

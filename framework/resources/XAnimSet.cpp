@@ -2,7 +2,7 @@
 
 #include "framework/display/XSoundServices.h"
 #include "framework/resources/XImageResource.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <map>
 

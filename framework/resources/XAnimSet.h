@@ -4,7 +4,7 @@
 // are cached by (set type, set id) until a module closes (ReleaseCachedSets).
 #pragma once
 #include "framework/resources/XResourceSet.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "framework/graphics/XSystemPalette.h"
 #include "framework/resources/XColorsInitter.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstring>
 

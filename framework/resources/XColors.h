@@ -8,7 +8,7 @@
 // colours (a palette reloaded after the colour multipliers changed).
 #pragma once
 #include "framework/graphics/XColorQuad.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // Fillers of colour tables: one lives for one XColors construction and writes the table.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "framework/resources/XElfFetcher.h"
 
 #include "framework/display/XShellServices.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 XElfFetcher* NewElfFetcher(const XString& path) {
   auto* fetcher = new XElfFetcher(path);

@@ -1,7 +1,7 @@
 #include "framework/resources/XFileResourceFetcher.h"
 
 #include "framework/resources/XResourceFile.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <limits>
 #include <string>

@@ -6,7 +6,7 @@
 // swapped and left alone, and a swapped block gets its flag set in the copy.
 #pragma once
 #include "framework/resources/XPcxRle.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #pragma once
 #include "framework/resources/XGcdFormat.h"
 #include "framework/resources/XPcxResource.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XGcdPcxData : public XPcxBits {
  public:

@@ -4,7 +4,7 @@
 #pragma once
 #include "framework/core/XLockable.h"
 #include "framework/graphics/XColorQuad.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 #include "framework/resources/XColors.h"
 #include "framework/resources/XGcdImageResource.h"
 #include "framework/resources/XPcxResource.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace {
 

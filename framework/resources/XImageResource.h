@@ -8,7 +8,7 @@
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceCreatorRegistry.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 

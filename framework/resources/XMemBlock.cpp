@@ -1,7 +1,7 @@
 #include "framework/resources/XMemBlock.h"
 
 #include "framework/core/XPurgeable.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // handle through which it is shared.
 #pragma once
 #include "framework/core/XLockable.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 // A block of bytes shared by the handles that point to it: the last handle frees it, and its
 // data when the block owns them. A size of 0 (or less) gives a block without data.

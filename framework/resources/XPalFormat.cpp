@@ -3,7 +3,7 @@
 #include "framework/core/XExceptions.h"
 #include "framework/core/XNumberText.h"
 #include "framework/core/XPrefs.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cfloat>
 #include <cmath>

@@ -10,7 +10,7 @@
 #pragma once
 #include "framework/core/XString.h"
 #include "framework/graphics/XColorQuad.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <functional>

@@ -3,7 +3,7 @@
 // that the reader expects (8 bits, one plane, even bytes per line, the 0x0C palette marker).
 #pragma once
 #include "framework/resources/XPcxRle.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <vector>

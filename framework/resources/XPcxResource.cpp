@@ -1,7 +1,7 @@
 #include "framework/resources/XPcxResource.h"
 
 #include "framework/resources/XPcxFormat.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 

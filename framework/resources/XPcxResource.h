@@ -4,7 +4,7 @@
 #include "framework/resources/XColors.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XPcxRle.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 #include <memory>

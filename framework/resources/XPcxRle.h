@@ -5,7 +5,7 @@
 // Every reader here is bounded by the data and by the row: a run never writes past its line or
 // past the destination, and bits that end early leave the rest of the picture untouched.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>

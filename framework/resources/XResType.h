@@ -1,7 +1,7 @@
 // Resource type codes: four characters, the first in the most significant byte, so that the
 // multi-character literal 'PCX ' is the type value 0x50435820.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "framework/core/XLockable.h"
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceRef.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 class XResource : public XLockable {
  public:

@@ -12,7 +12,7 @@
 #pragma once
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceManager.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <functional>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "framework/core/XReferenceCounted.h"
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceRef.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <compare>
 #include <cstddef>

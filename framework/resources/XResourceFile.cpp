@@ -1,8 +1,8 @@
 #include "framework/resources/XResourceFile.h"
 
 #include "framework/core/XPath.h"
-#include "platform/Exceptions.h"
-#include "platform/Machine.h"
+#include "platform/base/Exceptions.h"
+#include "platform/machine/Machine.h"
 
 #include <cctype>
 #include <limits>

@@ -5,7 +5,7 @@
 #pragma once
 #include "framework/core/XFile.h"
 #include "framework/core/XString.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstdint>
 

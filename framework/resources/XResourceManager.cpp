@@ -1,7 +1,7 @@
 #include "framework/resources/XResourceManager.h"
 
-#include "platform/Exceptions.h"
-#include "platform/MessageBox.h"
+#include "platform/base/Exceptions.h"
+#include "platform/windows/MessageBox.h"
 
 #include <algorithm>
 #include <string>

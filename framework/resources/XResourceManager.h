@@ -7,7 +7,7 @@
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceFetcher.h"
 #include "framework/resources/XResourceRef.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <functional>
 

@@ -9,7 +9,7 @@
 #pragma once
 #include "framework/resources/XMemBlock.h"
 #include "framework/core/XPurgeable.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "framework/resources/XResourceSet.h"
 
 #include "framework/resources/XResourceManager.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <cstring>

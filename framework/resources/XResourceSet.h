@@ -8,7 +8,7 @@
 #include "framework/resources/XResourceFetcher.h"
 #include "framework/resources/XResourceRef.h"
 #include "framework/resources/XResourceSetFormat.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "framework/resources/XResourceSetFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // member its id, size and offset from the start of the set (longs in the archive's byte order),
 // then the members' data.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,6 +1,6 @@
 // The hot paths of the drawing layer: DIBs to the screen, blits and text.
-#include "platform/Screen.h"
-#include "platform/Text.h"
+#include "platform/gdi/Screen.h"
+#include "platform/gdi/Text.h"
 
 #include <benchmark/benchmark.h>
 

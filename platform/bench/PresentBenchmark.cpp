@@ -1,8 +1,8 @@
 // The display's share of a present: the 8-bit screen through the palette into 32-bit pixels,
 // the whole frame against the rectangle a frame of moving sprites changes, as it is and
 // scaled to twice the size.
-#include "platform/FrameConvert.h"
-#include "platform/Screen.h"
+#include "platform/backend/FrameConvert.h"
+#include "platform/gdi/Screen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // entries, turned by palette animation on a window timer. The demo program shows it on the
 // SDL backend; the end-to-end test runs it headless.
 #pragma once
-#include "platform/Input.h"
-#include "platform/Palette.h"
-#include "platform/Pen.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
-#include "platform/WindowDC.h"
+#include "platform/windows/Input.h"
+#include "platform/gdi/Palette.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/Text.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowDC.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,9 +1,9 @@
 // The platform layer on its own: a window with a palette-animated picture, a message box when
 // asked. Run it on the SDL backend (the default) to see the layer work on a real display:
 //   platform_demo [--turns N] [--messagebox]
-#include "platform/Backend.h"
-#include "platform/MessageBox.h"
-#include "platform/Screen.h"
+#include "platform/backend/Backend.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/gdi/Screen.h"
 #include "platform/demo/PaletteDemo.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The drive table reader on arbitrary bytes: what it keeps writes back and reads the same.
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Any bytes as a headless script: parsed or refused with a ScriptError, never more.
-#include "platform/HeadlessScript.h"
+#include "platform/backend/headless/HeadlessScript.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The ini reader on arbitrary bytes: every lookup and edit stays in bounds, an unchanged file
 // writes back as it was read (line ends aside), and an edit reads back.
-#include "platform/Profile.h"
+#include "platform/machine/Profile.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 // The registry file reader on arbitrary bytes: it accepts or refuses with a reason, and what it
 // accepts writes back to text that reads to the same registry.
-#include "platform/Registry.h"
+#include "platform/machine/Registry.h"
 
 #include <cstdlib>
 #include <string>

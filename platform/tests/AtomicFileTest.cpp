@@ -1,8 +1,8 @@
-#include "platform/AtomicFile.h"
+#include "platform/base/AtomicFile.h"
 
-#include "platform/Registry.h"
-#include "platform/TestMachine.h"
-#include "platform/WinError.h"
+#include "platform/machine/Registry.h"
+#include "platform/machine/TestMachine.h"
+#include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>
 

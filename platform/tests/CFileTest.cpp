@@ -1,8 +1,8 @@
-#include "platform/CFile.h"
+#include "platform/machine/CFile.h"
 
-#include "platform/FileSystem.h"
-#include "platform/TestMachine.h"
-#include "platform/WinError.h"
+#include "platform/machine/FileSystem.h"
+#include "platform/machine/TestMachine.h"
+#include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>
 

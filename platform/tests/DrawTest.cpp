@@ -1,5 +1,5 @@
-#include "platform/DeviceContext.h"
-#include "platform/Screen.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Screen.h"
 #include "platform/tests/FakeBackend.h"
 
 #include <gtest/gtest.h>

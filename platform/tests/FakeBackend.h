@@ -1,7 +1,7 @@
 // A backend that only records what was presented, for the drawing tests.
 #pragma once
-#include "platform/Backend.h"
-#include "platform/Screen.h"
+#include "platform/backend/Backend.h"
+#include "platform/gdi/Screen.h"
 
 #include <vector>
 

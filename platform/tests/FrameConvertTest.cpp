@@ -1,6 +1,6 @@
 // The display's conversion of the 8-bit screen: only the changed area is made again, as it is
 // or scaled onto a letterboxed frame.
-#include "platform/FrameConvert.h"
+#include "platform/backend/FrameConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Exceptions.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/RectList.h"
+#include "platform/base/Exceptions.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/gdi/RectList.h"
 #include "platform/tests/HeadlessFixture.h"
 #include "platform/tests/PngRead.h"
 

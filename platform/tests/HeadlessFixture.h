@@ -1,11 +1,11 @@
 // A fresh headless backend (and so a fresh virtual clock) and an empty message queue for each
 // test.
 #pragma once
-#include "platform/HeadlessBackend.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/MessageQueue.h"
-#include "platform/Window.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/windows/Input.h"
+#include "platform/gdi/Screen.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

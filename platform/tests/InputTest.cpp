@@ -1,5 +1,5 @@
-#include "platform/Cursor.h"
-#include "platform/Input.h"
+#include "platform/windows/Cursor.h"
+#include "platform/windows/Input.h"
 #include "platform/tests/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/Input.h"
-#include "platform/MessageQueue.h"
-#include "platform/Window.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
 #include "platform/tests/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +205,7 @@ TEST_F(MessageQueueTest, AHeadlessRunWithNothingLeftAsksTheMainWindowToClose) {
 
 }  // namespace
 
-#include "platform/MessageLoop.h"
+#include "platform/windows/MessageLoop.h"
 
 namespace {
 

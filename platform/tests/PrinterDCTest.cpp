@@ -1,5 +1,5 @@
 // The in-memory printer page: a raster printer's answers and a page that shows what was drawn.
-#include "platform/PrinterDC.h"
+#include "platform/gdi/PrinterDC.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/Profile.h"
+#include "platform/machine/Profile.h"
 
-#include "platform/TestMachine.h"
-#include "platform/WinError.h"
+#include "platform/machine/TestMachine.h"
+#include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>
 

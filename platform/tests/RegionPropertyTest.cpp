@@ -1,5 +1,5 @@
 // Region operations checked pixel by pixel against a plain bitmap model on random shapes.
-#include "platform/Region.h"
+#include "platform/gdi/Region.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/Registry.h"
+#include "platform/machine/Registry.h"
 
-#include "platform/TestMachine.h"
-#include "platform/WinError.h"
+#include "platform/machine/TestMachine.h"
+#include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // What the screen hands its backend: the rectangle drawing changed, palette changes, and
 // frames paced to a display's refresh (a frame that comes too soon waits for its slot and is
 // never lost).
-#include "platform/DeviceContext.h"
-#include "platform/FramePacer.h"
-#include "platform/MessageQueue.h"
-#include "platform/Screen.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/backend/FramePacer.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/gdi/Screen.h"
 #include "platform/tests/FakeBackend.h"
 #include "platform/tests/HeadlessFixture.h"
 

@@ -1,6 +1,6 @@
-#include "platform/HeadlessScript.h"
-#include "platform/MessageBox.h"
-#include "platform/Trace.h"
+#include "platform/backend/headless/HeadlessScript.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/base/Trace.h"
 #include "platform/tests/HeadlessFixture.h"
 #include "platform/tests/PngRead.h"
 

@@ -1,6 +1,6 @@
-#include "platform/SystemInfo.h"
+#include "platform/machine/SystemInfo.h"
 
-#include "platform/WinError.h"
+#include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>
 

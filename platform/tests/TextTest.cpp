@@ -1,5 +1,5 @@
-#include "platform/FontFace.h"
-#include "platform/Text.h"
+#include "platform/gdi/FontFace.h"
+#include "platform/gdi/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/WinG.h"
-#include "platform/Screen.h"
+#include "platform/gdi/WinG.h"
+#include "platform/gdi/Screen.h"
 #include "platform/tests/FakeBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/Screen.h"
-#include "platform/Window.h"
-#include "platform/WindowDC.h"
+#include "platform/gdi/Screen.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowDC.h"
 #include "platform/tests/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/animc/AnimC.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tools/common/ToolFiles.h"
 
 #include <cerrno>

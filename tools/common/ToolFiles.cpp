@@ -1,6 +1,6 @@
 #include "tools/common/ToolFiles.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cerrno>
 #include <cstdio>

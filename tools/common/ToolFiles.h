@@ -1,7 +1,7 @@
 // What every content tool does with its input and output files: read a whole file, write one
 // so that a failed run never leaves a partial file, and report failures on one line.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <iosfwd>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "tools/elfpack/ElfPack.h"
 
 #include "framework/resources/ElfFormat.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tools/common/ToolFiles.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "framework/resources/XPcxFormat.h"
 #include "framework/resources/XResType.h"
 #include "framework/resources/XResourceSetFormat.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/imgtool/PngFile.h"
 

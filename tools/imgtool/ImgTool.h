@@ -3,7 +3,7 @@
 // framework's own readers and writers.
 #pragma once
 #include "framework/resources/XPcxFormat.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <functional>
 #include <iosfwd>

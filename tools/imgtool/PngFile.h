@@ -1,7 +1,7 @@
 // PNG files for the picture tool, through the distribution's libpng.
 #pragma once
 #include "framework/resources/XPcxFormat.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-// The resource script reader of nebrix_rc (format in platform/ExeResources.h), on the script's
+// The resource script reader of nebrix_rc (format in platform/machine/ExeResources.h), on the script's
 // text, with the files it names read through a callback.
 #pragma once
 #include <functional>

@@ -2,7 +2,7 @@
 // the file exception a call throws.
 #pragma once
 #include "framework/core/XMessageBox.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <functional>
 #include <vector>

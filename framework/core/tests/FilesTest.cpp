@@ -1,10 +1,10 @@
 #include "framework/core/XFile.h"
 #include "framework/core/XMessageBox.h"
 #include "framework/core/XPath.h"
-#include "platform/CFile.h"
-#include "platform/FileSystem.h"
-#include "platform/Machine.h"
-#include "platform/TestMachine.h"
+#include "platform/machine/CFile.h"
+#include "platform/machine/FileSystem.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/TestMachine.h"
 
 #include "FileTestHelpers.h"
 

@@ -4,8 +4,8 @@
 #include "framework/core/XReferenceCounted.h"
 #include "framework/core/XSmallObjectPool.h"
 #include "framework/core/ZPointer.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "framework/core/XMessageBox.h"
 #include "framework/core/XPath.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include "FileTestHelpers.h"
 

@@ -1,10 +1,10 @@
 // The settings store on a real (temporary) machine: its registry and its profile files.
 #include "framework/core/XPrefs.h"
 #include "framework/core/XString.h"
-#include "platform/Profile.h"
-#include "platform/Registry.h"
-#include "platform/TestMachine.h"
-#include "platform/WinError.h"
+#include "platform/machine/Profile.h"
+#include "platform/machine/Registry.h"
+#include "platform/machine/TestMachine.h"
+#include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>
 

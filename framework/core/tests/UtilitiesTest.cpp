@@ -3,7 +3,7 @@
 #include "framework/core/XNumberText.h"
 #include "framework/core/XRandom.h"
 #include "framework/core/XString.h"
-#include "platform/ExeResources.h"
+#include "platform/machine/ExeResources.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "framework/display/XAnimationTracker.h"
 #include "framework/display/XTrackedSprite.h"
 #include "framework/graphics/XCursorSaver.h"
-#include "platform/Clock.h"
-#include "platform/Cursor.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/windows/Cursor.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <map>

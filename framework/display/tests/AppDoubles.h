@@ -2,7 +2,7 @@
 #pragma once
 #include "framework/display/XApplication.h"
 #include "framework/resources/XResourceManager.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <functional>
 #include <map>

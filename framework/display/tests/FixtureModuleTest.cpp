@@ -11,14 +11,14 @@
 #include "framework/display/XPostedCallback.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XPixelMap.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageQueue.h"
-#include "platform/Palette.h"
-#include "platform/Screen.h"
-#include "platform/TestMachine.h"
-#include "platform/Trace.h"
-#include "platform/WindowDC.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/gdi/Palette.h"
+#include "platform/gdi/Screen.h"
+#include "platform/machine/TestMachine.h"
+#include "platform/base/Trace.h"
+#include "platform/windows/WindowDC.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

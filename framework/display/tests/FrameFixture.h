@@ -7,9 +7,9 @@
 #include "framework/display/XWindow.h"
 #include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XPixelMap.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Input.h"
-#include "platform/MessageQueue.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "framework/display/XMessageLoop.h"
 #include "framework/display/XPostedCallback.h"
 #include "framework/display/XTimer.h"
-#include "platform/Clock.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageQueue.h"
-#include "platform/Trace.h"
-#include "platform/VirtualKeys.h"
+#include "platform/base/Clock.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/base/Trace.h"
+#include "platform/windows/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "framework/display/XTimerMgr.h"
 #include "framework/graphics/CDibG.h"
 #include "framework/resources/XColors.h"
-#include "platform/Bitmap.h"
-#include "platform/Exceptions.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "FrameFixture.h"
 #include "ShellDouble.h"
 #include "framework/graphics/XPortDrawer.h"
-#include "platform/Screen.h"
-#include "platform/WindowDC.h"
+#include "platform/gdi/Screen.h"
+#include "platform/windows/WindowDC.h"
 
 namespace {
 

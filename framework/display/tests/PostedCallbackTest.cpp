@@ -2,7 +2,7 @@
 #include "framework/display/XPostedCallback.h"
 #include "framework/display/XShellServices.h"
 #include "framework/display/tests/ShellDouble.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

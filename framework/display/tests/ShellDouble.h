@@ -1,7 +1,7 @@
 // A recording stand-in for the application shell's services.
 #pragma once
 #include "framework/display/XShellServices.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <functional>
 #include <string>

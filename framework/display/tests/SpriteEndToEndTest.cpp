@@ -14,7 +14,7 @@
 #include "framework/display/XSpriteAnimation.h"
 #include "framework/display/tests/SpriteFixture.h"
 #include "framework/resources/XImageResource.h"
-#include "platform/HeadlessScript.h"
+#include "platform/backend/headless/HeadlessScript.h"
 #include "platform/tests/HeadlessFixture.h"
 #include "platform/tests/PngRead.h"
 

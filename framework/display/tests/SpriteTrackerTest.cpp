@@ -12,8 +12,8 @@
 #include "framework/display/XSpriteAnimation.h"
 #include "framework/display/tests/SpriteFixture.h"
 #include "framework/graphics/XCursorSaver.h"
-#include "platform/Clock.h"
-#include "platform/Cursor.h"
+#include "platform/base/Clock.h"
+#include "platform/windows/Cursor.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "framework/display/XTimer.h"
 #include "framework/display/XTimerMgr.h"
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 

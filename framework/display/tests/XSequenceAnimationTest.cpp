@@ -8,8 +8,8 @@
 #include "framework/display/XSequence.h"
 #include "framework/display/XSpriteAnimation.h"
 #include "framework/display/tests/SpriteFixture.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

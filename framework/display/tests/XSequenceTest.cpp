@@ -1,8 +1,8 @@
 #include "framework/display/XSequence.h"
 
 #include "framework/resources/XResourceManager.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

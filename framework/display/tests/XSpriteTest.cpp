@@ -1,7 +1,7 @@
 #include "framework/display/XSprite.h"
 
 #include "framework/display/tests/SpriteFixture.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

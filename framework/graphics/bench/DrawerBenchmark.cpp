@@ -6,7 +6,7 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XWinG.h"
-#include "platform/DeviceContext.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "framework/graphics/XCursorSaver.h"
 
-#include "platform/HeadlessBackend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XWinG.h"
 #include "framework/graphics/tests/DistinctPalette.h"
-#include "platform/DeviceContext.h"
-#include "platform/PrinterDC.h"
-#include "platform/Screen.h"
-#include "platform/Surface.h"
-#include "platform/WinG.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PrinterDC.h"
+#include "platform/gdi/Screen.h"
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/WinG.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XWinG.h"
 #include "framework/graphics/tests/DistinctPalette.h"
-#include "platform/DeviceContext.h"
-#include "platform/Screen.h"
-#include "platform/Surface.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Screen.h"
+#include "platform/gdi/Surface.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/tests/ScreenScope.h"
 
-#include "platform/ExeResources.h"
-#include "platform/Exceptions.h"
+#include "platform/machine/ExeResources.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

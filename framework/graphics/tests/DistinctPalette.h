@@ -6,7 +6,7 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XWinG.h"
 #include "framework/graphics/tests/ScreenScope.h"
-#include "platform/DeviceContext.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XPortDrawer.h"
 #include "framework/graphics/tests/DistinctPalette.h"
-#include "platform/DeviceContext.h"
-#include "platform/Surface.h"
-#include "platform/Text.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
 
 #include <gtest/gtest.h>
 

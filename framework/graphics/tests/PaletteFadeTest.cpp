@@ -2,8 +2,8 @@
 #include "framework/graphics/CPalAnim.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/tests/ScreenScope.h"
-#include "platform/Clock.h"
-#include "platform/Screen.h"
+#include "platform/base/Clock.h"
+#include "platform/gdi/Screen.h"
 
 #include <gtest/gtest.h>
 

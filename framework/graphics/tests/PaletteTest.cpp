@@ -1,9 +1,9 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/tests/ScreenScope.h"
 
-#include "platform/DeviceContext.h"
-#include "platform/Exceptions.h"
-#include "platform/TestMachine.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/base/Exceptions.h"
+#include "platform/machine/TestMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Gives a test a fresh screen: static colours, free entries, and the display kind it asks for
 // (a 256-colour palette display or a true-colour one); the screen is reset again afterwards.
 #pragma once
-#include "platform/Screen.h"
+#include "platform/gdi/Screen.h"
 
 class ScreenScope {
  public:

@@ -3,7 +3,7 @@
 #include "framework/graphics/TileBitmap.h"
 #include "framework/graphics/tests/ScreenScope.h"
 
-#include "platform/DeviceContext.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/tests/ScreenScope.h"
 
-#include "platform/DeviceContext.h"
-#include "platform/WinG.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/WinG.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "framework/graphics/RefreshWindowTree.h"
 
-#include "platform/HeadlessBackend.h"
-#include "platform/Input.h"
-#include "platform/MessageQueue.h"
-#include "platform/Window.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "framework/resources/XResourceManager.h"
 #include "framework/graphics/tests/DistinctPalette.h"
 #include "framework/resources/tests/MemoryFetcher.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // path when the same entry is asked for again.
 #include "framework/resources/ElfFormat.h"
 #include "framework/resources/XElfFetcher.h"
-#include "platform/TestMachine.h"
+#include "platform/machine/TestMachine.h"
 
 #include <benchmark/benchmark.h>
 

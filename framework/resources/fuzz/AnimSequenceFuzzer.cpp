@@ -1,7 +1,7 @@
 // libFuzzer target: the 'ANIM' sequence reader in both byte orders, and every entry it answers.
 #include "framework/resources/XAnimFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // every entry it accepted. Seed it with built archives: elf_archive_fuzzer build/cd/Data
 #include "framework/resources/ElfFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "framework/resources/XElfFetcher.h"
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
-#include "platform/Exceptions.h"
-#include "platform/TestMachine.h"
+#include "platform/base/Exceptions.h"
+#include "platform/machine/TestMachine.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // libFuzzer target: the GCD reader (both byte orders) and decoder on arbitrary bytes.
 #include "framework/resources/XGcdFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstdint>
 #include <vector>

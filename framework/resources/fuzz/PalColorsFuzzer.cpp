@@ -2,7 +2,7 @@
 #include "framework/resources/XColors.h"
 #include "framework/resources/XPalFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstdint>
 

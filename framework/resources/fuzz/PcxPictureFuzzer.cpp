@@ -1,7 +1,7 @@
 // libFuzzer target: the PCX reader and decoder on arbitrary bytes.
 #include "framework/resources/XPcxFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstdint>
 #include <vector>

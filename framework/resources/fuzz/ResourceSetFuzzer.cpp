@@ -2,7 +2,7 @@
 #include "framework/resources/XGcdFormat.h"
 #include "framework/resources/XResourceSetFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstdint>
 #include <vector>

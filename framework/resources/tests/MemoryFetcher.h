@@ -2,7 +2,7 @@
 // references. It counts how often each resource's bytes are read.
 #pragma once
 #include "framework/resources/XResourceFetcher.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstring>
 #include <map>

@@ -2,9 +2,9 @@
 #include "framework/resources/XColorsInitter.h"
 #include "framework/resources/XPalFormat.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Palette.h"
-#include "platform/Screen.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/Palette.h"
+#include "platform/gdi/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "framework/resources/XPalFormat.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/MemoryFetcher.h"
-#include "platform/Exceptions.h"
-#include "platform/TestMachine.h"
+#include "platform/base/Exceptions.h"
+#include "platform/machine/TestMachine.h"
 #include "framework/core/XPrefs.h"
 #include "framework/core/XString.h"
 

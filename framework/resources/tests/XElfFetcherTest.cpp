@@ -6,7 +6,7 @@
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/TestFolder.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "framework/resources/XPalFormat.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "framework/resources/XResource.h"
 #include "framework/resources/tests/MemoryFetcher.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ExeResources.h"
+#include "platform/machine/ExeResources.h"
 
 #include <gtest/gtest.h>
 

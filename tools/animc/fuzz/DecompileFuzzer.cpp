@@ -3,7 +3,7 @@
 #include "tools/animc/AnimC.h"
 
 #include "framework/resources/XAnimFormat.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 #include <cstdint>
 #include <cstdlib>

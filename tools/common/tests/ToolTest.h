@@ -2,7 +2,7 @@
 // it), files written into and read from it, and runs of the tool in-process with their output
 // and errors kept.
 #pragma once
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <gtest/gtest.h>
 

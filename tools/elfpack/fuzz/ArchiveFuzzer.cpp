@@ -2,7 +2,7 @@
 // tool reads its file: the directory, its listing and every entry's bytes.
 #include "tools/elfpack/ElfPack.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tools/common/ToolFiles.h"
 
 #include <cstdint>

@@ -1,0 +1,209 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/PngWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(std::uint64_t startMs) : clock_(startMs) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+bool HeadlessBackend::OpenDisplay(int width, int height, bool, const std::string& title) {
+  if (width <= 0 || height <= 0) return false;
+  open_ = true;
+  title_ = title;
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void HeadlessBackend::CloseDisplay() { open_ = false; }
+
+void HeadlessBackend::Present(const BYTE* pixels, int pitch, int width, int height,
+                              const Palette256& palette) {
+  if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
+  width_ = width;
+  height_ = height;
+  frame_.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&frame_[static_cast<size_t>(y) * width], pixels + static_cast<size_t>(y) * pitch, width);
+  }
+  palette_ = palette;
+  ++presents_;
+}
+
+BYTE HeadlessBackend::PixelIndex(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || frame_.empty()) return 0;
+  return frame_[static_cast<size_t>(y) * width_ + x];
+}
+
+Rgb HeadlessBackend::PixelRgb(int x, int y) const { return palette_[PixelIndex(x, y)]; }
+
+void HeadlessBackend::SaveScreenshot(const std::string& path) const {
+  if (frame_.empty()) {
+    // Nothing was ever presented: the screen is black.
+    std::vector<BYTE> black(static_cast<size_t>(640) * 480, 0);
+    Palette256 pal{};
+    WritePalettedPng(path, black.data(), 640, 640, 480, pal);
+    return;
+  }
+  WritePalettedPng(path, frame_.data(), width_, width_, height_, palette_);
+}
+
+void HeadlessBackend::Inject(const BackendEvent& e) { InjectAt(clock_.NowMs(), e); }
+
+void HeadlessBackend::InjectAt(std::uint64_t timeMs, const BackendEvent& e) {
+  Entry en{timeMs, order_++, e, nullptr};
+  auto it = std::upper_bound(timeline_.begin(), timeline_.end(), en, [](const Entry& a, const Entry& b) {
+    return a.time != b.time ? a.time < b.time : a.order < b.order;
+  });
+  timeline_.insert(it, std::move(en));
+  quitSent_ = false;
+}
+
+void HeadlessBackend::ScheduleAt(std::uint64_t timeMs, std::function<void()> action) {
+  Entry en{timeMs, order_++, std::nullopt, std::move(action)};
+  auto it = std::upper_bound(timeline_.begin(), timeline_.end(), en, [](const Entry& a, const Entry& b) {
+    return a.time != b.time ? a.time < b.time : a.order < b.order;
+  });
+  timeline_.insert(it, std::move(en));
+  quitSent_ = false;
+}
+
+void HeadlessBackend::Release(bool waiting) {
+  // Events come out as soon as they are due. An action (a screenshot, an answer) waits until
+  // the events before it have been taken and the program has had time to answer them: it
+  // runs when the program waits, or once the clock has moved past its time.
+  while (!timeline_.empty() && timeline_.front().time <= clock_.NowMs()) {
+    Entry& front = timeline_.front();
+    if (front.event) {
+      front.event->time = static_cast<DWORD>(clock_.NowMs());
+      ready_.push_back(*front.event);
+      timeline_.erase(timeline_.begin());
+      continue;
+    }
+    if (!ready_.empty() || (!waiting && front.time >= clock_.NowMs())) return;
+    std::function<void()> action = std::move(front.action);
+    timeline_.erase(timeline_.begin());
+    if (action) action();
+  }
+}
+
+bool HeadlessBackend::PollEvent(BackendEvent& out) {
+  Release(false);
+  if (ready_.empty()) return false;
+  out = ready_.front();
+  ready_.pop_front();
+  switch (out.type) {
+    case BackendEvent::Type::MouseMove:
+    case BackendEvent::Type::MouseDown:
+    case BackendEvent::Type::MouseUp:
+    case BackendEvent::Type::Wheel: {
+      const POINT p = Confined(POINT{out.x, out.y});
+      out.x = p.x;
+      out.y = p.y;
+      mouse_ = p;
+      break;
+    }
+    default:
+      out.x = mouse_.x;
+      out.y = mouse_.y;
+      break;
+  }
+  return true;
+}
+
+void HeadlessBackend::WaitEvent(DWORD timeoutMs) {
+  Release(true);
+  if (!ready_.empty()) return;
+  const std::uint64_t now = clock_.NowMs();
+  std::uint64_t until = timeoutMs == 0xFFFFFFFFu ? UINT64_MAX : now + std::max<DWORD>(timeoutMs, 1);
+  if (!timeline_.empty()) until = std::min(until, std::max(timeline_.front().time, now + 1));
+  if (until == UINT64_MAX) {
+    // Nothing will ever happen: end the run.
+    if (quitWhenIdle_ && !quitSent_) {
+      quitSent_ = true;
+      BackendEvent q;
+      q.type = BackendEvent::Type::Quit;
+      q.time = static_cast<DWORD>(now);
+      ready_.push_back(q);
+    } else {
+      clock_.Advance(1);
+    }
+    return;
+  }
+  clock_.AdvanceTo(until);
+  Release(true);
+}
+
+void HeadlessBackend::SetCursorImage(const CursorImage* image) {
+  if (image) {
+    cursor_ = *image;
+  } else {
+    cursor_.reset();
+  }
+}
+
+POINT HeadlessBackend::Confined(POINT p) const {
+  const int w = width_ > 0 ? width_ : 640;
+  const int h = height_ > 0 ? height_ : 480;
+  p.x = std::clamp<LONG>(p.x, 0, w - 1);
+  p.y = std::clamp<LONG>(p.y, 0, h - 1);
+  if (confine_) {
+    p.x = std::clamp<LONG>(p.x, confine_->left, std::max(confine_->left, confine_->right - 1));
+    p.y = std::clamp<LONG>(p.y, confine_->top, std::max(confine_->top, confine_->bottom - 1));
+  }
+  return p;
+}
+
+void HeadlessBackend::WarpMouse(int x, int y) {
+  BackendEvent e;
+  e.type = BackendEvent::Type::MouseMove;
+  e.x = x;
+  e.y = y;
+  mouse_ = Confined(POINT{x, y});
+  e.x = mouse_.x;
+  e.y = mouse_.y;
+  e.time = static_cast<DWORD>(clock_.NowMs());
+  ready_.push_back(e);
+}
+
+void HeadlessBackend::ConfineMouse(const RECT* rect) {
+  if (rect) {
+    confine_ = *rect;
+    mouse_ = Confined(mouse_);
+  } else {
+    confine_.reset();
+  }
+}
+
+bool HeadlessBackend::OpenAudio(int rate, int channels, AudioFill fill) {
+  if (rate <= 0 || channels <= 0 || !fill) return false;
+  std::lock_guard lock(audioMutex_);
+  audio_ = std::move(fill);
+  audioRate_ = rate;
+  audioChannels_ = channels;
+  return true;
+}
+
+void HeadlessBackend::CloseAudio() {
+  std::lock_guard lock(audioMutex_);
+  audio_ = nullptr;
+}
+
+std::vector<BYTE> HeadlessBackend::PullAudio(int bytes) {
+  std::vector<BYTE> out;
+  std::lock_guard lock(audioMutex_);
+  if (!audio_ || bytes <= 0) return out;
+  out.assign(static_cast<size_t>(bytes), 0);
+  audio_(out.data(), bytes);
+  return out;
+}
+
+HeadlessBackend* CurrentHeadless() { return dynamic_cast<HeadlessBackend*>(&CurrentBackend()); }
+
+}  // namespace platform

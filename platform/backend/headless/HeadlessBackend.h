@@ -1,0 +1,115 @@
+// The backend without a display: a virtual clock, a timeline of input events and actions (from
+// a script or a test), the last presented frame kept for screenshots, and an audio stream that
+// tests pull by hand.
+#pragma once
+#include "platform/backend/Backend.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(std::uint64_t startMs = 0);
+  ~HeadlessBackend() override;
+
+  const char* Name() const override { return "headless"; }
+
+  bool OpenDisplay(int width, int height, bool fullscreen, const std::string& title) override;
+  void CloseDisplay() override;
+  void SetTitle(const std::string& title) override { title_ = title; }
+  void Present(const BYTE* pixels, int pitch, int width, int height, const Palette256& palette) override;
+
+  bool PollEvent(BackendEvent& out) override;
+  // Advances the virtual clock to the next timeline entry or by `timeoutMs`, whichever comes
+  // first. With nothing left to happen and no timeout the program is told to quit, so a
+  // scripted run always ends.
+  void WaitEvent(DWORD timeoutMs) override;
+
+  void SetCursorImage(const CursorImage* image) override;
+  void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
+  void WarpMouse(int x, int y) override;
+  void ConfineMouse(const RECT* rect) override;
+  POINT MousePosition() const override { return mouse_; }
+
+  bool OpenAudio(int rate, int channels, AudioFill fill) override;
+  void CloseAudio() override;
+  void LockAudio() override { audioMutex_.lock(); }
+  void UnlockAudio() override { audioMutex_.unlock(); }
+
+  Clock& GetClock() override { return clock_; }
+  VirtualClock& Virtual() { return clock_; }
+
+  // The timeline. Entries due at the same time keep their order. An event is handed out by
+  // PollEvent; an action runs when the clock has reached its time and the program polls.
+  void Inject(const BackendEvent& e);  // now
+  void InjectAt(std::uint64_t timeMs, const BackendEvent& e);
+  void ScheduleAt(std::uint64_t timeMs, std::function<void()> action);
+  bool TimelineEmpty() const { return timeline_.empty() && ready_.empty(); }
+  // Stop telling the program to quit when nothing is left (tests that drive the loop).
+  void SetQuitWhenIdle(bool quit) { quitWhenIdle_ = quit; }
+
+  // The last presented frame.
+  bool HasFrame() const { return !frame_.empty(); }
+  int FrameWidth() const { return width_; }
+  int FrameHeight() const { return height_; }
+  const std::vector<BYTE>& Frame() const { return frame_; }  // tightly packed rows
+  const Palette256& FramePalette() const { return palette_; }
+  BYTE PixelIndex(int x, int y) const;
+  Rgb PixelRgb(int x, int y) const;
+  int PresentCount() const { return presents_; }
+  // Writes the last frame as a true-colour PNG through its palette; throws CFileException.
+  void SaveScreenshot(const std::string& path) const;
+
+  // Display and cursor state, for tests.
+  bool DisplayOpen() const { return open_; }
+  const std::string& Title() const { return title_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  const std::optional<CursorImage>& CursorShape() const { return cursor_; }
+  std::optional<RECT> Confinement() const { return confine_; }
+
+  // Pulls `bytes` of audio through the stream's fill callback (empty when none is open).
+  std::vector<BYTE> PullAudio(int bytes);
+
+ private:
+  struct Entry {
+    std::uint64_t time;
+    std::uint64_t order;
+    std::optional<BackendEvent> event;
+    std::function<void()> action;
+  };
+  void Release(bool waiting);  // moves due events to ready_, runs due actions
+  POINT Confined(POINT p) const;
+
+  VirtualClock clock_;
+  std::vector<Entry> timeline_;  // sorted by (time, order)
+  std::deque<BackendEvent> ready_;
+  std::uint64_t order_ = 0;
+  bool quitWhenIdle_ = true;
+  bool quitSent_ = false;
+
+  bool open_ = false;
+  std::string title_;
+  int width_ = 0, height_ = 0;
+  std::vector<BYTE> frame_;
+  Palette256 palette_{};
+  int presents_ = 0;
+
+  POINT mouse_{};
+  std::optional<RECT> confine_;
+  bool cursorVisible_ = true;
+  std::optional<CursorImage> cursor_;
+
+  std::mutex audioMutex_;
+  AudioFill audio_;
+  int audioRate_ = 0, audioChannels_ = 0;
+};
+
+// The headless backend in force, or null under another backend.
+HeadlessBackend* CurrentHeadless();
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// The input script of a headless run (NEBRIX_SCRIPT): timed mouse and key events, typed text,
+// answers to message boxes and dialogs, screenshots and quit. The format is in
+// docs/headless.md.
+#pragma once
+#include "platform/backend/Backend.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class HeadlessBackend;
+
+// A script that cannot be read; what() names the line and the fault.
+class ScriptError : public std::runtime_error {
+ public:
+  ScriptError(int line, const std::string& what);
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+struct ScriptStep {
+  enum class Kind { Event, Answer, Screenshot };
+  Kind kind = Kind::Event;
+  std::uint64_t at = 0;  // milliseconds after the script starts
+  BackendEvent event;    // Event
+  std::string text;      // Answer: the answer; Screenshot: the file
+  int line = 0;
+};
+
+class HeadlessScript {
+ public:
+  static HeadlessScript Parse(std::string_view text);  // throws ScriptError
+  static HeadlessScript Load(const std::string& path);  // throws ScriptError (line 0: the file)
+
+  const std::vector<ScriptStep>& Steps() const { return steps_; }
+  // Puts the steps on the backend's timeline, counted from its clock's present reading.
+  void Install(HeadlessBackend& backend) const;
+
+ private:
+  std::vector<ScriptStep> steps_;
+};
+
+// The key a script names ("A", "F1", "Enter", "VK_RETURN", "0x0D"); 0 when unknown.
+int ScriptKeyCode(std::string_view name);
+// The key and Shift that type `c` on a US keyboard; vk 0 when no key types it.
+struct TypedKey {
+  int vk = 0;
+  bool shift = false;
+};
+TypedKey KeyForChar(char c);
+
+// Answers the script gave for message boxes and dialogs, oldest first. An answer becomes
+// available when the script reaches its time.
+class ScriptAnswers {
+ public:
+  static void Push(const std::string& answer);
+  static std::optional<std::string> Take();
+  static bool Pending();
+  static void Clear();
+  // True when a headless run's script has nothing left that could still answer (its
+  // timeline is empty): a box that waits for an answer then takes its default.
+  static bool NoMoreComing();
+};
+
+}  // namespace platform

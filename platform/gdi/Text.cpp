@@ -1,0 +1,342 @@
+#include "platform/gdi/Text.h"
+
+#include "platform/gdi/FontFace.h"
+#include "platform/gdi/Painter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct Ch {
+  char32_t c;
+  bool underline;  // marked by a '&' prefix
+};
+using Line = std::vector<Ch>;
+
+FontFace* FaceOf(HDC dc) {
+  Font* f = dc ? dc->CurrentFont() : nullptr;
+  return f ? f->face.get() : nullptr;
+}
+
+// Advance of a character at pen offset x from the line start (tabs go to the next stop).
+int Advance(FontFace& face, char32_t c, int x, int tabStop, int extra) {
+  if (c == U'\t') return tabStop > 0 ? tabStop - (x % tabStop) : 0;
+  if (c == U'\r' || c == U'\n') return 0;
+  return face.GlyphFor(c).advance + extra;
+}
+
+int Width(FontFace& face, const Line& line, int tabStop, int extra) {
+  int x = 0;
+  for (const Ch& ch : line) x += Advance(face, ch.c, x, tabStop, extra);
+  return x;
+}
+
+// Draws a line with its left end at surface x and its baseline at surface y.
+void DrawLineAt(HDC dc, Painter& p, FontFace& face, const Line& line, int x, int baseline,
+                int tabStop, const LOGFONT& lf, const INT* dx = nullptr) {
+  const BYTE v = dc->ColorIndex(dc->textColor);
+  int pen = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const Ch& ch = line[i];
+    const int adv = dx ? dx[i] : Advance(face, ch.c, pen, tabStop, dc->textCharExtra);
+    if (ch.c != U'\t' && ch.c != U'\r' && ch.c != U'\n') {
+      const FontFace::Glyph& g = face.GlyphFor(ch.c);
+      const int gx = x + pen + g.left, gy = baseline - g.top;
+      for (int row = 0; row < g.height; ++row) {
+        const BYTE* bits = g.bits.data() + static_cast<std::size_t>(row * g.width);
+        for (int col = 0; col < g.width;) {  // runs of inked pixels
+          if (!bits[col]) { ++col; continue; }
+          const int start = col;
+          while (col < g.width && bits[col]) ++col;
+          p.Span(gy + row, gx + start, gx + col, v, R2_COPYPEN);
+        }
+      }
+    }
+    if (ch.underline || lf.lfUnderline) {
+      for (int t = 0; t < face.UnderlineThickness(); ++t)
+        p.Span(baseline + face.UnderlinePos() + t, x + pen, x + pen + adv, v, R2_COPYPEN);
+    }
+    if (lf.lfStrikeOut) {
+      const int sy = baseline - std::max(1, face.Ascent() / 3);
+      for (int t = 0; t < face.UnderlineThickness(); ++t)
+        p.Span(sy + t, x + pen, x + pen + adv, v, R2_COPYPEN);
+    }
+    pen += adv;
+  }
+}
+
+Line Plain(const std::u32string& s) {
+  Line l;
+  l.reserve(s.size());
+  for (char32_t c : s) l.push_back(Ch{c, false});
+  return l;
+}
+
+}  // namespace
+
+BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* out) {
+  if (!dc || !out) return FALSE;
+  *out = SIZE{};
+  FontFace* face = FaceOf(dc);
+  if (!face) return FALSE;
+  const Line line = Plain(DecodeText(text, length));
+  out->cx = Width(*face, line, 0, dc->textCharExtra);
+  out->cy = face->Height();
+  return TRUE;
+}
+
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* out) {
+  if (!dc || !out) return FALSE;
+  *out = TEXTMETRIC{};
+  FontFace* face = FaceOf(dc);
+  if (!face) return FALSE;
+  const LOGFONT& lf = dc->CurrentFont()->logfont;
+  out->tmHeight = face->Height();
+  out->tmAscent = face->Ascent();
+  out->tmDescent = face->Descent();
+  out->tmInternalLeading = face->InternalLeading();
+  out->tmExternalLeading = 0;
+  out->tmAveCharWidth = face->AveCharWidth();
+  out->tmMaxCharWidth = face->MaxCharWidth();
+  out->tmWeight = face->Bold() ? FW_BOLD : FW_NORMAL;
+  out->tmItalic = lf.lfItalic ? 1 : 0;
+  out->tmUnderlined = lf.lfUnderline ? 1 : 0;
+  out->tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+  out->tmCharSet = lf.lfCharSet;
+  return TRUE;
+}
+
+int SetTextCharacterExtra(HDC dc, int extra) {
+  if (!dc) return 0x80000000;
+  const int old = dc->textCharExtra;
+  dc->textCharExtra = extra;
+  return old;
+}
+
+int GetTextFace(HDC dc, int size, char* out) {
+  if (!dc || !dc->CurrentFont()) return 0;
+  const char* name = dc->CurrentFont()->logfont.lfFaceName;
+  const int n = static_cast<int>(strnlen(name, LF_FACESIZE));
+  if (!out) return n + 1;
+  if (size <= 0) return 0;
+  const int k = std::min(n, size - 1);
+  std::memcpy(out, name, static_cast<std::size_t>(k));
+  out[k] = 0;
+  return k;
+}
+
+namespace {
+
+BOOL TextLine(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, int length,
+              const INT* dx) {
+  if (!dc || !text) return FALSE;
+  FontFace* face = FaceOf(dc);
+  if (!face) return FALSE;
+  const LOGFONT& lf = dc->CurrentFont()->logfont;
+  const Line line = Plain(DecodeText(text, length));
+  int w = 0;
+  if (dx) {
+    for (std::size_t i = 0; i < line.size(); ++i) w += dx[i];
+  } else {
+    w = Width(*face, line, 0, dc->textCharExtra);
+  }
+  const bool updateCp = (dc->textAlign & TA_UPDATECP) != 0;
+  if (updateCp) {
+    x = dc->position.x;
+    y = dc->position.y;
+  }
+  int left = x;
+  switch (dc->textAlign & TA_CENTER) {
+    case TA_CENTER: left = x - w / 2; break;
+    case TA_RIGHT: left = x - w; break;
+    default: break;
+  }
+  int top = y;
+  switch (dc->textAlign & TA_BASELINE) {
+    case TA_BASELINE: top = y - face->Ascent(); break;
+    case TA_BOTTOM: top = y - face->Height(); break;
+    default: break;
+  }
+  if (updateCp && (dc->textAlign & TA_CENTER) != TA_CENTER)
+    dc->position.x = (dc->textAlign & TA_CENTER) == TA_RIGHT ? left : left + w;
+  const bool clip = rect && (options & ETO_CLIPPED);
+  int saved = 0;
+  if (clip) {
+    saved = SaveDC(dc);
+    IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+  }
+  {
+    Painter p(*dc);
+    if (p.Ok()) {
+      const BYTE bk = dc->ColorIndex(dc->bkColor);
+      if (rect && (options & ETO_OPAQUE))
+        p.Rect(RECT{dc->SX(rect->left), dc->SY(rect->top), dc->SX(rect->right), dc->SY(rect->bottom)},
+               bk, R2_COPYPEN);
+      const int sx = dc->SX(left), sy = dc->SY(top);
+      if (dc->bkMode == OPAQUE) p.Rect(RECT{sx, sy, sx + w, sy + face->Height()}, bk, R2_COPYPEN);
+      DrawLineAt(dc, p, *face, line, sx, sy + face->Ascent(), 0, lf, dx);
+    }
+  }
+  if (clip) RestoreDC(dc, saved);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
+  return TextLine(dc, x, y, 0, nullptr, text, length, nullptr);
+}
+
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text,
+                UINT length, const INT* dx) {
+  if (!dc) return FALSE;
+  if (!text || length == 0) {  // only the background
+    if (rect && (options & ETO_OPAQUE)) {
+      Painter p(*dc);
+      if (p.Ok())
+        p.Rect(RECT{dc->SX(rect->left), dc->SY(rect->top), dc->SX(rect->right), dc->SY(rect->bottom)},
+               dc->ColorIndex(dc->bkColor), R2_COPYPEN);
+    }
+    return TRUE;
+  }
+  // With advances given, they are per decoded character: only as many as the bytes.
+  const std::u32string decoded = DecodeText(text, static_cast<int>(length));
+  if (dx && decoded.size() != length) dx = nullptr;
+  return TextLine(dc, x, y, options, rect, text, static_cast<int>(length), dx);
+}
+
+int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
+  if (!dc || !text || !rect) return 0;
+  FontFace* face = FaceOf(dc);
+  if (!face) return 0;
+  const LOGFONT& lf = dc->CurrentFont()->logfont;
+  const std::u32string s = DecodeText(text, length);
+  const int extra = dc->textCharExtra;
+  const int tabStop = (format & DT_EXPANDTABS)
+                          ? face->AveCharWidth() * ((format & DT_TABSTOP) ? std::max(1u, (format >> 8) & 0xFF) : 8)
+                          : 0;
+
+  // Prefixes: "&x" underlines x, "&&" is one '&'.
+  Line all;
+  all.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!(format & DT_NOPREFIX) && s[i] == U'&') {
+      if (i + 1 < s.size() && s[i + 1] == U'&') {
+        all.push_back(Ch{U'&', false});
+        ++i;
+      } else if (i + 1 < s.size()) {
+        all.push_back(Ch{s[i + 1], !(format & DT_HIDEPREFIX)});
+        ++i;
+      }
+      continue;
+    }
+    all.push_back(Ch{s[i], false});
+  }
+
+  // Paragraphs, then lines broken at spaces to fit the width.
+  std::vector<Line> paragraphs;
+  if (format & DT_SINGLELINE) {
+    Line one;
+    for (const Ch& ch : all)
+      if (ch.c != U'\r' && ch.c != U'\n') one.push_back(ch);
+    paragraphs.push_back(std::move(one));
+  } else {
+    Line cur;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const char32_t c = all[i].c;
+      if (c == U'\r' || c == U'\n') {
+        paragraphs.push_back(std::move(cur));
+        cur.clear();
+        if (c == U'\r' && i + 1 < all.size() && all[i + 1].c == U'\n') ++i;
+        continue;
+      }
+      cur.push_back(all[i]);
+    }
+    paragraphs.push_back(std::move(cur));
+  }
+  const int maxW = rect->right - rect->left;
+  std::vector<Line> lines;
+  for (Line& para : paragraphs) {
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) ||
+        Width(*face, para, tabStop, extra) <= maxW) {
+      lines.push_back(std::move(para));
+      continue;
+    }
+    std::size_t start = 0;
+    while (start < para.size()) {
+      // Take words while the line fits; a word wider than the line stands alone.
+      std::size_t end = start, lastFit = start;
+      while (end < para.size()) {
+        std::size_t wordEnd = end;
+        while (wordEnd < para.size() && para[wordEnd].c == U' ') ++wordEnd;
+        while (wordEnd < para.size() && para[wordEnd].c != U' ') ++wordEnd;
+        const Line trial(para.begin() + static_cast<std::ptrdiff_t>(start),
+                         para.begin() + static_cast<std::ptrdiff_t>(wordEnd));
+        if (Width(*face, trial, tabStop, extra) > maxW && lastFit > start) break;
+        lastFit = wordEnd;
+        end = wordEnd;
+        if (Width(*face, trial, tabStop, extra) > maxW) break;
+      }
+      lines.emplace_back(para.begin() + static_cast<std::ptrdiff_t>(start),
+                         para.begin() + static_cast<std::ptrdiff_t>(lastFit));
+      start = lastFit;
+      while (start < para.size() && para[start].c == U' ') ++start;  // spaces at a break vanish
+    }
+  }
+  // A single line too long for the box ends in "...".
+  if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
+    for (Line& l : lines) {
+      if (Width(*face, l, tabStop, extra) <= maxW) continue;
+      const Line dots = {Ch{U'.', false}, Ch{U'.', false}, Ch{U'.', false}};
+      const int dotsW = Width(*face, dots, tabStop, extra);
+      while (!l.empty() && Width(*face, l, tabStop, extra) + dotsW > maxW) l.pop_back();
+      l.insert(l.end(), dots.begin(), dots.end());
+    }
+  }
+  const int lineH = face->Height();
+  const int totalH = lineH * static_cast<int>(lines.size());
+
+  int maxLine = 0;
+  for (const Line& l : lines) maxLine = std::max(maxLine, Width(*face, l, tabStop, extra));
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + maxLine;
+    rect->bottom = rect->top + totalH;
+    return totalH;
+  }
+
+  int top = rect->top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineH) / 2;
+    else if (format & DT_BOTTOM) top = rect->bottom - lineH;
+  }
+  const bool clip = !(format & DT_NOCLIP);
+  int saved = 0;
+  if (clip) {
+    saved = SaveDC(dc);
+    IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+  }
+  {
+    Painter p(*dc);
+    if (p.Ok()) {
+      int y = top;
+      for (const Line& l : lines) {
+        const int w = Width(*face, l, tabStop, extra);
+        int x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (maxW - w) / 2;
+        else if (format & DT_RIGHT) x = rect->right - w;
+        const int sx = dc->SX(x), sy = dc->SY(y);
+        if (dc->bkMode == OPAQUE)
+          p.Rect(RECT{sx, sy, sx + w, sy + lineH}, dc->ColorIndex(dc->bkColor), R2_COPYPEN);
+        DrawLineAt(dc, p, *face, l, sx, sy + face->Ascent(), tabStop, lf);
+        y += lineH;
+      }
+    }
+  }
+  if (clip) RestoreDC(dc, saved);
+  return (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? top - rect->top + totalH
+                                                                          : totalH;
+}

@@ -1,0 +1,71 @@
+// Resources compiled into a program: its string table, bitmaps, icons, cursors, dialog
+// templates, menus and accelerator tables. Each program lists them in a resource script in its
+// own folder and the build turns the script into a table linked into the program:
+//
+//   # res.txt: one resource a line; files are relative to the script's folder
+//   STRING 1050 "This program needs a 256-colour display."
+//   BITMAP 100 art/splash.bmp
+//   CURSOR 5000 pointer.cur
+//   DIALOG IDD_LOGIN dialogs/login.dlg
+//
+//   nebrix_exe_resources(nebrix FILE res.txt)      # in the program's CMakeLists.txt
+//
+// Kinds: STRING, BITMAP, ICON, CURSOR, DIALOG, MENU, ACCELERATORS, RCDATA. A resource is named
+// by a number or by a name (letters, digits and '_', not starting with a digit). A string is
+// in double quotes with the escapes \" \\ \n \t \r and \xHH; its bytes are kept as written.
+// The contents of files are kept as they are; later parts of the layer read the formats.
+#pragma once
+#include "platform/base/WinTypes.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class ExeResType : int {
+  String = 1, Bitmap = 2, Icon = 3, Cursor = 4, Dialog = 5, Menu = 6, Accelerators = 7, RcData = 8,
+};
+
+struct ExeResource {
+  ExeResType type;
+  UINT id;              // 0 when named
+  const char* name;     // nullptr when numbered
+  const BYTE* data;
+  std::size_t size;
+};
+
+struct ExeResourceTable {
+  const ExeResource* entries = nullptr;
+  std::size_t count = 0;
+};
+
+// The running program's table. A program without a resource script has an empty one.
+ExeResourceTable ProgramResources();
+
+// Finds a resource in the table in force (the program's, or one a test installed).
+const ExeResource* FindExeResource(ExeResType type, UINT id);
+const ExeResource* FindExeResource(ExeResType type, std::string_view name);
+// The string-table entry `id`, or nothing.
+std::optional<std::string> FindExeString(UINT id);
+
+// Installs another table for the lifetime of a scope (tests).
+class ScopedExeResources {
+ public:
+  explicit ScopedExeResources(ExeResourceTable table);
+  ~ScopedExeResources();
+  ScopedExeResources(const ScopedExeResources&) = delete;
+  ScopedExeResources& operator=(const ScopedExeResources&) = delete;
+
+ private:
+  const ExeResourceTable* previous_;
+  ExeResourceTable table_;
+};
+
+}  // namespace platform
+
+// Copies string `id` into the buffer, cut to size - 1 characters and ended with a zero, and
+// returns the number of characters copied; 0 (with an empty buffer) when there is no such
+// string. The module handle is ignored: a program has one string table.
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);

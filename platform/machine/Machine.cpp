@@ -1,0 +1,641 @@
+#include "platform/machine/Machine.h"
+
+#include "platform/base/AtomicFile.h"
+#include "platform/machine/Registry.h"
+#include "platform/base/WinError.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#ifndef NEBRIX_DEFAULT_CD
+#define NEBRIX_DEFAULT_CD ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string Trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+const char* KindName(DriveKind k) {
+  switch (k) {
+    case DriveKind::Fixed: return "fixed";
+    case DriveKind::CdRom: return "cdrom";
+    case DriveKind::Removable: return "removable";
+  }
+  return "fixed";
+}
+
+bool BadNameChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x20 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' ||
+         c == '*';
+}
+
+// The host entry of `dir` whose name equals `name` without regard to case; an exact match wins.
+bool FindEntry(const fs::path& dir, const std::string& name, std::string& found) {
+  struct stat st;
+  if (::lstat((dir / name).c_str(), &st) == 0) {
+    found = name;
+    return true;
+  }
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  std::vector<std::string> hits;
+  while (dirent* e = ::readdir(d)) {
+    if (NamesEqual(e->d_name, name)) hits.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  if (hits.empty()) return false;
+  std::sort(hits.begin(), hits.end());
+  found = hits.front();
+  return true;
+}
+
+bool Within(const fs::path& p, const fs::path& root) {
+  auto r = root.begin(), pi = p.begin();
+  for (; r != root.end(); ++r, ++pi) {
+    if (r->empty()) continue;  // trailing separator of the root
+    if (pi == p.end() || *pi != *r) return false;
+  }
+  return true;
+}
+
+std::atomic<Machine*> g_installed{nullptr};
+
+}  // namespace
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  // Iterative wildcard match with one backtrack point.
+  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  // "name.*" also matches "name" without a dot, as on Windows.
+  if (p + 2 == pattern.size() && pattern[p] == '.' && pattern[p + 1] == '*') return true;
+  return p == pattern.size();
+}
+
+DriveTable ParseDriveTable(std::string_view text) {
+  DriveTable table;
+  std::size_t lineNo = 0;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    const std::string line = Trim(text.substr(0, nl));
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    ++lineNo;
+    if (line.empty() || line[0] == '#') continue;
+    auto fail = [&](const char* why) {
+      table.errors.push_back("line " + std::to_string(lineNo) + ": " + why);
+    };
+    if (line.size() < 2 || !IsLetter(line[0]) || line[1] != ':') {
+      fail("expected a drive letter and a colon");
+      continue;
+    }
+    std::string rest = Trim(std::string_view(line).substr(2));
+    const std::size_t sp = rest.find_first_of(" \t");
+    const std::string kind = rest.substr(0, sp);
+    const std::string host = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
+    DriveEntry d;
+    d.letter = Upper(line[0]);
+    if (kind == "fixed") d.kind = DriveKind::Fixed;
+    else if (kind == "cdrom") d.kind = DriveKind::CdRom;
+    else if (kind == "removable") d.kind = DriveKind::Removable;
+    else {
+      fail("unknown drive type (fixed, cdrom or removable)");
+      continue;
+    }
+    if (host.empty()) {
+      fail("missing host folder");
+      continue;
+    }
+    d.hostSpec = host;
+    auto it = std::find_if(table.drives.begin(), table.drives.end(),
+                           [&](const DriveEntry& e) { return e.letter == d.letter; });
+    if (it != table.drives.end()) *it = d;
+    else table.drives.push_back(d);
+  }
+  std::sort(table.drives.begin(), table.drives.end(),
+            [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });
+  return table;
+}
+
+std::string FormatDriveTable(const std::vector<DriveEntry>& drives) {
+  std::string out =
+      "# Drive table: <letter>: <fixed|cdrom|removable> <host folder>\n"
+      "# A relative host folder lies in the machine folder; $CD is the built CD image.\n";
+  for (const auto& d : drives) {
+    out += d.letter;
+    out += ": ";
+    out += KindName(d.kind);
+    out += ' ';
+    out += d.hostSpec;
+    out += '\n';
+  }
+  return out;
+}
+
+DiskFigures ClampDiskFigures(std::uint64_t freeBytes, std::uint64_t totalBytes) {
+  constexpr std::uint64_t kCluster = 64 * 512;
+  constexpr std::uint64_t kMaxClusters = 0x7FFFFFFFull / kCluster;  // 65535 clusters
+  DiskFigures f;
+  f.sectorsPerCluster = 64;
+  f.bytesPerSector = 512;
+  f.totalClusters = static_cast<DWORD>(std::min(totalBytes / kCluster, kMaxClusters));
+  f.freeClusters = static_cast<DWORD>(std::min(freeBytes / kCluster, std::uint64_t(f.totalClusters)));
+  return f;
+}
+
+Machine::Machine(fs::path root, fs::path cdImage)
+    : root_(std::move(root)), cdImage_(cdImage.empty() ? DefaultCdImage() : std::move(cdImage)) {
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+  if (ec) throw std::runtime_error("cannot create the machine folder " + root_.string() + ": " +
+                                   ec.message());
+  root_ = fs::absolute(root_);
+  const fs::path table = DriveTableFile();
+  if (fs::exists(table, ec)) {
+    std::ifstream in(table, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    DriveTable t = ParseDriveTable(ss.str());
+    drives_ = std::move(t.drives);
+    driveErrors_ = std::move(t.errors);
+  }
+  bool changed = false;
+  if (!HasDrive('C')) {
+    drives_.push_back({'C', DriveKind::Fixed, "hd"});
+    changed = true;
+  }
+  if (!fs::exists(table, ec)) {
+    drives_.push_back({'D', DriveKind::CdRom, "$CD"});
+    changed = true;
+  }
+  std::sort(drives_.begin(), drives_.end(),
+            [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });
+  if (changed && driveErrors_.empty()) SaveDriveTableLocked();
+
+  // Drive C: with its Windows folder and the system profile.
+  const fs::path c = DriveHost('C');
+  fs::create_directories(c / "WINDOWS" / "SYSTEM", ec);
+  fs::create_directories(c / "WINDOWS" / "TEMP", ec);
+  const fs::path winIni = c / "WINDOWS" / "WIN.INI";
+  if (!fs::exists(winIni, ec)) WriteFileAtomically(winIni, "[windows]\r\n");
+}
+
+Machine::~Machine() = default;
+
+Registry& Machine::GetRegistry() {
+  std::lock_guard lock(mutex_);
+  if (!registry_) registry_ = std::make_unique<Registry>(RegistryFile());
+  return *registry_;
+}
+
+fs::path Machine::DefaultRoot() {
+  if (const char* m = std::getenv("NEBRIX_MACHINE"); m && *m) return m;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "nebrix";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/nebrix";
+  return fs::temp_directory_path() / "nebrix-machine";
+}
+
+fs::path Machine::DefaultCdImage() {
+  if (const char* c = std::getenv("NEBRIX_CD"); c && *c) return c;
+  return NEBRIX_DEFAULT_CD;
+}
+
+std::vector<std::string> Machine::DriveTableErrors() const {
+  std::lock_guard lock(mutex_);
+  return driveErrors_;
+}
+
+std::vector<DriveEntry> Machine::Drives() const {
+  std::lock_guard lock(mutex_);
+  return drives_;
+}
+
+bool Machine::HasDrive(char letter) const {
+  std::lock_guard lock(mutex_);
+  letter = Upper(letter);
+  return std::any_of(drives_.begin(), drives_.end(),
+                     [&](const DriveEntry& d) { return d.letter == letter; });
+}
+
+void Machine::SetDrive(const DriveEntry& drive) {
+  std::lock_guard lock(mutex_);
+  DriveEntry d = drive;
+  d.letter = Upper(d.letter);
+  auto it = std::find_if(drives_.begin(), drives_.end(),
+                         [&](const DriveEntry& e) { return e.letter == d.letter; });
+  if (it != drives_.end()) *it = d;
+  else drives_.push_back(d);
+  std::sort(drives_.begin(), drives_.end(),
+            [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });
+  SaveDriveTableLocked();
+}
+
+void Machine::RemoveDrive(char letter) {
+  std::lock_guard lock(mutex_);
+  letter = Upper(letter);
+  std::erase_if(drives_, [&](const DriveEntry& d) { return d.letter == letter; });
+  SaveDriveTableLocked();
+}
+
+void Machine::SaveDriveTableLocked() const {
+  WriteFileAtomically(DriveTableFile(), FormatDriveTable(drives_));
+}
+
+fs::path Machine::HostOf(const DriveEntry& d) const {
+  if (d.hostSpec == "$CD") return cdImage_;
+  fs::path p(d.hostSpec);
+  return p.is_absolute() ? p : root_ / p;
+}
+
+fs::path Machine::DriveHost(char letter) const {
+  std::lock_guard lock(mutex_);
+  letter = Upper(letter);
+  for (const auto& d : drives_) {
+    if (d.letter == letter) return HostOf(d);
+  }
+  return {};
+}
+
+bool Machine::DriveReady(char letter) const {
+  const fs::path host = DriveHost(letter);
+  if (host.empty()) return false;
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+MappedPath Machine::Map(std::string_view windowsPath) const {
+  return MapImpl(windowsPath, false, nullptr);
+}
+
+MappedPath Machine::MapPattern(std::string_view windowsPath, std::string& pattern) const {
+  return MapImpl(windowsPath, true, &pattern);
+}
+
+MappedPath Machine::MapImpl(std::string_view input, bool wildcardLast, std::string* pattern) const {
+  MappedPath r;
+  std::string path(input);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  if (path.empty()) {
+    r.error = ERROR_PATH_NOT_FOUND;
+    return r;
+  }
+  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+    r.error = ERROR_BAD_NETPATH;
+    return r;
+  }
+  std::string current;
+  {
+    std::lock_guard lock(mutex_);
+    current = currentDirectory_;
+  }
+  // Absolute form: drive letter, colon, then the names below the root.
+  std::string full;
+  if (path.size() >= 2 && path[1] == ':') {
+    if (!IsLetter(path[0])) {
+      r.error = ERROR_INVALID_NAME;
+      return r;
+    }
+    const char letter = Upper(path[0]);
+    std::string rest = path.substr(2);
+    if (!rest.empty() && rest[0] == '\\') full = std::string(1, letter) + ":" + rest;
+    else if (Upper(current[0]) == letter) full = current + "\\" + rest;
+    else full = std::string(1, letter) + ":\\" + rest;
+  } else if (path[0] == '\\') {
+    full = current.substr(0, 2) + path;
+  } else {
+    full = current + "\\" + path;
+  }
+  r.drive = Upper(full[0]);
+  const bool endsInSeparator = full.back() == '\\';
+
+  std::vector<std::string> names;
+  std::size_t pos = 3;
+  while (pos <= full.size()) {
+    std::size_t next = full.find('\\', pos);
+    if (next == std::string::npos) next = full.size();
+    std::string name = full.substr(pos, next - pos);
+    pos = next + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (names.empty()) {
+        r.error = ERROR_PATH_NOT_FOUND;  // would leave the drive
+        return r;
+      }
+      names.pop_back();
+      continue;
+    }
+    const bool last = next == full.size();
+    // Windows drops trailing dots and blanks of a name (but a wildcard pattern keeps them).
+    if (!(last && wildcardLast)) {
+      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+      if (name.empty()) {
+        r.error = ERROR_INVALID_NAME;
+        return r;
+      }
+    }
+    for (char c : name) {
+      if (BadNameChar(c) && !(last && wildcardLast && (c == '*' || c == '?'))) {
+        r.error = ERROR_INVALID_NAME;
+        return r;
+      }
+    }
+    names.push_back(std::move(name));
+  }
+  if (pattern) {
+    if (endsInSeparator || names.empty()) {
+      *pattern = "*.*";
+    } else {
+      *pattern = names.back();
+      names.pop_back();
+    }
+  }
+
+  DriveEntry drive;
+  fs::path driveRoot;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(drives_.begin(), drives_.end(),
+                           [&](const DriveEntry& d) { return d.letter == r.drive; });
+    if (it == drives_.end()) {
+      r.error = ERROR_PATH_NOT_FOUND;
+      return r;
+    }
+    drive = *it;
+    driveRoot = HostOf(drive);
+  }
+  struct stat st;
+  if (driveRoot.empty() || ::stat(driveRoot.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    r.error = ERROR_NOT_READY;
+    return r;
+  }
+  std::error_code ec;
+  const fs::path canonicalRoot = fs::canonical(driveRoot, ec);
+  if (ec) {
+    r.error = ERROR_NOT_READY;
+    return r;
+  }
+
+  r.windowsPath = std::string(1, r.drive) + ":\\";
+  r.host = driveRoot;
+  r.exists = true;
+  r.parentExists = true;
+  r.isDirectory = true;
+  r.isRoot = names.empty();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string actual = names[i];
+    bool found = false;
+    if (r.exists && r.isDirectory) found = FindEntry(r.host, names[i], actual);
+    r.parentExists = r.exists && r.isDirectory;
+    r.host /= actual;
+    if (i > 0) r.windowsPath += '\\';
+    r.windowsPath += actual;
+    if (!found) {
+      r.exists = false;
+      r.isDirectory = false;
+      continue;
+    }
+    struct stat lst;
+    if (::lstat(r.host.c_str(), &lst) != 0) {
+      r.exists = false;
+      r.isDirectory = false;
+      continue;
+    }
+    if (S_ISLNK(lst.st_mode)) {
+      const fs::path target = fs::canonical(r.host, ec);
+      if (ec || !Within(target, canonicalRoot)) {
+        r.error = ERROR_ACCESS_DENIED;  // a dangling link or one leading out of the drive
+        return r;
+      }
+    }
+    struct stat fst;
+    r.exists = ::stat(r.host.c_str(), &fst) == 0;
+    r.isDirectory = r.exists && S_ISDIR(fst.st_mode);
+  }
+  if (names.empty()) r.parentExists = true;
+  if (r.windowsPath.size() >= static_cast<std::size_t>(MAX_PATH)) {
+    r.error = ERROR_FILENAME_EXCED_RANGE;
+    return r;
+  }
+  return r;
+}
+
+std::string Machine::CurrentDirectory() const {
+  std::lock_guard lock(mutex_);
+  return currentDirectory_;
+}
+
+LONG Machine::SetCurrentDirectory(std::string_view windowsPath) {
+  const MappedPath m = Map(windowsPath);
+  if (!m.ok()) return m.error;
+  if (!m.exists) return m.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  if (!m.isDirectory) return ERROR_DIRECTORY;
+  std::string dir = m.windowsPath;
+  if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+  std::lock_guard lock(mutex_);
+  currentDirectory_ = dir;
+  return ERROR_SUCCESS;
+}
+
+std::string Machine::ProgramPath() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!programPath_.empty()) return programPath_;
+  }
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  const std::string name = ec ? std::string("nebrix") : exe.stem().string();
+  if (!ec) {
+    for (const auto& d : Drives()) {
+      const fs::path host = fs::weakly_canonical(HostOf(d), ec);
+      if (ec || host.empty()) continue;
+      if (Within(exe, host)) {
+        std::string win = std::string(1, d.letter) + ":";
+        const fs::path rel = exe.lexically_relative(host);
+        for (const auto& part : rel) win += "\\" + part.string();
+        return win;
+      }
+    }
+  }
+  return "C:\\NEBRIX\\" + name + ".exe";
+}
+
+void Machine::SetProgramPath(std::string windowsPath) {
+  std::lock_guard lock(mutex_);
+  programPath_ = std::move(windowsPath);
+}
+
+Machine& CurrentMachine() {
+  if (Machine* m = g_installed.load(std::memory_order_acquire)) return *m;
+  static Machine defaultMachine(Machine::DefaultRoot());
+  return defaultMachine;
+}
+
+void SetMachine(Machine* machine) { g_installed.store(machine, std::memory_order_release); }
+
+}  // namespace platform
+
+namespace {
+
+// Copies `text` for the copy calls: the length without the zero, or the size needed.
+DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
+  if (!buffer || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<DWORD>(text.size());
+}
+
+char DriveOf(LPCSTR rootPath) {
+  if (!rootPath || !*rootPath) return platform::CurrentMachine().CurrentDirectory()[0];
+  if (rootPath[1] == ':' && platform::IsLetter(rootPath[0])) return platform::Upper(rootPath[0]);
+  if (rootPath[0] == '\\' || rootPath[0] == '/') {
+    return platform::CurrentMachine().CurrentDirectory()[0];
+  }
+  return 0;
+}
+
+}  // namespace
+
+UINT GetDriveType(LPCSTR rootPath) {
+  const char letter = DriveOf(rootPath);
+  if (!letter) return DRIVE_NO_ROOT_DIR;
+  for (const auto& d : platform::CurrentMachine().Drives()) {
+    if (d.letter != letter) continue;
+    switch (d.kind) {
+      case platform::DriveKind::Fixed: return DRIVE_FIXED;
+      case platform::DriveKind::CdRom: return DRIVE_CDROM;
+      case platform::DriveKind::Removable: return DRIVE_REMOVABLE;
+    }
+  }
+  return DRIVE_NO_ROOT_DIR;
+}
+
+DWORD GetLogicalDrives() {
+  DWORD mask = 0;
+  for (const auto& d : platform::CurrentMachine().Drives()) mask |= 1u << (d.letter - 'A');
+  return mask;
+}
+
+BOOL GetDiskFreeSpace(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
+                      DWORD* freeClusters, DWORD* totalClusters) {
+  platform::Machine& m = platform::CurrentMachine();
+  const char letter = DriveOf(rootPath);
+  if (!letter || !m.HasDrive(letter)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (!m.DriveReady(letter)) {
+    SetLastError(ERROR_NOT_READY);
+    return FALSE;
+  }
+  struct statvfs vfs;
+  if (::statvfs(m.DriveHost(letter).c_str(), &vfs) != 0) {
+    SetLastError(ERROR_NOT_READY);
+    return FALSE;
+  }
+  std::uint64_t freeBytes = std::uint64_t(vfs.f_bavail) * vfs.f_frsize;
+  const std::uint64_t totalBytes = std::uint64_t(vfs.f_blocks) * vfs.f_frsize;
+  if (GetDriveType(rootPath) == DRIVE_CDROM) freeBytes = 0;  // a CD is never writable
+  const platform::DiskFigures f = platform::ClampDiskFigures(freeBytes, totalBytes);
+  if (sectorsPerCluster) *sectorsPerCluster = f.sectorsPerCluster;
+  if (bytesPerSector) *bytesPerSector = f.bytesPerSector;
+  if (freeClusters) *freeClusters = f.freeClusters;
+  if (totalClusters) *totalClusters = f.totalClusters;
+  return TRUE;
+}
+
+DWORD GetModuleFileName(HMODULE, LPSTR buffer, DWORD size) {
+  const std::string path = platform::CurrentMachine().ProgramPath();
+  if (!buffer || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  const std::size_t n = std::min<std::size_t>(path.size(), size - 1);
+  std::memcpy(buffer, path.data(), n);
+  buffer[n] = '\0';
+  if (n < path.size()) SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return static_cast<DWORD>(n);
+}
+
+DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
+  return CopyOut(platform::CurrentMachine().CurrentDirectory(), buffer, size);
+}
+
+BOOL SetCurrentDirectory(LPCSTR path) {
+  const LONG err = platform::CurrentMachine().SetCurrentDirectory(path ? path : "");
+  if (err != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(err));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+  return CopyOut(platform::Machine::WindowsFolder(), buffer, size);
+}
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+  return CopyOut(platform::Machine::SystemFolder(), buffer, size);
+}
+
+DWORD GetTempPath(DWORD size, LPSTR buffer) {
+  return CopyOut(platform::Machine::TempFolder(), buffer, size);
+}
+
+DWORD GetFullPathName(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart) {
+  const platform::MappedPath m = platform::CurrentMachine().Map(path ? path : "");
+  if (!m.ok()) {
+    SetLastError(static_cast<DWORD>(m.error));
+    return 0;
+  }
+  const DWORD n = CopyOut(m.windowsPath, buffer, size);
+  if (filePart) {
+    *filePart = nullptr;
+    if (buffer && n < size && !m.isRoot) {
+      *filePart = buffer + m.windowsPath.rfind('\\') + 1;
+    }
+  }
+  return n;
+}

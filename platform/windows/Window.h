@@ -1,0 +1,212 @@
+// Windows as typed C++ objects: rectangles on the 640 by 480 logical screen, in a tree of
+// parents and children, each with a virtual message handler. There is no non-client area: a
+// window's client area is its whole rectangle.
+//
+// Derive from Window, override WindowProc and pass what it does not handle to DefWindowProc.
+// A window is made with Create and ends with Destroy (or its destructor).
+#pragma once
+#include "platform/windows/Messages.h"
+#include "platform/gdi/RectList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class MessageQueue;
+
+// What WM_CREATE carries in lParam.
+struct CREATESTRUCT {
+  void* lpCreateParams = nullptr;
+  HWND hwndParent = nullptr;
+  int cy = 0, cx = 0, y = 0, x = 0;
+  DWORD style = 0;
+  const char* lpszName = nullptr;
+};
+
+class Window {
+ public:
+  Window();
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Makes the window: a child of `parent` (rect in its client coordinates) or a top-level
+  // window (parent null, rect on the screen). Sends WM_CREATE (returning -1 refuses), then
+  // WM_SIZE and WM_MOVE, and shows it when the style has WS_VISIBLE.
+  bool Create(Window* parent, const RECT& rect, DWORD style, const std::string& title = {},
+              DWORD classStyle = 0, void* createParams = nullptr);
+  // Sends WM_DESTROY to the window and then to its children, forgets its messages and timers,
+  // then calls PostNcDestroy (which may delete the object).
+  void Destroy();
+  bool IsCreated() const { return created_; }
+
+  // The message handler. The base passes everything to DefWindowProc.
+  virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Default handling: WM_PAINT validates, WM_CLOSE destroys, WM_ACTIVATE sets the focus,
+  // WM_GETTEXT copies the title, WM_NCHITTEST answers HTCLIENT.
+  LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Called after the last message; the class library's windows delete themselves here.
+  virtual void PostNcDestroy() {}
+
+  // Tree.
+  Window* Parent() const { return parent_; }
+  Window* TopLevel();  // this window or its top-level ancestor
+  const std::vector<Window*>& Children() const { return children_; }  // back to front
+  bool IsChildOf(const Window* ancestor) const;  // true for descendants (not for itself)
+  MessageQueue* Queue() const { return queue_; }
+
+  DWORD Style() const { return style_; }
+  DWORD ClassStyle() const { return classStyle_; }
+  void SetClassStyle(DWORD s) { classStyle_ = s; }
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& t) { title_ = t; }
+  int Id() const { return id_; }
+  std::uint64_t Serial() const { return serial_; }  // creation order
+  void SetId(int id) { id_ = id; }
+
+  // Geometry. WindowRect is in the parent's client coordinates (screen for top-level ones).
+  RECT WindowRect() const { return rect_; }
+  RECT ClientRect() const { return RECT{0, 0, rect_.right - rect_.left, rect_.bottom - rect_.top}; }
+  POINT ClientOriginOnScreen() const;
+  RECT ScreenRect() const;
+  POINT ClientToScreen(POINT p) const;
+  POINT ScreenToClient(POINT p) const;
+  void Move(const RECT& rect, bool repaint = true);
+
+  // Visibility and state.
+  bool Show(int cmd);           // ShowWindow; answers whether it was visible before
+  bool IsVisibleFlag() const { return (style_ & WS_VISIBLE) != 0; }
+  bool IsVisible() const;       // this and every ancestor shown
+  bool Enable(bool enable);     // answers whether it was disabled before
+  bool IsEnabled() const { return (style_ & WS_DISABLED) == 0; }
+
+  // The part of the client area that nothing covers: the window's rectangle cut by its
+  // ancestors, less the windows in front of it (and its children with WS_CLIPCHILDREN), in
+  // screen coordinates. Device contexts on the window clip to it.
+  RectList VisibleScreenArea() const;
+
+  // Painting. Rectangles in client coordinates; null means the whole client area.
+  void Invalidate(const RECT* rect, bool erase = false);
+  void Validate(const RECT* rect);
+  const RectList& UpdateRegion() const { return update_; }
+  bool NeedsErase() const { return erase_; }
+  void Update();  // sends WM_PAINT now when the update region is not empty
+
+  // Z order among siblings (or top-level windows).
+  void BringToTop();
+  void SendToBottom();
+  void PlaceBehind(Window* sibling);  // just below `sibling` (null: at the top)
+
+  // Sends a message to this window's handler (on this thread) with a guard against the window
+  // ending during the call.
+  LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+ private:
+  friend class WindowSystem;
+  friend struct PaintAccess;
+
+  void ClearUpdate() { update_.Clear(); erase_ = false; }
+
+  bool created_ = false;
+  bool destroying_ = false;
+  Window* parent_ = nullptr;
+  std::vector<Window*> children_;
+  MessageQueue* queue_ = nullptr;
+  DWORD style_ = 0;
+  DWORD classStyle_ = 0;
+  std::string title_;
+  int id_ = 0;
+  std::uint64_t serial_ = 0;
+  RECT rect_{};
+  RectList update_;
+  bool erase_ = false;
+};
+
+// The windows of the program and the state shared between them: the top-level z order,
+// activation, focus and capture. One per process; the UI lives on one thread.
+class WindowSystem {
+ public:
+  static bool IsLive(const Window* w);
+  // Top-level windows back to front.
+  static const std::vector<Window*>& TopLevels();
+  // The deepest visible window under a screen point (disabled ones included), or null.
+  static Window* FromPoint(POINT screen);
+
+  static Window* Active();
+  static Window* SetActive(Window* w);  // top-level windows only; null deactivates
+  static Window* Focus();
+  static Window* SetFocus(Window* w);
+  static Window* Capture();
+  static Window* SetCapture(Window* w);
+  static bool ReleaseCapture();
+
+  // The program as a whole gaining or losing the user (the backend's focus): WM_ACTIVATEAPP
+  // to every top-level window and WM_ACTIVATE to the active one.
+  static void SetAppActive(bool active);
+  static bool IsAppActive();
+
+  // The first visible window of this queue's thread (parents before children) with an update
+  // region, limited to `filter` when not null.
+  static Window* FindPaintable(MessageQueue& queue, Window* filter);
+  // Every window with an update region loses it (tests).
+  static void ValidateAll();
+
+  // The window behind the screen area is gone: invalidate what it uncovered in the others.
+  static void InvalidateScreenArea(const RectList& screenArea, const Window* except);
+};
+
+}  // namespace platform
+
+// The Windows calls on windows.
+BOOL IsWindow(HWND hwnd);
+BOOL DestroyWindow(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int cmd);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+HWND GetParent(HWND hwnd);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);  // on the screen
+BOOL ClientToScreen(HWND hwnd, POINT* p);
+BOOL ScreenToClient(HWND hwnd, POINT* p);
+HWND WindowFromPoint(POINT screen);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND hwnd);
+BOOL BringWindowToTop(HWND hwnd);
+
+// Walking the tree. Children and top-level windows are listed front to back: GW_CHILD is the
+// front-most child, GW_HWNDNEXT the window below.
+constexpr UINT GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4,
+               GW_CHILD = 5;
+HWND GetWindow(HWND hwnd, UINT cmd);
+HWND GetTopWindow(HWND hwnd);  // null: the front-most top-level window
+BOOL IsChild(HWND parent, HWND hwnd);
+HWND GetDlgItem(HWND parent, int id);  // the first child (front to back) with this id
+int GetDlgCtrlID(HWND hwnd);
+BOOL SetWindowText(HWND hwnd, const char* text);
+int GetWindowText(HWND hwnd, char* out, int size);
+int GetWindowTextLength(HWND hwnd);
+
+// SetWindowPos: place, size, z order and showing in one call.
+inline HWND const HWND_TOP = nullptr;
+inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(static_cast<std::intptr_t>(1));
+inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-2));
+constexpr UINT SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004,
+               SWP_NOREDRAW = 0x0008, SWP_NOACTIVATE = 0x0010, SWP_FRAMECHANGED = 0x0020,
+               SWP_SHOWWINDOW = 0x0040, SWP_HIDEWINDOW = 0x0080;
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
