@@ -4,7 +4,7 @@
 // posts module switches and the exit command to the main frame, and reports exceptions on
 // the standard error stream.
 #pragma once
-#include "framework/display/XShellServices.h"
+#include "framework/services/XShellServices.h"
 #include "framework/graphics/CPalId.h"
 
 class XMainFrame;

@@ -1,8 +1,8 @@
 #include "framework/display/XApplication.h"
 
 #include "framework/core/XSmallObjectPool.h"
-#include "framework/display/XShellServices.h"
-#include "framework/display/XSoundServices.h"
+#include "framework/services/XShellServices.h"
+#include "framework/services/XSoundServices.h"
 #include "framework/display/XTimerMgr.h"
 #include "framework/resources/XElfColorsInitter.h"
 #include "framework/resources/XImageResource.h"

@@ -3,7 +3,7 @@
 #include "framework/display/XApplication.h"
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XPostedCallback.h"
-#include "framework/display/XShellServices.h"
+#include "framework/services/XShellServices.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exceptions.h"
 

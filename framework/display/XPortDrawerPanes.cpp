@@ -13,8 +13,8 @@ XPortDrawer::XPortDrawer(XBasicPane* pane) {
   if (!window) return;
   m_dc = window->GetDC();
   if (!m_dc) return;
-  m_frameworkWindow = window;
   m_window = window->GetView();
+  m_released = true;
   SetOriginToPane(*pane);
 }
 
@@ -22,10 +22,8 @@ XPortDrawer::XPortDrawer(XWindow* window) {
   if (!window) return;
   m_dc = window->GetDC();
   if (!m_dc) return;
-  m_frameworkWindow = window;
   m_window = window->GetView();
+  m_released = true;
 }
 
 void XPortDrawer::SetOriginToPane(const XBasicPane& pane) { SetOrigin(pane.GetWindowOrigin()); }
-
-void XPortDrawer::ReleaseToFrameworkWindow() { m_frameworkWindow->ReleaseDC(m_dc); }

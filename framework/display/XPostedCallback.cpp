@@ -1,7 +1,7 @@
 #include "framework/display/XPostedCallback.h"
 
 #include "framework/display/XCmdTarget.h"
-#include "framework/display/XShellServices.h"
+#include "framework/services/XShellServices.h"
 #include "platform/base/Exceptions.h"
 
 #include <algorithm>

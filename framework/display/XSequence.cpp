@@ -1,6 +1,6 @@
 #include "framework/display/XSequence.h"
 
-#include "framework/display/XSoundServices.h"
+#include "framework/services/XSoundServices.h"
 #include "framework/display/XSprite.h"
 #include "framework/graphics/XCursorSaver.h"
 #include "framework/resources/XAnimSet.h"

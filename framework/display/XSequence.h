@@ -2,8 +2,8 @@
 // checked once, with the playing position and the handles on the sets its references name.
 #pragma once
 #include "framework/core/ZPointer.h"
-#include "framework/resources/XAnimFormat.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/XAnimFormat.h"
+#include "framework/formats/XResType.h"
 #include "platform/base/WinTypes.h"
 
 #include <memory>

@@ -17,9 +17,9 @@
 #pragma once
 #include "framework/core/XPoint.h"
 #include "framework/display/XAnimation.h"
-#include "framework/display/XSoundServices.h"
-#include "framework/resources/XAnimFormat.h"
-#include "framework/resources/XResType.h"
+#include "framework/services/XSoundServices.h"
+#include "framework/formats/XAnimFormat.h"
+#include "framework/formats/XResType.h"
 
 #include <memory>
 #include <vector>

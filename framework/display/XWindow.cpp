@@ -1,7 +1,7 @@
 #include "framework/display/XWindow.h"
 
 #include "framework/display/XBasicPane.h"
-#include "framework/display/XShellServices.h"
+#include "framework/services/XShellServices.h"
 #include "framework/display/XTopPane.h"
 #include "framework/display/XTracker.h"
 #include "framework/graphics/XPortDrawer.h"

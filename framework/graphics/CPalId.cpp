@@ -1,6 +1,6 @@
 #include "framework/graphics/CPalId.h"
 
-#include "framework/graphics/XSystemPalette.h"
+#include "framework/resources/XSystemPalette.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/base/Exceptions.h"
 #include "platform/machine/Machine.h"

@@ -4,7 +4,7 @@
 // hardware entry of the same index and palette fades can animate the middle 236.
 #pragma once
 #include "framework/core/XString.h"
-#include "framework/graphics/XColorQuad.h"
+#include "framework/formats/XColorQuad.h"
 #include "framework/graphics/XRGB.h"
 #include "platform/gdi/Palette.h"
 #include "platform/base/WinTypes.h"

@@ -2,7 +2,7 @@
 // in use, the row orientation of new DIBs, the colour usage of draws, and the two shared
 // headers whose RGB colour table is also what colour matching reads.
 #pragma once
-#include "framework/graphics/XColorQuad.h"
+#include "framework/formats/XColorQuad.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/base/WinTypes.h"
 

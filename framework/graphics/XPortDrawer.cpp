@@ -1,6 +1,6 @@
 #include "framework/graphics/XPortDrawer.h"
 
-#include "framework/display/XShellServices.h"
+#include "framework/services/XShellServices.h"
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/CRegion.h"
@@ -26,8 +26,7 @@ XPortDrawer::XPortDrawer(HWND window) : m_window(window) {
 }
 
 XPortDrawer::~XPortDrawer() {
-  if (m_frameworkWindow) ReleaseToFrameworkWindow();
-  else if (m_released) ::ReleaseDC(m_window, m_dc);
+  if (m_released) ::ReleaseDC(m_window, m_dc);
 }
 
 XSize XPortDrawer::GetSize() {

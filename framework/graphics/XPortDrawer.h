@@ -63,13 +63,11 @@ class XPortDrawer : public XDrawer {
  private:
   void PaintRegion(HRGN region, XRGB colour, const XSize* framePen);
 
-  // Gives the context back to the framework window it came from.
-  void ReleaseToFrameworkWindow();
-
   HDC m_dc = nullptr;
   HWND m_window = nullptr;
-  XWindow* m_frameworkWindow = nullptr;  // the context came from XWindow::GetDC
-  bool m_released = false;  // the context came from GetDC and goes back to it
+  // The context came from GetDC (or the framework window's, which is GetDC on its view with
+  // the application palette selected) and goes back to the window it came from.
+  bool m_released = false;
 };
 
 // The GDI colour of an XRGB.

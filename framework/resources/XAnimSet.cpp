@@ -1,6 +1,6 @@
 #include "framework/resources/XAnimSet.h"
 
-#include "framework/display/XSoundServices.h"
+#include "framework/services/XSoundServices.h"
 #include "framework/resources/XImageResource.h"
 #include "platform/base/Exceptions.h"
 

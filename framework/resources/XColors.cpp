@@ -1,6 +1,6 @@
 #include "framework/resources/XColors.h"
 
-#include "framework/graphics/XSystemPalette.h"
+#include "framework/resources/XSystemPalette.h"
 #include "framework/resources/XColorsInitter.h"
 #include "platform/base/Exceptions.h"
 

@@ -7,7 +7,7 @@
 // stamps are given ids are compared by their colours, because the same id can carry different
 // colours (a palette reloaded after the colour multipliers changed).
 #pragma once
-#include "framework/graphics/XColorQuad.h"
+#include "framework/formats/XColorQuad.h"
 #include "platform/base/WinTypes.h"
 
 #include <array>

@@ -1,7 +1,8 @@
 #include "framework/resources/XElfColorsInitter.h"
 
 #include "framework/resources/XColors.h"
-#include "framework/resources/XPalFormat.h"
+#include "framework/formats/XPalFormat.h"
+#include "framework/resources/XColorSettings.h"
 #include "framework/resources/XResource.h"
 
 XElfColorsInitter::XElfColorsInitter(LONG paletteId)

@@ -1,7 +1,7 @@
 // The colour-initialiser registry and the initialiser of 'PAL ' resources.
 #pragma once
 #include "framework/resources/XColorsInitter.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResourceCreatorRegistry.h"
 
 #include <memory>

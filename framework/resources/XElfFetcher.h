@@ -7,8 +7,8 @@
 // taken out, the read fails with CFileException hardIO instead of reaching a stale file.
 #pragma once
 #include "framework/core/XString.h"
-#include "framework/resources/ElfFormat.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/ElfFormat.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResourceFetcher.h"
 #include "framework/resources/XResourceFile.h"
 #include "framework/resources/XResourceRef.h"

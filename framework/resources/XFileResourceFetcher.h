@@ -5,7 +5,7 @@
 #pragma once
 #include "framework/core/XPath.h"
 #include "framework/core/XString.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResourceFetcher.h"
 #include "framework/resources/XResourceRef.h"
 

@@ -1,7 +1,7 @@
 // GCD image resources ('IMG '): the run-length bits of an 8-bit PCX picture behind a 68-byte
 // header that names the picture's colour table ('PAL ') by id.
 #pragma once
-#include "framework/resources/XGcdFormat.h"
+#include "framework/formats/XGcdFormat.h"
 #include "framework/resources/XPcxResource.h"
 #include "platform/base/WinTypes.h"
 

@@ -3,7 +3,7 @@
 // implements it; tests may give their own buffers.
 #pragma once
 #include "framework/core/XLockable.h"
-#include "framework/graphics/XColorQuad.h"
+#include "framework/formats/XColorQuad.h"
 #include "platform/base/WinTypes.h"
 
 #include <cstddef>

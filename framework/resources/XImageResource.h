@@ -5,7 +5,7 @@
 #pragma once
 #include "framework/core/XReferenceCounted.h"
 #include "framework/resources/XImageDestination.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceCreatorRegistry.h"
 #include "platform/base/WinTypes.h"

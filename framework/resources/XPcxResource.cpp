@@ -1,6 +1,6 @@
 #include "framework/resources/XPcxResource.h"
 
-#include "framework/resources/XPcxFormat.h"
+#include "framework/formats/XPcxFormat.h"
 #include "platform/base/Exceptions.h"
 
 #include <algorithm>

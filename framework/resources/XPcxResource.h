@@ -3,7 +3,7 @@
 #pragma once
 #include "framework/resources/XColors.h"
 #include "framework/resources/XImageResource.h"
-#include "framework/resources/XPcxRle.h"
+#include "framework/formats/XPcxRle.h"
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // forwards locks to it. Make it, lock it around each access (XLocker), delete it.
 #pragma once
 #include "framework/core/XLockable.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResourceRef.h"
 #include "platform/base/WinTypes.h"
 

@@ -10,7 +10,7 @@
 //     return registry;
 //   }
 #pragma once
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResourceManager.h"
 #include "platform/base/WinTypes.h"
 

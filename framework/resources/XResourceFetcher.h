@@ -6,7 +6,7 @@
 // RegisterFetcher; the last ReleaseReference deletes it after releasing every cached reference.
 #pragma once
 #include "framework/core/XReferenceCounted.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResourceRef.h"
 #include "platform/base/WinTypes.h"
 

@@ -4,7 +4,7 @@
 // archive, and both before the art folder.
 #pragma once
 #include "framework/core/XString.h"
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResourceFetcher.h"
 #include "framework/resources/XResourceRef.h"
 #include "platform/base/WinTypes.h"

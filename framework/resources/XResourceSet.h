@@ -3,11 +3,11 @@
 // is registered its members are found by their own type and id like any other resource, and
 // each member's reference points into the set's one loaded block.
 #pragma once
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceFetcher.h"
 #include "framework/resources/XResourceRef.h"
-#include "framework/resources/XResourceSetFormat.h"
+#include "framework/formats/XResourceSetFormat.h"
 #include "platform/base/WinTypes.h"
 
 #include <memory>

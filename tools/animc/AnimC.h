@@ -3,7 +3,7 @@
 // resource, and decompiles 'ANIM' resources back into the text, through the framework's own
 // reader and writer.
 #pragma once
-#include "framework/resources/XAnimFormat.h"
+#include "framework/formats/XAnimFormat.h"
 #include "tools/common/ToolFiles.h"
 
 #include <iosfwd>

@@ -1,7 +1,7 @@
 // The elfpack content tool: packs resources into a ".elf" archive, lists an archive and
 // extracts one resource. Works on host paths.
 #pragma once
-#include "framework/resources/ElfFormat.h"
+#include "framework/formats/ElfFormat.h"
 
 #include <cstdint>
 #include <iosfwd>

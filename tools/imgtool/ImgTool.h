@@ -2,7 +2,7 @@
 // and resource sets from PNG files, and turns them back into PNG files, all through the
 // framework's own readers and writers.
 #pragma once
-#include "framework/resources/XPcxFormat.h"
+#include "framework/formats/XPcxFormat.h"
 #include "platform/base/WinTypes.h"
 
 #include <functional>

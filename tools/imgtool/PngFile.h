@@ -1,6 +1,6 @@
 // PNG files for the picture tool, through the distribution's libpng.
 #pragma once
-#include "framework/resources/XPcxFormat.h"
+#include "framework/formats/XPcxFormat.h"
 #include "platform/base/WinTypes.h"
 
 #include <stdexcept>

@@ -10,7 +10,7 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XImageResource.h"
-#include "framework/resources/XPcxFormat.h"
+#include "framework/formats/XPcxFormat.h"
 #include "framework/resources/XResourceManager.h"
 
 #include "../../resources/tests/MemoryFetcher.h"

@@ -1,7 +1,7 @@
 #include "AppDoubles.h"
-#include "ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 #include "framework/display/XPostedCallback.h"
-#include "framework/display/XSoundServices.h"
+#include "framework/services/XSoundServices.h"
 #include "framework/resources/XElfColorsInitter.h"
 #include "framework/resources/XImageResource.h"
 

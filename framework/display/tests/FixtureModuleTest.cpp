@@ -4,7 +4,7 @@
 // whose application palette lives on the palette display as the program's shell keeps it.
 // What the user would see is read back from the presented frames, the device palette over
 // time and the run trace.
-#include "ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 #include "fixture/FixtureModules.h"
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XMessageLoop.h"

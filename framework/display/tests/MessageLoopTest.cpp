@@ -1,6 +1,6 @@
 // The real message loop on the headless backend and its virtual clock.
 #include "AppDoubles.h"
-#include "ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XMessageLoop.h"
 #include "framework/display/XPostedCallback.h"

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 #include "LayerDoubles.h"
-#include "ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 #include "framework/display/XAnimation.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XApplication.h"

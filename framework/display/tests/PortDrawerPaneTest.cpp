@@ -1,6 +1,6 @@
 // Port drawers made for panes: the pane's window's context, with the origin at the pane.
 #include "FrameFixture.h"
-#include "ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 #include "framework/graphics/XPortDrawer.h"
 #include "platform/gdi/Screen.h"
 #include "platform/windows/WindowDC.h"

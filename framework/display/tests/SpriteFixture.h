@@ -7,7 +7,7 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/tests/DistinctPalette.h"
 #include "framework/resources/XImageResource.h"
-#include "framework/resources/XPcxFormat.h"
+#include "framework/formats/XPcxFormat.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/MemoryFetcher.h"
 

@@ -5,8 +5,8 @@
 #include "framework/core/XPurgeable.h"
 #include "framework/display/tests/SpriteFixture.h"
 #include "framework/resources/XAnimSet.h"
-#include "framework/resources/XGcdFormat.h"
-#include "framework/resources/XResourceSetFormat.h"
+#include "framework/formats/XGcdFormat.h"
+#include "framework/formats/XResourceSetFormat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every way of drawing a DIB onto a device context shows the same picture: through the
 // fast-DIB library or StretchDIBits, with rows bottom-up or top-down in memory, with palette
 // indices or colours; and on a printer's page.
-#include "framework/display/tests/ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XDibShared.h"

@@ -1,4 +1,4 @@
-#include "framework/display/tests/ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 #include "framework/graphics/CPalAnim.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/tests/ScreenScope.h"

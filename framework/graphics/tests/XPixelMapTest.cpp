@@ -3,7 +3,7 @@
 #include "framework/graphics/CPalId.h"
 #include "framework/resources/XColors.h"
 #include "framework/resources/XImageResource.h"
-#include "framework/resources/XPcxFormat.h"
+#include "framework/formats/XPcxFormat.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/graphics/tests/DistinctPalette.h"
 #include "framework/resources/tests/MemoryFetcher.h"

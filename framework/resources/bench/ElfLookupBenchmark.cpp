@@ -1,6 +1,6 @@
 // Lookups in a large archive directory: a binary search per lookup, and the one-comparison
 // path when the same entry is asked for again.
-#include "framework/resources/ElfFormat.h"
+#include "framework/formats/ElfFormat.h"
 #include "framework/resources/XElfFetcher.h"
 #include "platform/machine/TestMachine.h"
 

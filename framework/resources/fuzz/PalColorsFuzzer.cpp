@@ -1,6 +1,6 @@
 // libFuzzer target: the 'PAL ' colour-table reader on arbitrary bytes.
 #include "framework/resources/XColors.h"
-#include "framework/resources/XPalFormat.h"
+#include "framework/formats/XPalFormat.h"
 
 #include "platform/base/Exceptions.h"
 

@@ -1,6 +1,7 @@
 #include "framework/resources/XColors.h"
 #include "framework/resources/XColorsInitter.h"
-#include "framework/resources/XPalFormat.h"
+#include "framework/formats/XPalFormat.h"
+#include "framework/resources/XColorSettings.h"
 
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/Palette.h"

@@ -1,11 +1,12 @@
 #include "framework/resources/XColors.h"
 #include "framework/resources/XElfColorsInitter.h"
-#include "framework/resources/XPalFormat.h"
+#include "framework/formats/XPalFormat.h"
+#include "framework/resources/XColorSettings.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/MemoryFetcher.h"
 #include "platform/base/Exceptions.h"
 #include "platform/machine/TestMachine.h"
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "framework/core/XString.h"
 
 #include <gtest/gtest.h>

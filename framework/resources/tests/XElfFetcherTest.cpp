@@ -1,6 +1,6 @@
 #include "framework/resources/XElfFetcher.h"
 
-#include "framework/display/tests/ShellDouble.h"
+#include "framework/services/tests/ShellDouble.h"
 
 #include "framework/resources/XFileResourceFetcher.h"
 #include "framework/resources/XResource.h"

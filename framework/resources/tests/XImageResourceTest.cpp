@@ -3,7 +3,7 @@
 #include "framework/resources/XColors.h"
 #include "framework/resources/XColorsInitter.h"
 #include "framework/resources/XGcdImageResource.h"
-#include "framework/resources/XPcxFormat.h"
+#include "framework/formats/XPcxFormat.h"
 #include "framework/resources/XPcxResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/MemoryFetcher.h"

@@ -1,8 +1,8 @@
 #include "framework/resources/XResourceSet.h"
 
-#include "framework/display/XSoundServices.h"
+#include "framework/services/XSoundServices.h"
 #include "framework/resources/XAnimSet.h"
-#include "framework/resources/XGcdFormat.h"
+#include "framework/formats/XGcdFormat.h"
 #include "framework/resources/XGcdImageResource.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XResourceManager.h"

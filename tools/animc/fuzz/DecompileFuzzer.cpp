@@ -2,7 +2,7 @@
 // sequence the reader accepts must give a description that compiles back to it.
 #include "tools/animc/AnimC.h"
 
-#include "framework/resources/XAnimFormat.h"
+#include "framework/formats/XAnimFormat.h"
 #include "platform/base/Exceptions.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // describe itself again as the same sequence.
 #include "tools/animc/AnimC.h"
 
-#include "framework/resources/XAnimFormat.h"
+#include "framework/formats/XAnimFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

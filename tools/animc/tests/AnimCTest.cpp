@@ -1,6 +1,6 @@
 #include "tools/animc/AnimC.h"
 
-#include "framework/resources/XAnimFormat.h"
+#include "framework/formats/XAnimFormat.h"
 #include "tools/common/tests/ToolTest.h"
 
 #include <gtest/gtest.h>

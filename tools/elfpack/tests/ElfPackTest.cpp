@@ -1,6 +1,6 @@
 #include "tools/elfpack/ElfPack.h"
 
-#include "framework/resources/ElfFormat.h"
+#include "framework/formats/ElfFormat.h"
 #include "tools/common/tests/ToolTest.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "tools/imgtool/ImgTool.h"
 
-#include "framework/resources/XGcdFormat.h"
-#include "framework/resources/XPalFormat.h"
-#include "framework/resources/XPcxFormat.h"
-#include "framework/resources/XResourceSetFormat.h"
+#include "framework/formats/XGcdFormat.h"
+#include "framework/formats/XPalFormat.h"
+#include "framework/formats/XPcxFormat.h"
+#include "framework/formats/XResourceSetFormat.h"
 #include "tools/common/tests/ToolTest.h"
 #include "tools/imgtool/PngFile.h"
 

@@ -1,10 +1,10 @@
 // The pictures of the built Sample.elf and SampleBE.elf: every one is there, reads through the
 // framework's own readers and draws the same in both byte orders.
-#include "framework/resources/ElfFormat.h"
-#include "framework/resources/XGcdFormat.h"
-#include "framework/resources/XPalFormat.h"
-#include "framework/resources/XPcxFormat.h"
-#include "framework/resources/XResourceSetFormat.h"
+#include "framework/formats/ElfFormat.h"
+#include "framework/formats/XGcdFormat.h"
+#include "framework/formats/XPalFormat.h"
+#include "framework/formats/XPcxFormat.h"
+#include "framework/formats/XResourceSetFormat.h"
 
 #include <gtest/gtest.h>
 
