@@ -13,7 +13,7 @@ BOOL DemoShell::PostOpenModule(LONG moduleId) { return frame_.PostOpenModule(mod
 
 void DemoShell::PostAppExit() { frame_.PostAppExit(); }
 
-void DemoShell::ReportException(const CException& e, bool fatal) {
+bool DemoShell::ReportException(const CException& e, bool fatal) {
   ++reports_;
   std::string text = e.GetErrorMessage();
   if (text.empty()) text = "An unknown error has occurred.";
@@ -22,6 +22,7 @@ void DemoShell::ReportException(const CException& e, bool fatal) {
     std::fprintf(stderr, "framework_demo: the program must end.\n");
     std::exit(1);
   }
+  return true;
 }
 
 void DemoShell::SelectPalette(HDC dc) {

@@ -15,25 +15,18 @@ class DemoShell : public XShellServices {
 
   BOOL PostOpenModule(LONG moduleId) override;
   void PostAppExit() override;
-  void ReportException(const CException& e, bool fatal) override;
+  bool ReportException(const CException& e, bool fatal) override;
 
   CPalId* GetAppPalette() override { return palette_.IsValid() ? &palette_ : nullptr; }
   void SelectPalette(HDC dc) override;
   void SetPaletteColors(const RGBQUAD* colors, int count, bool realize) override;
-  void ResizeParentFrame(int, int) override {}
-  void FlushInputAndEndDrag() override {}
+  bool ResizeParentFrame(int, int) override { return true; }
 
-  // A machine with plenty of memory, of the fastest speed class, and no users.
+  // A machine with plenty of memory; its other facts are those of a program without a shell,
+  // and it has no users.
   DWORD GetFreeMemory() override { return 64u << 20; }
   DWORD CheckFreeMemory(DWORD needed) override { return needed < GetFreeMemory() ? GetFreeMemory() : 0; }
   DWORD GetMemoryStatus(int) override { return 64u << 20; }
-  DWORD GetOSVersionWord() override { return 0x80000004u; }
-  int GetSystemSpeed() override { return 4; }
-  bool IsLowMemoryMode() override { return false; }
-  bool GetAllowRungwayAccess() override { return true; }
-  bool IsCurrentUserValid() override { return false; }
-  std::string GetCurrentUserFolder() override { return {}; }
-  std::string GetCurrentUserName() override { return {}; }
   bool GetInputFilter(InputFilter which) override { return filters_[which]; }
   void SetInputFilter(InputFilter which, bool on) override { filters_[which] = on; }
 

@@ -1,7 +1,7 @@
 #include "framework/display/XApplication.h"
 
 #include "framework/core/XSmallObjectPool.h"
-#include "framework/services/XShellServices.h"
+#include "framework/services/XMainWindowServices.h"
 #include "framework/services/XSoundServices.h"
 #include "framework/display/XTimerMgr.h"
 #include "framework/resources/XElfColorsInitter.h"

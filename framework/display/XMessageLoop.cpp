@@ -3,7 +3,7 @@
 #include "framework/display/XApplication.h"
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XPostedCallback.h"
-#include "framework/services/XShellServices.h"
+#include "framework/services/XMainWindowServices.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exceptions.h"
 
@@ -37,9 +37,7 @@ bool XMessageLoop::Step() {
   try {
     IdlePass();
   } catch (const CException& e) {
-    XShellServices* shell = GetShellServices();
-    if (shell == nullptr) throw;
-    shell->ReportException(e, false);
+    if (!ReportException(e, false)) throw;
   }
   WaitMessage();
   return true;
@@ -61,9 +59,7 @@ void XMessageLoop::Handle(const MSG& msg) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   } catch (const CException& e) {
-    XShellServices* shell = GetShellServices();
-    if (shell == nullptr) throw;
-    shell->ReportException(e, false);
+    if (!ReportException(e, false)) throw;
   }
 }
 

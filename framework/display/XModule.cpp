@@ -5,7 +5,8 @@
 #include "framework/display/XBackgroundLayer.h"
 #include "framework/display/XLayer.h"
 #include "framework/display/XLayerPane.h"
-#include "framework/services/XShellServices.h"
+#include "framework/services/XAppPaletteServices.h"
+#include "framework/services/XMainWindowServices.h"
 #include "framework/display/XSprite.h"
 #include "framework/services/XSoundServices.h"
 #include "framework/display/XStaticLayer.h"
@@ -224,10 +225,7 @@ void XModule::ResizeView(const XSize& size) {
   if (view == nullptr) return;
   // The platform's views have no border of their own: the window rectangle with that client
   // area is the client rectangle itself.
-  if (view->Parent() != nullptr && GetShellServices() != nullptr) {
-    GetShellServices()->ResizeParentFrame(size.cx, size.cy);
-    return;
-  }
+  if (view->Parent() != nullptr && ResizeParentFrame(size.cx, size.cy)) return;
   const RECT at = view->WindowRect();
   const RECT sized{at.left, at.top, at.left + size.cx, at.top + size.cy};
   if (sized.right != at.right || sized.bottom != at.bottom) view->Move(sized, true);

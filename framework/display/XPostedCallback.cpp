@@ -1,7 +1,7 @@
 #include "framework/display/XPostedCallback.h"
 
 #include "framework/display/XCmdTarget.h"
-#include "framework/services/XShellServices.h"
+#include "framework/services/XMainWindowServices.h"
 #include "platform/base/Exceptions.h"
 
 #include <algorithm>
@@ -56,9 +56,7 @@ void DrainPostedCallbacks() {
     try {
       cb->Run();
     } catch (const CException& e) {
-      XShellServices* shell = GetShellServices();
-      if (shell == nullptr) throw;
-      shell->ReportException(e, true);
+      if (!ReportException(e, true)) throw;
     }
   }
 }

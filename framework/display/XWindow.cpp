@@ -1,7 +1,7 @@
 #include "framework/display/XWindow.h"
 
 #include "framework/display/XBasicPane.h"
-#include "framework/services/XShellServices.h"
+#include "framework/services/XAppPaletteServices.h"
 #include "framework/display/XTopPane.h"
 #include "framework/display/XTracker.h"
 #include "framework/graphics/XPortDrawer.h"
@@ -54,7 +54,7 @@ HDC XWindow::GetDC() {
   if (!ViewAlive()) return nullptr;
   HDC dc = ::GetDC(view_);
   if (dc != nullptr) {
-    if (XShellServices* shell = GetShellServices()) shell->SelectPalette(dc);
+    SelectAppPalette(dc);
   }
   return dc;
 }
@@ -65,7 +65,7 @@ void XWindow::ReleaseDC(HDC dc) {
 
 void XWindow::Paint(HDC dc, const XRect* rect) {
   if (dc == nullptr) return;
-  if (XShellServices* shell = GetShellServices()) shell->SelectPalette(dc);
+  SelectAppPalette(dc);
   XRect box;
   if (rect == nullptr) {
     RECT clip{};

@@ -1,6 +1,6 @@
 #include "framework/graphics/CPalAnim.h"
 
-#include "framework/services/XShellServices.h"
+#include "framework/services/XAppPaletteServices.h"
 #include "framework/graphics/CPalId.h"
 #include "framework/graphics/XPortDrawer.h"
 #include "platform/base/Clock.h"

@@ -1,6 +1,6 @@
 #include "framework/graphics/XWinG.h"
 
-#include "framework/services/XShellServices.h"
+#include "framework/services/XMachineServices.h"
 #include "framework/graphics/XDibShared.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/base/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "framework/resources/XElfFetcher.h"
 
-#include "framework/services/XShellServices.h"
+#include "framework/services/XMachineServices.h"
 #include "platform/base/Exceptions.h"
 
 XElfFetcher* NewElfFetcher(const XString& path) {

@@ -4,7 +4,7 @@
 #include "framework/settings/XPlatformSettings.h"
 #include "framework/core/XPath.h"
 #include "framework/settings/XUserNames.h"
-#include "framework/services/XShellServices.h"
+#include "framework/services/XUserServices.h"
 #include "platform/base/WinError.h"
 
 #include <cerrno>

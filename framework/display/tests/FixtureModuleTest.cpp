@@ -68,9 +68,10 @@ class PaletteShell : public ShellDouble {
     }
     ::ReleaseDC(mainWindow, dc);
   }
-  void ReportException(const CException& e, bool fatal) override {
-    ShellDouble::ReportException(e, fatal);
+  bool ReportException(const CException& e, bool fatal) override {
+    const bool reported = ShellDouble::ReportException(e, fatal);
     Note("reported");
+    return reported;
   }
 };
 

@@ -32,8 +32,9 @@ class PaletteShell : public ShellDouble {
       FrameLog().push_back("pal " + std::to_string(count) + " r" + std::to_string(colors[0].rgbRed));
     }
   }
-  void ResizeParentFrame(int w, int h) override {
+  bool ResizeParentFrame(int w, int h) override {
     FrameLog().push_back("fit " + std::to_string(w) + "x" + std::to_string(h));
+    return true;
   }
 };
 

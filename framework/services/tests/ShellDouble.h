@@ -21,24 +21,16 @@ class ShellDouble : public XShellServices {
   void PostAppExit() override {
     if (postAppExit) postAppExit();
   }
-  void ReportException(const CException& e, bool fatal) override {
+  bool ReportException(const CException& e, bool fatal) override {
     reports.push_back(std::string(fatal ? "fatal:" : "") + e.GetErrorMessage());
+    return true;
   }
   CPalId* GetAppPalette() override { return appPalette; }
   void SelectPalette(HDC) override { ++selectPaletteCalls; }
   void SetPaletteColors(const RGBQUAD*, int, bool) override { ++paletteCalls; }
-  void ResizeParentFrame(int, int) override {}
-  void FlushInputAndEndDrag() override {}
+  bool ResizeParentFrame(int, int) override { return true; }
+  // A machine with plenty of memory; the other facts are those of a program without a shell.
   DWORD GetFreeMemory() override { return 64u << 20; }
   DWORD CheckFreeMemory(DWORD needed) override { return needed < (64u << 20) ? 64u << 20 : 0; }
   DWORD GetMemoryStatus(int) override { return 64u << 20; }
-  DWORD GetOSVersionWord() override { return 0x80000004u; }
-  int GetSystemSpeed() override { return 4; }
-  bool IsLowMemoryMode() override { return false; }
-  bool GetAllowRungwayAccess() override { return true; }
-  bool IsCurrentUserValid() override { return false; }
-  std::string GetCurrentUserFolder() override { return {}; }
-  std::string GetCurrentUserName() override { return {}; }
-  bool GetInputFilter(InputFilter) override { return false; }
-  void SetInputFilter(InputFilter, bool) override {}
 };
