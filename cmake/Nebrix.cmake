@@ -1,5 +1,9 @@
 # Shared build rules: warnings, sanitizers and the helpers every folder uses.
 
+# The layer rule and its table: every library's level (docs/architecture.md).
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 set(NEBRIX_WARNINGS -Wall -Wextra -Wno-multichar)
 if(NEBRIX_WERROR)
   list(APPEND NEBRIX_WARNINGS -Werror)
@@ -35,6 +39,15 @@ function(nebrix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# Test, benchmark and fuzz programs: marked as such (only they may link test support, see
+# cmake/LayerRules.cmake) and given the platform's test support (platform/testing).
+function(_nebrix_test_program name)
+  set_target_properties(${name} PROPERTIES NEBRIX_TEST_PROGRAM ON)
+  if(TARGET platform_testing)
+    target_link_libraries(${name} PRIVATE platform_testing)
+  endif()
+endfunction()
+
 # nebrix_tests(NAME DIR dir [DEPS lib...])
 # One GoogleTest program from every .cpp in DIR, registered with CTest test by test.
 function(nebrix_tests name)
@@ -47,6 +60,7 @@ function(nebrix_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  _nebrix_test_program(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     NEBRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NEBRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -63,6 +77,7 @@ function(nebrix_fuzzer name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCE})
+  _nebrix_test_program(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   if(ARG_CORPUS)
@@ -81,6 +96,7 @@ function(nebrix_benchmark name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  _nebrix_test_program(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -33,15 +34,27 @@ struct FrameChange {
 // Raw input as the host reports it, in logical screen coordinates (0..639, 0..479).
 struct BackendEvent {
   enum class Type { None, MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text,
-                    FocusGained, FocusLost, Expose, Quit };
+                    FocusGained, FocusLost, Expose, Quit, LockKey };
   Type type = Type::None;
   int x = 0, y = 0;       // mouse position (all mouse events)
   int button = 0;         // 1 left, 2 right, 3 middle
   int wheel = 0;          // wheel steps, positive away from the user
   int vk = 0;             // Windows virtual-key code (key events)
   bool repeat = false;    // auto-repeated key press
+  bool on = false;        // LockKey: whether the lock key `vk` is on (the host's own state)
   std::string text;       // UTF-8 text typed (Text events)
   DWORD time = 0;         // timeGetTime() when the event arrived
+};
+
+// The answers a script gives to message boxes and dialogs, oldest first.
+class ScriptedAnswers {
+ public:
+  virtual ~ScriptedAnswers() = default;
+  // The oldest answer that has come and that nothing took yet.
+  virtual std::optional<std::string> TakeAnswer() = 0;
+  // True when nothing left could still answer: a box that waits for an answer then takes its
+  // default.
+  virtual bool NoMoreAnswers() const = 0;
 };
 
 // Cursor shapes a backend can show. Program cursors arrive as 32x32 1-bit AND/XOR masks.
@@ -99,11 +112,32 @@ class Backend {
   virtual void UnlockAudio() = 0;
 
   virtual Clock& GetClock() = 0;
+
+  // Answers to message boxes and dialogs that a script gives; null where a person answers.
+  virtual ScriptedAnswers* Answers() { return nullptr; }
 };
 
-// The backend in force: chosen on first use by NEBRIX_BACKEND ("sdl", the default, or
-// "headless"); tests may install their own.
+// The backend in force. On first use it is made by the maker the platform library installs
+// (the backend NEBRIX_BACKEND names: "sdl", the default, or "headless"); tests may install
+// their own.
 Backend& CurrentBackend();
 void SetBackend(std::unique_ptr<Backend> backend);
+using BackendMaker = std::unique_ptr<Backend> (*)();
+void SetBackendMaker(BackendMaker maker);
+
+// Holds on to a backend that may be replaced: while it lives, `replaced` is told of every
+// backend that SetBackend takes away, before it goes (the screen lets go of its display
+// then). It is told under the backend's lock and must not call CurrentBackend or SetBackend.
+class BackendWatch {
+ public:
+  explicit BackendWatch(std::function<void(Backend& leaving)> replaced);
+  ~BackendWatch();
+  BackendWatch(const BackendWatch&) = delete;
+  BackendWatch& operator=(const BackendWatch&) = delete;
+
+ private:
+  friend class BackendRegistry;
+  std::function<void(Backend&)> replaced_;
+};
 
 }  // namespace platform

@@ -92,6 +92,10 @@ class Screen {
   FramePacer pacer_;
   Backend* backend_ = nullptr;
   std::uint64_t presents_ = 0;
+  // The screen lets go of a backend that is replaced while its frames go there.
+  BackendWatch watch_{[this](Backend& leaving) {
+    if (backend_ == &leaving) AttachBackend(nullptr);
+  }};
 };
 
 Screen& TheScreen();

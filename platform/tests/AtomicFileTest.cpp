@@ -1,7 +1,7 @@
 #include "platform/base/AtomicFile.h"
 
 #include "platform/machine/Registry.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>

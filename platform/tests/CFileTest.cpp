@@ -1,7 +1,7 @@
 #include "platform/machine/CFile.h"
 
 #include "platform/machine/FileSystem.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>

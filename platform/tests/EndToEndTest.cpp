@@ -1,8 +1,8 @@
 // A window draws through a logical palette, the palette is animated, and the screenshots show
 // each step: the whole path from window to PNG.
 #include "platform/demo/PaletteDemo.h"
-#include "platform/tests/HeadlessFixture.h"
-#include "platform/tests/PngRead.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
 
 #include <gtest/gtest.h>
 

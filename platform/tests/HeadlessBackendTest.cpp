@@ -1,8 +1,9 @@
 #include "platform/base/Exceptions.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/gdi/RectList.h"
-#include "platform/tests/HeadlessFixture.h"
-#include "platform/tests/PngRead.h"
+#include "platform/windows/WindowDC.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,19 @@ TEST_F(HeadlessBackendTest, TheBackendInForceDrivesTheClock) {
   EXPECT_EQ(timeGetTime(), 1000u);
   Sleep(133);
   EXPECT_EQ(timeGetTime(), 1133u);
+}
+
+TEST_F(HeadlessBackendTest, TheScreenLetsGoOfABackendThatIsReplaced) {
+  platform::EnsureDisplay("first");
+  EXPECT_EQ(platform::TheScreen().AttachedBackend(), &backend());
+  auto next = std::make_unique<platform::HeadlessBackend>(5000);
+  platform::HeadlessBackend* second = next.get();
+  platform::SetBackend(std::move(next));
+  EXPECT_EQ(platform::TheScreen().AttachedBackend(), nullptr) << "no frame goes to a backend that is gone";
+  platform::EnsureDisplay("second");
+  EXPECT_EQ(platform::TheScreen().AttachedBackend(), second);
+  EXPECT_TRUE(second->DisplayOpen());
+  EXPECT_EQ(second->Title(), "second");
 }
 
 TEST_F(HeadlessBackendTest, AScreenshotShowsTheLastFrameThroughItsPalette) {

@@ -1,6 +1,6 @@
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Input.h"
-#include "platform/tests/HeadlessFixture.h"
+#include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +112,24 @@ TEST_F(InputTest, KeysBecomeMessagesAndCharactersWithShiftAndCapsLock) {
   EXPECT_EQ(win.Count(WM_KEYUP), 10);
   EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
   EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+TEST_F(InputTest, TheHostsLockKeysArriveAsEventsAndTypeLikeThem) {
+  // The backend reports the host's Caps Lock (on) and Num Lock (off) as it opens its display.
+  BackendEvent caps = Ev(BackendEvent::Type::LockKey, 0, 0);
+  caps.vk = VK_CAPITAL;
+  caps.on = true;
+  BackendEvent num = caps;
+  num.vk = VK_NUMLOCK;
+  num.on = false;
+  backend().Inject(caps);
+  backend().Inject(num);
+  Tap('Q');
+  DispatchReady();
+  EXPECT_EQ(GetAsyncKeyState(VK_CAPITAL), 1) << "toggled, not held";
+  EXPECT_EQ(GetAsyncKeyState(VK_NUMLOCK), 0);
+  EXPECT_EQ(Chars(), "Q");
+  EXPECT_EQ(win.Count(WM_KEYDOWN), 1) << "a lock key's state is no key press";
 }
 
 TEST_F(InputTest, KeyStateFollowsTheMessageWhileAsyncStateIsNow) {

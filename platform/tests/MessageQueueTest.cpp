@@ -1,7 +1,7 @@
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
-#include "platform/tests/HeadlessFixture.h"
+#include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 

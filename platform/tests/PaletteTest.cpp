@@ -1,6 +1,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Screen.h"
-#include "platform/tests/FakeBackend.h"
+#include "platform/testing/FakeBackend.h"
 
 #include <gtest/gtest.h>
 

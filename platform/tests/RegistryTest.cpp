@@ -1,6 +1,6 @@
 #include "platform/machine/Registry.h"
 
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>

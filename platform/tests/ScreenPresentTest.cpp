@@ -5,8 +5,8 @@
 #include "platform/backend/FramePacer.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/gdi/Screen.h"
-#include "platform/tests/FakeBackend.h"
-#include "platform/tests/HeadlessFixture.h"
+#include "platform/testing/FakeBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/backend/headless/HeadlessScript.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/base/Trace.h"
-#include "platform/tests/HeadlessFixture.h"
-#include "platform/tests/PngRead.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
 
 #include <gtest/gtest.h>
 
@@ -97,13 +97,11 @@ class ScriptRunTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     Trace::StartCapture();
-    platform::ScriptAnswers::Clear();
     dir = platform::testing::MakeTestFolder(std::string("nebrix-script-") +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     Trace::StopCapture();
-    platform::ScriptAnswers::Clear();
     std::filesystem::remove_all(dir);
     HeadlessTest::TearDown();
   }

@@ -1,7 +1,7 @@
 #include "platform/gdi/Screen.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowDC.h"
-#include "platform/tests/HeadlessFixture.h"
+#include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 

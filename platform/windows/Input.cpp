@@ -207,6 +207,9 @@ void Input::HandleEvent(const BackendEvent& e) {
     case BackendEvent::Type::KeyUp:
       KeyEvent(e);
       break;
+    case BackendEvent::Type::LockKey:
+      SetToggled(e.vk, e.on);
+      break;
     case BackendEvent::Type::FocusGained:
       WindowSystem::SetAppActive(true);
       break;

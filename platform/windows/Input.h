@@ -21,7 +21,8 @@ class Input {
   static SHORT KeyState(int vk);
   static SHORT AsyncKeyState(int vk);
   static bool AsyncDown(int vk) { return (AsyncKeyState(vk) & 0x8000) != 0; }
-  // Sets a lock key's toggle (the host's Caps Lock when the program starts).
+  // Sets a lock key's toggle (the host's Caps Lock when the program starts, which the backend
+  // reports as a LockKey event).
   static void SetToggled(int vk, bool on);
 
   // Forgets every key and button held, the double-click memory and the quit count (tests,

@@ -1,7 +1,6 @@
 #include "platform/windows/MessageBox.h"
 
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/headless/HeadlessScript.h"
+#include "platform/backend/Backend.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/gdi/Pen.h"
@@ -388,7 +387,6 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
     WindowSystem::SetFocus(&box);
     bool quit = false;
     int quitCode = 0;
-    const bool headless = CurrentHeadless() != nullptr;
     while (box.result == 0 && WindowSystem::IsLive(&box)) {
       MSG m;
       // The queue's own peek: an empty look costs no virtual time here, the wait below does.
@@ -403,8 +401,9 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
       }
       if (quit) break;
       if (box.result != 0) break;
-      if (headless) {
-        if (auto answer = ScriptAnswers::Take()) {
+      // A script answers the box when the backend follows one; else the user does.
+      if (ScriptedAnswers* script = CurrentBackend().Answers()) {
+        if (auto answer = script->TakeAnswer()) {
           const int r = MessageBoxResultFor(*answer, type);
           if (r) {
             box.result = r;
@@ -414,7 +413,7 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
           std::fprintf(stderr, "script answer \"%s\" fits no button of the box \"%s\"\n", answer->c_str(),
                        text.c_str());
           Trace::Line("scripterror", {{"answer", *answer}, {"box", text}});
-        } else if (ScriptAnswers::NoMoreComing()) {
+        } else if (script->NoMoreAnswers()) {
           box.result = box.FocusedResult();
           by = "default";
           break;

@@ -4,7 +4,7 @@
 #include "platform/machine/CFile.h"
 #include "platform/machine/FileSystem.h"
 #include "platform/machine/Machine.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 
 #include "FileTestHelpers.h"
 

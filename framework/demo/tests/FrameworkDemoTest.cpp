@@ -2,8 +2,8 @@
 // star, switches to the gallery with Space, back with the arrow button, and quits with
 // Escape. The program must end cleanly, say what it did, switch modules behind their fades and
 // show its pictures: the screenshots are read back.
-#include "platform/tests/HeadlessFixture.h"
-#include "platform/tests/PngRead.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -16,7 +16,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/gdi/Palette.h"
 #include "platform/gdi/Screen.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "platform/base/Trace.h"
 #include "platform/windows/WindowDC.h"
 

@@ -15,8 +15,8 @@
 #include "framework/display/tests/SpriteFixture.h"
 #include "framework/resources/XImageResource.h"
 #include "platform/backend/headless/HeadlessScript.h"
-#include "platform/tests/HeadlessFixture.h"
-#include "platform/tests/PngRead.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
 
 #include <filesystem>
 #include <string>

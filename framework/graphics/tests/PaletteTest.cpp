@@ -3,7 +3,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/base/Exceptions.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 
 #include <gtest/gtest.h>
 

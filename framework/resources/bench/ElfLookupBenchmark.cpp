@@ -2,7 +2,7 @@
 // path when the same entry is asked for again.
 #include "framework/formats/ElfFormat.h"
 #include "framework/resources/XElfFetcher.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "framework/resources/XResource.h"
 #include "framework/resources/XResourceManager.h"
 #include "platform/base/Exceptions.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // A folder C:\TEST on a fresh temporary machine for the lifetime of a test. Paths are the
 // program's Windows paths; Host gives where a file lives on the host.
 #pragma once
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 
 #include <filesystem>
 #include <string>

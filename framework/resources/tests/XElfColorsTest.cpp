@@ -5,7 +5,7 @@
 #include "framework/resources/XResourceManager.h"
 #include "framework/resources/tests/MemoryFetcher.h"
 #include "platform/base/Exceptions.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "framework/settings/XPrefs.h"
 #include "framework/core/XString.h"
 

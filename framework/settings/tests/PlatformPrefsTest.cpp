@@ -3,7 +3,7 @@
 #include "framework/core/XString.h"
 #include "platform/machine/Profile.h"
 #include "platform/machine/Registry.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>

@@ -204,6 +204,26 @@ std::vector<BYTE> HeadlessBackend::PullAudio(int bytes) {
   return out;
 }
 
+void HeadlessBackend::PushAnswer(const std::string& answer) {
+  std::lock_guard lock(answersMutex_);
+  answers_.push_back(answer);
+}
+
+std::optional<std::string> HeadlessBackend::TakeAnswer() {
+  std::lock_guard lock(answersMutex_);
+  if (answers_.empty()) return std::nullopt;
+  std::string a = std::move(answers_.front());
+  answers_.pop_front();
+  return a;
+}
+
+bool HeadlessBackend::AnswerPending() const {
+  std::lock_guard lock(answersMutex_);
+  return !answers_.empty();
+}
+
+bool HeadlessBackend::NoMoreAnswers() const { return TimelineEmpty() && !AnswerPending(); }
+
 HeadlessBackend* CurrentHeadless() { return dynamic_cast<HeadlessBackend*>(&CurrentBackend()); }
 
 }  // namespace platform

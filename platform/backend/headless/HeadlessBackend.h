@@ -12,7 +12,7 @@
 
 namespace platform {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public Backend, public ScriptedAnswers {
  public:
   explicit HeadlessBackend(std::uint64_t startMs = 0);
   ~HeadlessBackend() override;
@@ -43,6 +43,14 @@ class HeadlessBackend final : public Backend {
 
   Clock& GetClock() override { return clock_; }
   VirtualClock& Virtual() { return clock_; }
+
+  // The script's answers to message boxes and dialogs: an answer comes when the script
+  // reaches its time (PushAnswer), and nothing more can come once the timeline is empty.
+  ScriptedAnswers* Answers() override { return this; }
+  void PushAnswer(const std::string& answer);
+  std::optional<std::string> TakeAnswer() override;
+  bool NoMoreAnswers() const override;
+  bool AnswerPending() const;
 
   // The timeline. Entries due at the same time keep their order. An event is handed out by
   // PollEvent; an action runs when the clock has reached its time and the program polls.
@@ -103,6 +111,9 @@ class HeadlessBackend final : public Backend {
   std::optional<RECT> confine_;
   bool cursorVisible_ = true;
   std::optional<CursorImage> cursor_;
+
+  mutable std::mutex answersMutex_;
+  std::deque<std::string> answers_;
 
   std::mutex audioMutex_;
   AudioFill audio_;

@@ -7,9 +7,7 @@
 
 #include <cctype>
 #include <charconv>
-#include <deque>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 namespace platform {
@@ -46,16 +44,6 @@ constexpr Named kKeys[] = {
     {"OEM_2", VK_OEM_2},       {"OEM_3", VK_OEM_3},      {"OEM_4", VK_OEM_4},
     {"OEM_5", VK_OEM_5},       {"OEM_6", VK_OEM_6},      {"OEM_7", VK_OEM_7},
 };
-
-struct AnswerQueue {
-  std::mutex mutex;
-  std::deque<std::string> answers;
-};
-
-AnswerQueue& A() {
-  static AnswerQueue q;
-  return q;
-}
 
 bool ParseInt(std::string_view s, std::int64_t& out) {
   if (s.empty()) return false;
@@ -343,7 +331,8 @@ void HeadlessScript::Install(HeadlessBackend& backend) const {
         break;
       case ScriptStep::Kind::Answer: {
         const std::string answer = s.text;
-        backend.ScheduleAt(start + s.at, [answer] { ScriptAnswers::Push(answer); });
+        HeadlessBackend* b = &backend;
+        backend.ScheduleAt(start + s.at, [b, answer] { b->PushAnswer(answer); });
         break;
       }
       case ScriptStep::Kind::Screenshot: {
@@ -362,34 +351,6 @@ void HeadlessScript::Install(HeadlessBackend& backend) const {
       }
     }
   }
-}
-
-void ScriptAnswers::Push(const std::string& answer) {
-  std::lock_guard lock(A().mutex);
-  A().answers.push_back(answer);
-}
-
-std::optional<std::string> ScriptAnswers::Take() {
-  std::lock_guard lock(A().mutex);
-  if (A().answers.empty()) return std::nullopt;
-  std::string a = std::move(A().answers.front());
-  A().answers.pop_front();
-  return a;
-}
-
-bool ScriptAnswers::Pending() {
-  std::lock_guard lock(A().mutex);
-  return !A().answers.empty();
-}
-
-void ScriptAnswers::Clear() {
-  std::lock_guard lock(A().mutex);
-  A().answers.clear();
-}
-
-bool ScriptAnswers::NoMoreComing() {
-  HeadlessBackend* b = CurrentHeadless();
-  return b && b->TimelineEmpty() && !Pending();
 }
 
 }  // namespace platform

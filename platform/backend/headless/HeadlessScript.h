@@ -5,7 +5,6 @@
 #include "platform/backend/Backend.h"
 
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,18 +54,5 @@ struct TypedKey {
   bool shift = false;
 };
 TypedKey KeyForChar(char c);
-
-// Answers the script gave for message boxes and dialogs, oldest first. An answer becomes
-// available when the script reaches its time.
-class ScriptAnswers {
- public:
-  static void Push(const std::string& answer);
-  static std::optional<std::string> Take();
-  static bool Pending();
-  static void Clear();
-  // True when a headless run's script has nothing left that could still answer (its
-  // timeline is empty): a box that waits for an answer then takes its default.
-  static bool NoMoreComing();
-};
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/FrameConvert.h"
-#include "platform/windows/Input.h"
 #include "platform/windows/VirtualKeys.h"
 
 #include <SDL.h>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,9 +154,9 @@ class SdlBackend final : public Backend {
     frameInterval_ = RefreshInterval();
     shadow_.assign(static_cast<size_t>(width) * height, 0);
     shownPalette_.reset();
-    // The host's Caps Lock state is the program's.
-    Input::SetToggled(VK_CAPITAL, (SDL_GetModState() & KMOD_CAPS) != 0);
-    Input::SetToggled(VK_NUMLOCK, (SDL_GetModState() & KMOD_NUM) != 0);
+    // The host's Caps Lock and Num Lock state is the program's.
+    ReportLockKey(VK_CAPITAL, (SDL_GetModState() & KMOD_CAPS) != 0);
+    ReportLockKey(VK_NUMLOCK, (SDL_GetModState() & KMOD_NUM) != 0);
     Show();
     return true;
   }
@@ -214,6 +214,11 @@ class SdlBackend final : public Backend {
   }
 
   bool PollEvent(BackendEvent& out) override {
+    if (!reported_.empty()) {
+      out = reported_.front();
+      reported_.pop_front();
+      return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (Translate(e, out)) return true;
@@ -334,6 +339,18 @@ class SdlBackend final : public Backend {
   Clock& GetClock() override { return clock_; }
 
  private:
+  // Events of the backend's own, handed out before the host's.
+  void ReportLockKey(int vk, bool on) {
+    BackendEvent e;
+    e.type = BackendEvent::Type::LockKey;
+    e.vk = vk;
+    e.on = on;
+    e.time = timeGetTime();
+    e.x = mouse_.x;
+    e.y = mouse_.y;
+    reported_.push_back(e);
+  }
+
   bool OpenTexture(int width, int height) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -581,6 +598,7 @@ class SdlBackend final : public Backend {
   RECT placed_{};
   DWORD frameInterval_ = 16;
   int width_ = 640, height_ = 480;
+  std::deque<BackendEvent> reported_;
   POINT mouse_{};
   RECT confine_{};
   bool hasConfine_ = false;

@@ -1,4 +1,4 @@
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,0 +1,61 @@
+# The layers of the project: every library, its level and the folders whose sources it holds.
+# The one table both checks read (cmake/LayerRules.cmake): a library links, and its sources
+# include, only libraries of a lower level. docs/architecture.md draws it.
+#
+# A new library gets a row here before it builds. Levels leave room between them, so that a
+# library can go in between without renumbering; libraries of one level are peers and use
+# neither each other. Rows of subsystems that do not exist yet say where they are meant to go;
+# the subsystem that finds another order moves its row and says why in docs/architecture.md.
+
+# ---- platform/: our layer in place of Windows --------------------------------------------------
+#            library            level  folders
+nebrix_layer(platform_base         10  platform/base)
+nebrix_layer(platform_machine      20  platform/machine)
+nebrix_layer(platform_backend      30  platform/backend)
+nebrix_layer(platform_gdi          40  platform/gdi)
+nebrix_layer(platform_print        45  platform/print)
+nebrix_layer(platform_windows      50  platform/windows)
+nebrix_layer(platform_audio        55  platform/audio)
+nebrix_layer(platform_dialogs      56  platform/dialogs)
+nebrix_layer(platform_media        57  platform/media)
+nebrix_layer(platform_headless     60  platform/backend/headless)
+nebrix_layer(platform_sdl          60  platform/backend/sdl)
+nebrix_layer(platform              70  platform/host)
+nebrix_layer(platform_testing      80  platform/testing TESTONLY)
+
+# ---- framework/: subsystem 1 ---------------------------------------------------------------------
+nebrix_layer(framework_core       100  framework/core)
+nebrix_layer(nebrix_formats       110  framework/formats)
+nebrix_layer(framework_services   120  framework/services)
+nebrix_layer(framework_settings   130  framework/settings)
+nebrix_layer(framework_resources  140  framework/resources)
+nebrix_layer(framework_graphics   150  framework/graphics)
+nebrix_layer(framework_display    160  framework/display)
+nebrix_layer(framework            190)
+
+# ---- the main program's subsystems ---------------------------------------------------------------
+nebrix_layer(sound                200  sound)
+nebrix_layer(widgets              300  widgets)
+nebrix_layer(engine3d             400  engine3d)
+nebrix_layer(shell                500  shell)
+nebrix_layer(models               600  models)
+nebrix_layer(vertexia             700  vertexia)
+nebrix_layer(quizzara             700  quizzara)
+nebrix_layer(reelix               700  reelix)
+nebrix_layer(gizmoloft            700  gizmoloft)
+nebrix_layer(tessellations        700  tessellations)
+nebrix_layer(plaza                800  plaza)
+
+# ---- the other programs' subsystems --------------------------------------------------------------
+nebrix_layer(register             700  register)
+nebrix_layer(setup                700  setup)
+
+# ---- programs/: the four thin program targets link what they need ----------------------------------
+nebrix_layer(programs            1000  programs)
+
+# ---- tools/: the content tools -------------------------------------------------------------------
+nebrix_layer(tool_files          2000  tools/common)
+nebrix_layer(rc_script           2000  tools/rc)
+nebrix_layer(elfpack_core        2010  tools/elfpack)
+nebrix_layer(imgtool_core        2010  tools/imgtool)
+nebrix_layer(animc_core          2010  tools/animc)

@@ -1,0 +1,7 @@
+# The table of the broken tree.
+nebrix_layer(low      10 lib/low)
+nebrix_layer(mid      20 lib/mid)
+nebrix_layer(peer_a   30 lib/peer_a)
+nebrix_layer(peer_b   30 lib/peer_b)
+nebrix_layer(support  40 lib/support TESTONLY)
+nebrix_layer(other   100 other)

@@ -1,0 +1,2 @@
+#include "lib/low/Low.h"
+#include "lib/unknown/Gone.h"

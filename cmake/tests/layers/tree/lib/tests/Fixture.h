@@ -1,0 +1,3 @@
+#pragma once
+#include "lib/support/Support.h"
+#include "lib/peer_a/A.h"

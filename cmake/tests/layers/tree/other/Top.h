@@ -1,0 +1,3 @@
+#pragma once
+#include "lib/mid/Mid.h"
+#include "lib/peer_b/B.h"
