@@ -32,7 +32,7 @@ void DemoModule::OpenResources() {
   RegisterFetcher(archive_);
 }
 
-XColors* DemoModule::CreatePalette() { return new XColors(kPalette); }
+std::unique_ptr<XColors> DemoModule::CreatePalette() { return std::make_unique<XColors>(kPalette); }
 
 XLayerPane* DemoModule::GetLayerPane(XTopPane* top) {
   if (pane_ == nullptr) pane_ = new XLayerPane(top, XRect(0, 0, 640, 480));
@@ -106,9 +106,9 @@ void GalleryModule::BuildContent(XAnimationLayer& animations, XStaticLayer& stil
   new SwitchButton(&animations, kButtonX, kButtonY, kPlayground);
 }
 
-XModule* DemoApplication::CreateModule(XWindow* window, ModuleId id) {
-  if (id == kPlayground) return new PlaygroundModule(window);
-  if (id == kGallery) return new GalleryModule(window);
+std::unique_ptr<XModule> DemoApplication::CreateModule(XWindow* window, ModuleId id) {
+  if (id == kPlayground) return std::make_unique<PlaygroundModule>(window);
+  if (id == kGallery) return std::make_unique<GalleryModule>(window);
   return nullptr;
 }
 

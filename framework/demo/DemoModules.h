@@ -24,7 +24,7 @@ class DemoModule : public XModule {
 
   std::string GetName() override { return "Sample"; }
   void OpenResources() override;
-  XColors* CreatePalette() override;
+  std::unique_ptr<XColors> CreatePalette() override;
   XSize GetLayoutSize(const XSize&) override { return XSize(640, 480); }
   XLayerPane* GetLayerPane(XTopPane* top) override;
   void OnOpen() override;
@@ -72,7 +72,7 @@ class GalleryModule : public DemoModule {
 // to the standard error stream as well as to the message box.
 class DemoApplication : public XApplication {
  public:
-  XModule* CreateModule(XWindow* window, ModuleId id) override;
+  std::unique_ptr<XModule> CreateModule(XWindow* window, ModuleId id) override;
   int Alert(const XString& text) override;
 };
 

@@ -30,8 +30,6 @@ XAnimationLayer::XAnimationLayer(XLayerPane& pane, bool isScreen, XLayer* lower,
 }
 
 XAnimationLayer::~XAnimationLayer() {
-  delete hitFilter_;
-  hitFilter_ = nullptr;
   // Unlinked first, so a deleted animation's own Remove finds nothing; an owner deleting its
   // tracks here still finds them in the list and takes them out.
   while (!animations_.IsEmpty()) {
@@ -125,8 +123,7 @@ void XAnimationLayer::Render(const XDamage& damage) {
 }
 
 int XAnimationLayer::MouseDown(const XEvent& event) {
-  if (hitFilter_ == nullptr) hitFilter_ = new XAnimHitTestFilter;
-  XAnimMouseDownFilter filter(*hitFilter_, event);
+  XAnimMouseDownFilter filter(hitFilter_, event);
   XPtrList::Node* next = nullptr;
   Walk walk(walks_, &next);
   for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = next) {
@@ -138,10 +135,9 @@ int XAnimationLayer::MouseDown(const XEvent& event) {
 }
 
 XAnimation* XAnimationLayer::FindAnimationAt(const XPoint& point) {
-  if (hitFilter_ == nullptr) hitFilter_ = new XAnimHitTestFilter;
   for (XPtrList::Node* node = animations_.GetHead(); node != nullptr; node = animations_.GetNextNode(node)) {
     XAnimation* animation = At(node);
-    if (animation->GetLayer() != nullptr && animation->IsOwned() && hitFilter_->Hit(animation, point))
+    if (animation->GetLayer() != nullptr && animation->IsOwned() && hitFilter_.Hit(animation, point))
       return animation;
   }
   return nullptr;

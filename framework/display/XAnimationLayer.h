@@ -94,5 +94,5 @@ class XAnimationLayer : public XBufferedLayer, public XAnimationHost {
   // The next node of each walk in progress (steps, presses): an animation stepped or pressed
   // may delete or move any other animation, and the walk must not touch a freed node.
   std::vector<XPtrList::Node**> walks_;
-  XAnimHitTestFilter* hitFilter_ = nullptr;
+  XAnimHitTestFilter hitFilter_;
 };

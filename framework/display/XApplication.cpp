@@ -15,7 +15,7 @@
 
 namespace {
 XApplication* g_application = nullptr;
-XModule* g_currentModule = nullptr;
+std::unique_ptr<XModule> g_currentModule;  // the open module, owned
 
 void TraceSwitch(ModuleId id, const char* result) {
   platform::Trace::Line("module", {{"id", std::to_string(id)}, {"result", result}});
@@ -23,7 +23,7 @@ void TraceSwitch(ModuleId id, const char* result) {
 }  // namespace
 
 XApplication* GetApplication() { return g_application; }
-XModule* GetCurrentModule() { return g_currentModule; }
+XModule* GetCurrentModule() { return g_currentModule.get(); }
 
 XApplication::XApplication() : XCmdTarget(nullptr) {}
 
@@ -46,10 +46,9 @@ void XApplication::Startup() {
 
 void XApplication::Shutdown() {
   try {
-    if (XModule* module = g_currentModule; module != nullptr) {
-      module->Close();
-      delete module;
-      g_currentModule = nullptr;
+    if (g_currentModule != nullptr) {
+      g_currentModule->Close();
+      g_currentModule.reset();
     }
   } catch (const CException&) {
   }
@@ -81,12 +80,12 @@ bool XApplication::OpenModule(XWindow* window, WPARAM wParam, LPARAM lParam) {
   const auto it = std::find(pending_.begin(), pending_.end(), static_cast<ModuleId>(lParam));
   if (it == pending_.end() || static_cast<LPARAM>(*it) != lParam) return false;
   pending_.erase(it);
-  XModule* module = CreateModule(window, static_cast<ModuleId>(lParam));
+  std::unique_ptr<XModule> module = CreateModule(window, static_cast<ModuleId>(lParam));
   if (module == nullptr) {  // the current module stays open
     TraceSwitch(static_cast<ModuleId>(lParam), "unknown");
     return false;
   }
-  SwitchModule(module);
+  SwitchModule(std::move(module));
   return true;
 }
 
@@ -95,35 +94,39 @@ bool XApplication::OpenModule(XWindow* window, WPARAM wParam, LPARAM lParam) {
 // opens, and only then is the old one deleted. When the old module's Close or the new one's
 // Open throws, the new module is deleted, the old one is current and opened again (a second
 // failure there is swallowed), and the first exception passes on.
-void XApplication::SwitchModule(XModule* next) {
+void XApplication::SwitchModule(std::unique_ptr<XModule> next) {
   if (next == nullptr) return;
-  XModule* old = g_currentModule;
   const ModuleId id = next->GetModuleId();
   if (next->CanOpen() == 0) {
-    delete next;
+    next.reset();
     TraceSwitch(id, "refused");
     return;
   }
+  std::unique_ptr<XModule> old;  // closed, kept until the new module has opened
   try {
-    if (old != nullptr) {
-      old->Close();
-      g_currentModule = nullptr;
+    if (g_currentModule != nullptr) {
+      g_currentModule->Close();
+      old = std::move(g_currentModule);
     }
-    g_currentModule = next;
-    next->Open();
+    g_currentModule = std::move(next);
+    g_currentModule->Open();
   } catch (...) {
-    delete next;
-    g_currentModule = old;
-    if (old != nullptr) {
+    if (next != nullptr) {
+      next.reset();  // the old module's close failed: it is still the current one
+    } else {
+      g_currentModule.reset();
+      g_currentModule = std::move(old);
+    }
+    if (g_currentModule != nullptr) {
       try {
-        old->Open();
+        g_currentModule->Open();
       } catch (...) {
       }
     }
     TraceSwitch(id, "failed");
     throw;
   }
-  delete old;
+  old.reset();
   TraceSwitch(id, "open");
 }
 

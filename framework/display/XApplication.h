@@ -38,7 +38,7 @@ class XApplication : public XCmdTarget {
   virtual int RequestModule(ModuleId id);
   // Replaces the current module by `module` (owned from now on); see the file's source for
   // the refusal and roll-back rules. A null module changes nothing.
-  virtual void SwitchModule(XModule* module);
+  virtual void SwitchModule(std::unique_ptr<XModule> module);
   virtual void TickTimers();
   // Hooks of the message loop's idle phase: it begins; one idle pass; the first input ends it.
   virtual void OnIdleStart();
@@ -57,7 +57,7 @@ class XApplication : public XCmdTarget {
   virtual void Init();
   virtual void ReleaseResources();
   // The module factory: a new, unopened module for the window, or null for an unknown id.
-  virtual XModule* CreateModule(XWindow* window, ModuleId id) = 0;
+  virtual std::unique_ptr<XModule> CreateModule(XWindow* window, ModuleId id) = 0;
   // Unless the current module refuses to close, posts the switch message to the main window.
   // Answers 1 when the request was posted; 0 when refused or when there is no main window to
   // post to (the request is lost then, so it is reported as failed).

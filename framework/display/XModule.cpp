@@ -155,40 +155,31 @@ void XModule::Close() {
   // The window stops routing input and paints to the pane tree, and the tree goes with its
   // layers and the timers they run, whatever the steps before did.
   if (window_ != nullptr) window_->SetRootPane(nullptr);
-  RunGuarded(pending, [this] {
-    XTopPane* top = std::exchange(topPane_, nullptr);
-    delete top;
-  });
+  RunGuarded(pending, [this] { topPane_.reset(); });
   ForgetLayers();
   RunGuarded(pending, [] { DropIdleSprites(); });
   RunGuarded(pending, [] { FreeUnusedSoundRefs(); });
   RunGuarded(pending, [] { ReleaseCachedSets(); });
   RunGuarded(pending, [] { PurgeAllFetcherCaches(); });
   RunGuarded(pending, [this] { FreePalette(); });
-  if (palette_ != nullptr) {
-    // An override that failed to free it: the table still goes with the module's close.
-    delete std::exchange(palette_, nullptr);
-  }
+  // An override that failed to free it: the table still goes with the module's close.
+  palette_.reset();
   // A fade left running by a failed open or palette change ends with the close.
   RunGuarded(pending, [this] { fade_.reset(); });
   opened_ = 0;
   if (pending) std::rethrow_exception(pending);
 }
 
-void XModule::SetPalette(XColors* colours, int fade) {
+void XModule::SetPalette(std::unique_ptr<XColors> colours, int fade) {
   if (colours == nullptr) return;
-  if (fade == 0 && palette_ != nullptr && CompareColors(*palette_, *colours) == 0) {
-    delete colours;
-    return;
-  }
-  XColors* old = std::exchange(palette_, colours);
-  delete old;
+  if (fade == 0 && palette_ != nullptr && CompareColors(*palette_, *colours) == 0) return;
+  palette_ = std::move(colours);
   if (fade != 0) {
     FadeOut();
     try {
       InstallPalette();
     } catch (...) {
-      FinishScreenFade(palette_);
+      FinishScreenFade(palette_.get());
       throw;
     }
     FadeIn();
@@ -197,7 +188,7 @@ void XModule::SetPalette(XColors* colours, int fade) {
   }
 }
 
-void XModule::FreePalette() { delete std::exchange(palette_, nullptr); }
+void XModule::FreePalette() { palette_.reset(); }
 
 void XModule::InstallPalette() {
   if (palette_ == nullptr) return;
@@ -207,11 +198,7 @@ void XModule::InstallPalette() {
 }
 
 void XModule::SizeWindowToLayout() {
-  XColors* made = CreatePalette();
-  if (made != palette_) {
-    delete palette_;
-    palette_ = made;
-  }
+  palette_ = CreatePalette();
   InstallPalette();
   SetPixelMapPalette(GetAppPalette());
   if (window_ == nullptr || window_->GetView() == nullptr) return;
@@ -231,7 +218,7 @@ void XModule::ResizeView(const XSize& size) {
   if (sized.right != at.right || sized.bottom != at.bottom) view->Move(sized, true);
 }
 
-XTopPane* XModule::CreateTopPane(XWindow* window) {
+std::unique_ptr<XTopPane> XModule::CreateTopPane(XWindow* window) {
   if (window == nullptr) return nullptr;
   XSize client;
   if (window->GetView() != nullptr) {
@@ -239,11 +226,11 @@ XTopPane* XModule::CreateTopPane(XWindow* window) {
     client = XSize(r.right - r.left, r.bottom - r.top);
   }
   const XSize size = GetLayoutSize(client);
-  return new XTopPane(XTopPane::kKind, window, XRect(0, 0, size.cx, size.cy));
+  return std::make_unique<XTopPane>(XTopPane::kKind, window, XRect(0, 0, size.cx, size.cy));
 }
 
 void XModule::CreateLayers() {
-  XLayerPane* pane = GetLayerPane(topPane_);
+  XLayerPane* pane = GetLayerPane(topPane_.get());
   if (pane == nullptr) return;
   pane->Open();
   if (XBufferedLayer* top = MakeLayerChain(*pane)) pane->SetLayers(top);
@@ -290,7 +277,7 @@ void XModule::FadeOut() {
 void XModule::FadeIn() {
   const bool running = IsFadeRunning();
   const DWORD start = timeGetTime();
-  FinishScreenFade(palette_);
+  FinishScreenFade(palette_.get());
   if (running) TraceFade(moduleId_, "colours", start);
 }
 
@@ -315,7 +302,7 @@ void XModule::OnBeforeFadeIn() {}
 void XModule::OnAfterOpen() {}
 XSize XModule::GetLayoutSize(const XSize& current) { return current; }
 XLayerPane* XModule::GetLayerPane(XTopPane*) { return nullptr; }
-XColors* XModule::CreatePalette() { return nullptr; }
+std::unique_ptr<XColors> XModule::CreatePalette() { return nullptr; }
 void XModule::OpenResources() {}
 std::string XModule::GetName() { return {}; }
 void XModule::AfterOnOpen() {}

@@ -29,8 +29,8 @@ class XModule : public XCmdTarget {
   // Next target: the application; the window's next target becomes this module, so the chain
   // top pane -> window -> module -> application is whole as soon as the module exists.
   XModule(XWindow* window, ModuleId id);
-  // Forgets the layers. Deletes neither the panes nor the palette: a module that was opened is
-  // closed first.
+  // Forgets the layers. A module that was opened is closed first, which deletes its panes and
+  // its palette.
   ~XModule() override;
 
   // Opens the module (called by the application's switch): fades the screen to black (not for
@@ -61,13 +61,12 @@ class XModule : public XCmdTarget {
   virtual XSize GetLayoutSize(const XSize& current);
   // A new top pane of kind 'TopP' on the window, (0, 0) and the layout size of the window's
   // client size. Null without a window.
-  virtual XTopPane* CreateTopPane(XWindow* window);
+  virtual std::unique_ptr<XTopPane> CreateTopPane(XWindow* window);
   // The layer pane the module's layers belong to (each activity makes its main pane here).
   // Here: none.
   virtual XLayerPane* GetLayerPane(XTopPane* topPane);
-  // A new colour table the module will own (an activity loads its 'PAL ' resource). Here:
-  // none.
-  virtual XColors* CreatePalette();
+  // A new colour table for the module (an activity loads its 'PAL ' resource). Here: none.
+  virtual std::unique_ptr<XColors> CreatePalette();
   // Registers the module's resource sources (archives). Nothing here.
   virtual void OpenResources();
   // The module's name (the activity base names its archive after it). Here: empty.
@@ -75,10 +74,10 @@ class XModule : public XCmdTarget {
   // Opens the layer pane (GetLayerPane), has the chain made (MakeLayerChain) and hangs it
   // under the pane, which owns it from then on. Nothing without a layer pane.
   virtual void CreateLayers();
-  // colours null: nothing. Without fade, a table equal to the current one is deleted and
-  // nothing changes. Otherwise the module takes colours (owned) in place of its old table and
-  // installs them: with fade through a 500 ms screen fade, else at once.
-  virtual void SetPalette(XColors* colours, int fade);
+  // colours null: nothing. Without fade, a table equal to the current one is dropped and
+  // nothing changes. Otherwise the module takes colours in place of its old table and installs
+  // them: with fade through a 500 ms screen fade, else at once.
+  virtual void SetPalette(std::unique_ptr<XColors> colours, int fade);
   // Two hooks that no module gives behaviour: right after OnOpen, and first in Close.
   virtual void AfterOnOpen();
   virtual void BeforeClose();
@@ -100,8 +99,8 @@ class XModule : public XCmdTarget {
 
   ModuleId GetModuleId() const { return moduleId_; }
   XWindow* GetWindow() const { return window_; }
-  XTopPane* GetTopPane() const { return topPane_; }
-  XColors* GetPalette() const { return palette_; }
+  XTopPane* GetTopPane() const { return topPane_.get(); }
+  XColors* GetPalette() const { return palette_.get(); }
   XLayer* GetBackgroundLayer() const { return backgroundLayer_; }
   XLayer* GetStaticLayer() const { return staticLayer_; }
   XLayer* GetAnimationLayer() const { return animationLayer_; }
@@ -141,8 +140,8 @@ class XModule : public XCmdTarget {
   XWindow* window_;  // not owned: one window serves every module of the run
   int opened_ = 0;
   bool resourcesOpen_ = false;
-  XTopPane* topPane_ = nullptr;  // owned
-  XColors* palette_ = nullptr;   // owned
+  std::unique_ptr<XTopPane> topPane_;
+  std::unique_ptr<XColors> palette_;
   XLayer* backgroundLayer_ = nullptr;  // not owned: the layer pane owns its chain
   XLayer* staticLayer_ = nullptr;
   XLayer* animationLayer_ = nullptr;

@@ -31,8 +31,6 @@ XStaticLayer::XStaticLayer(XLayerPane& pane, bool isScreen, XLayer* lower, XLaye
 }
 
 XStaticLayer::~XStaticLayer() {
-  delete hitFilter_;
-  hitFilter_ = nullptr;
   // Each item is unlinked before it is deleted, so its own RemoveItem finds nothing and its
   // damage still reaches a whole layer.
   while (!items_.IsEmpty()) delete static_cast<XStaticSprite*>(items_.RemoveHead());
@@ -57,8 +55,7 @@ void XStaticLayer::Render(const XDamage& damage) {
 }
 
 int XStaticLayer::MouseDown(const XEvent& event) {
-  if (hitFilter_ == nullptr) hitFilter_ = new XStaticHitTestFilter;
-  XStaticMouseDownFilter filter(*hitFilter_, event);
+  XStaticMouseDownFilter filter(hitFilter_, event);
   for (XPtrList::Node* node = items_.GetHead(); node != nullptr; node = items_.GetNextNode(node))
     if (filter.Hit(static_cast<XStaticSprite*>(node->ptr), event.where)) return 1;
   return XBufferedLayer::MouseDown(event);

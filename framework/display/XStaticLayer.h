@@ -65,5 +65,5 @@ class XStaticLayer : public XBufferedLayer, public XStaticSpriteHost {
 
  private:
   XPtrList items_;
-  XStaticHitTestFilter* hitFilter_ = nullptr;
+  XStaticHitTestFilter hitFilter_;
 };

@@ -4,11 +4,13 @@
 #include "framework/graphics/XCursorSaver.h"
 #include "platform/windows/Cursor.h"
 
+#include <utility>
+
 XTopPane::XTopPane(uint32_t kind, XWindow* window, const XRect& frame)
     : XPane(kind, nullptr, frame),
       window_(window),
-      clickFilter_(new XMouseClickFilter),
-      moveFilter_(new XMouseMoveFilter) {
+      clickFilter_(std::make_unique<XMouseClickFilter>()),
+      moveFilter_(std::make_unique<XMouseMoveFilter>()) {
   SetNextTarget(window);
   if (window_ != nullptr) window_->SetRootPane(this);
 }
@@ -16,8 +18,6 @@ XTopPane::XTopPane(uint32_t kind, XWindow* window, const XRect& frame)
 XTopPane::~XTopPane() {
   DeleteChildren();
   if (window_ != nullptr && window_->GetRootPane() == this) window_->SetRootPane(nullptr);
-  delete clickFilter_;
-  delete moveFilter_;
 }
 
 void XTopPane::Invalidate(const XRect& rect, int below) {
@@ -39,14 +39,12 @@ int XTopPane::OnMouseEnter() {
   return 1;
 }
 
-XBasicPane* XTopPane::FindClickTarget(const XEvent& event) { return FindPane(event.where, clickFilter_); }
-XBasicPane* XTopPane::FindMoveTarget(const XEvent& event) { return FindPane(event.where, moveFilter_); }
+XBasicPane* XTopPane::FindClickTarget(const XEvent& event) { return FindPane(event.where, clickFilter_.get()); }
+XBasicPane* XTopPane::FindMoveTarget(const XEvent& event) { return FindPane(event.where, moveFilter_.get()); }
 
-void XTopPane::SetClickFilter(XPaneHitTestFilter* filter, bool deleteOld) {
-  if (deleteOld && filter != clickFilter_) delete clickFilter_;
-  clickFilter_ = filter;
+std::unique_ptr<XPaneHitTestFilter> XTopPane::SetClickFilter(std::unique_ptr<XPaneHitTestFilter> filter) {
+  return std::exchange(clickFilter_, std::move(filter));
 }
-void XTopPane::SetMoveFilter(XPaneHitTestFilter* filter, bool deleteOld) {
-  if (deleteOld && filter != moveFilter_) delete moveFilter_;
-  moveFilter_ = filter;
+std::unique_ptr<XPaneHitTestFilter> XTopPane::SetMoveFilter(std::unique_ptr<XPaneHitTestFilter> filter) {
+  return std::exchange(moveFilter_, std::move(filter));
 }

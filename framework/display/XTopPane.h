@@ -3,6 +3,8 @@
 #pragma once
 #include "framework/display/XPane.h"
 
+#include <memory>
+
 class XTopPane : public XPane {
  public:
   static constexpr uint32_t kKind = MakeKind('T', 'o', 'p', 'P');
@@ -22,12 +24,13 @@ class XTopPane : public XPane {
   // event.where in top-pane coordinates.
   virtual XBasicPane* FindClickTarget(const XEvent& event);
   virtual XBasicPane* FindMoveTarget(const XEvent& event);
-  // The filter passes to the pane; the old one is deleted when asked.
-  virtual void SetClickFilter(XPaneHitTestFilter* filter, bool deleteOld);
-  virtual void SetMoveFilter(XPaneHitTestFilter* filter, bool deleteOld);
+  // The pane takes the filter and answers the one it had, for the caller to keep (and put back)
+  // or drop.
+  virtual std::unique_ptr<XPaneHitTestFilter> SetClickFilter(std::unique_ptr<XPaneHitTestFilter> filter);
+  virtual std::unique_ptr<XPaneHitTestFilter> SetMoveFilter(std::unique_ptr<XPaneHitTestFilter> filter);
 
  private:
   XWindow* window_;
-  XPaneHitTestFilter* clickFilter_;
-  XPaneHitTestFilter* moveFilter_;
+  std::unique_ptr<XPaneHitTestFilter> clickFilter_;
+  std::unique_ptr<XPaneHitTestFilter> moveFilter_;
 };

@@ -82,11 +82,11 @@ class TestApp : public XApplication {
     return r;
   }
 
-  XModule* CreateModule(XWindow* window, ModuleId id) override {
+  std::unique_ptr<XModule> CreateModule(XWindow* window, ModuleId id) override {
     ++factoryCalls;
     auto it = modules.find(id);
     if (it == modules.end()) return nullptr;
-    return new LoggingModule(window, id, it->second);
+    return std::make_unique<LoggingModule>(window, id, it->second);
   }
   void Init() override {
     XApplication::Init();

@@ -100,10 +100,14 @@ class SamplingClock : public platform::Clock {
 
 class FixtureApp : public XApplication {
  public:
-  XModule* CreateModule(XWindow* window, ModuleId id) override {
-    if (id == kFirst) return first = new FirstModule(window);
-    if (id == kSecond) return new SecondModule(window);
-    if (id == kBroken) return new BrokenModule(window);
+  std::unique_ptr<XModule> CreateModule(XWindow* window, ModuleId id) override {
+    if (id == kFirst) {
+      auto made = std::make_unique<FirstModule>(window);
+      first = made.get();
+      return made;
+    }
+    if (id == kSecond) return std::make_unique<SecondModule>(window);
+    if (id == kBroken) return std::make_unique<BrokenModule>(window);
     return nullptr;
   }
   // The resource manager's messages are noted instead of shown.

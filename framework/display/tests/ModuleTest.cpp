@@ -38,10 +38,10 @@ class PaletteShell : public ShellDouble {
   }
 };
 
-XColors* Table(int count, BYTE red) {
+std::unique_ptr<XColors> Table(int count, BYTE red) {
   std::vector<XColorQuad> entries(std::size_t(count > 0 ? count : 1));
   for (auto& e : entries) e.red = red;
-  auto* t = new XColors;
+  auto t = std::make_unique<XColors>();
   t->SetColors(entries.data(), count, 0);
   return t;
 }
@@ -53,7 +53,7 @@ class HookModule : public XModule {
   ~HookModule() override { FrameLog().push_back("module deleted"); }
 
   void OpenResources() override { FrameLog().push_back("resources"); }
-  XColors* CreatePalette() override {
+  std::unique_ptr<XColors> CreatePalette() override {
     FrameLog().push_back("create palette");
     return Table(paletteCount, 7);
   }
@@ -218,18 +218,20 @@ TEST_F(ModuleTest, SetPaletteKeepsAnEqualTableAndInstallsADifferentOne) {
   ASSERT_NE(current, nullptr);
 
   m.SetPalette(nullptr, 0);
-  m.SetPalette(Table(4, 7), 0);  // equal without fade: the given table is deleted
+  m.SetPalette(Table(4, 7), 0);  // equal without fade: the given table is dropped
   EXPECT_EQ(m.GetPalette(), current);
   EXPECT_TRUE(FrameLog().empty());
 
-  XColors* other = Table(8, 9);
-  m.SetPalette(other, 0);
+  std::unique_ptr<XColors> given = Table(8, 9);
+  const XColors* other = given.get();
+  m.SetPalette(std::move(given), 0);
   EXPECT_EQ(m.GetPalette(), other);
   EXPECT_EQ(FrameLog(), (Log{"pal 8 r9"}));
   FrameLog().clear();
 
-  XColors* faded = Table(8, 9);  // equal, but a fade always takes the table
-  m.SetPalette(faded, 1);
+  given = Table(8, 9);  // equal, but a fade always takes the table
+  const XColors* faded = given.get();
+  m.SetPalette(std::move(given), 1);
   EXPECT_EQ(m.GetPalette(), faded);
   EXPECT_EQ(FrameLog(), (Log{"fade out", "pal 8 r9", "fade in to table"}));
 }
