@@ -11,7 +11,7 @@
 #include "framework/core/XRect.h"
 #include "widgets/text/CLink.h"
 #include "widgets/text/CTextColorMap.h"
-#include "widgets/text/GlyphSheetFormat.h"
+#include "framework/formats/XGlyphSheetFormat.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "TextFixture.h"
 #include "framework/core/XFile.h"
 #include "platform/base/Exceptions.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "widgets/text/EmbedObj.h"
 
 #include <gtest/gtest.h>

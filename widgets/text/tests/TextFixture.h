@@ -7,7 +7,7 @@
 #include "widgets/text/CTextBuffer.h"
 #include "widgets/text/EmbedObj.h"
 #include "widgets/text/FourCharCode.h"
-#include "widgets/text/GlyphSheetFormat.h"
+#include "framework/formats/XGlyphSheetFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/text/GlyphSheetFormat.h"
+#include "framework/formats/XGlyphSheetFormat.h"
 
 #include <algorithm>
 #include <cstdint>
