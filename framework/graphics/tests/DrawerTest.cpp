@@ -78,6 +78,42 @@ TEST_F(DrawerTest, ASinglePointLineAndSteepLinesDrawOnePixelPerStep) {
   EXPECT_TRUE(points.count({1, 9}) && points.count({3, 0}));
 }
 
+// The decision rule of the map's lines: along the longer axis one pixel per step; the shorter
+// axis steps when the decision value (starting at 2 * shorter - longer) is 0 or more, so at a
+// tie the line steps at once, and a line drawn backwards can take other pixels.
+TEST_F(DrawerTest, LinesTakeTheirPixelsByTheDecisionRuleFromTheFirstPoint) {
+  using Points = std::set<std::pair<LONG, LONG>>;
+  struct Case {
+    const char* name;
+    XPoint from, to;
+    Points pixels;
+  };
+  const Case cases[] = {
+      {"a tie steps at once", XPoint(0, 0), XPoint(4, 2), {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+      {"backwards", XPoint(4, 2), XPoint(0, 0), {{4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+      {"steep with a tie", XPoint(0, 0), XPoint(2, 4), {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
+      {"no tie", XPoint(0, 0), XPoint(5, 2), {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+      {"diagonal", XPoint(3, 0), XPoint(0, 3), {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+  };
+  auto map = Map(8, 8);
+  XPixelMapDrawer drawer(*map);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map->GetDib()->Fill(0);
+    drawer.DrawLine(c.from, c.to, Colour(60), kDrawCopy);
+    EXPECT_EQ(Set(*map), c.pixels);
+  }
+}
+
+TEST_F(DrawerTest, AClippedLineStartsWhereItCrossesTheClipInIntegers) {
+  auto map = Map(12, 8);
+  XPixelMapDrawer drawer(*map);
+  drawer.SetClipRect(XRect(2, 0, 10, 7));
+  // Enters at x = 2, y = 0 + 4 * (2 - 0) / 8 = 1, and runs from there by the rule.
+  drawer.DrawLine(XPoint(0, 0), XPoint(8, 4), Colour(60), kDrawCopy);
+  EXPECT_EQ(Set(*map), (std::set<std::pair<LONG, LONG>>{{2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}}));
+}
+
 TEST_F(DrawerTest, XorTwiceRestoresAndOtherModesChangeNothing) {
   auto map = Map(16, 12);
   for (LONG y = 0; y < 12; ++y)

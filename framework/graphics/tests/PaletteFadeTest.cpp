@@ -4,9 +4,11 @@
 #include "framework/graphics/tests/ScreenScope.h"
 #include "platform/base/Clock.h"
 #include "platform/gdi/Screen.h"
+#include "platform/gdi/Surface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <vector>
@@ -178,6 +180,68 @@ TEST_F(PaletteFadeTest, AFaderThatDidNotRunSetsTheColoursItWasGivenAtOnce) {
   std::array<PALETTEENTRY, 256> now{};
   ASSERT_EQ(GetPaletteEntries(palette.GetSafeHandle(), 0, 256, now.data()), 256u);
   for (int i = 10; i < 246; ++i) EXPECT_TRUE(Same(now[std::size_t(i)], given[std::size_t(i)])) << i;
+}
+
+// A clock on which every wait ends `late` milliseconds after the moment asked for, as on a
+// busy machine.
+class LateClock : public platform::Clock {
+ public:
+  explicit LateClock(DWORD late) : late_(late) {}
+  std::uint64_t NowMs() const override { return now_; }
+  void Wait(DWORD ms) override { now_ += std::max<DWORD>(ms, 1) + late_; }
+
+ private:
+  std::uint64_t now_ = 1000;
+  DWORD late_;
+};
+
+TEST_F(PaletteFadeTest, LateWaitsAreTakenOffTheNextOnesSoTheFadeKeepsItsDuration) {
+  // 500 ms over 100 steps: 5 ms a step. Every wait overshoots by `late`; the overshoot is
+  // owed to the following waits (a debt of a whole step or more skips that step's wait), so
+  // the fade still ends about 500 ms after it began, not 100 overshoots later.
+  for (DWORD late : {1u, 3u, 12u, 40u}) {
+    SCOPED_TRACE(late);
+    LateClock clock(late);
+    platform::SetClock(&clock);
+    std::array<PALETTEENTRY, 256> black{};
+    CPalAnim anim(palette.GetSafeHandle(), 500, 0);
+    const DWORD t0 = timeGetTime();
+    const bool ran = anim.Animate(dc, black.data(), 0, 256, 0, 100);
+    const DWORD took = timeGetTime() - t0;
+    platform::SetClock(&clock_.clock());
+    ASSERT_TRUE(ran);
+    EXPECT_GE(took, 500u);
+    EXPECT_LE(took, 500u + 5u + late);
+    // Back to the colours it came from, for the next round.
+    anim.Animate(dc, before.data(), 0, 256, 100, 100);
+  }
+}
+
+TEST_F(PaletteFadeTest, AScreenFadeBlanksWhatItFadesForAsLongAsItLives) {
+  ShellDouble shell;
+  shell.appPalette = &palette;
+  SetShellServices(&shell);
+  platform::Surface& pixels = platform::TheScreen().Pixels();
+  const BYTE picture = 77;
+  pixels.Fill(picture);
+  {
+    XScreenFade fade(nullptr, 500);
+    ASSERT_NE(fade.GetFader(), nullptr);
+    EXPECT_EQ(pixels.Get(0, 0), 0);
+    EXPECT_EQ(pixels.Get(pixels.Width() / 2, pixels.Height() / 2), 0);
+    EXPECT_EQ(pixels.Get(pixels.Width() - 1, pixels.Height() - 1), 0);
+    pixels.Fill(picture);  // the new screen, drawn while the palette is black
+  }
+  EXPECT_EQ(pixels.Get(pixels.Width() / 2, pixels.Height() / 2), picture) << "the fade back paints nothing";
+
+  platform::TheScreen().SetPaletteDevice(false);
+  {
+    XScreenFade fade(nullptr, 500);
+    EXPECT_EQ(fade.GetFader(), nullptr);
+    EXPECT_EQ(pixels.Get(pixels.Width() / 2, pixels.Height() / 2), picture)
+        << "a true-colour display is neither faded nor blanked";
+  }
+  SetShellServices(nullptr);
 }
 
 TEST_F(PaletteFadeTest, AScreenFadeFadesTheApplicationPaletteOnlyOnAPaletteDisplay) {
