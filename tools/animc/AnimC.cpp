@@ -1,6 +1,7 @@
 #include "tools/animc/AnimC.h"
 
 #include "platform/base/Exceptions.h"
+#include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
 
 #include <cerrno>
@@ -151,6 +152,25 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// The command line without its options, and the one option both commands take.
+struct CommandLine {
+  std::vector<std::string> words;
+  bool bigEndian = false;
+};
+
+CommandLine SplitOptions(const std::vector<std::string>& args) {
+  CommandLine w;
+  for (const auto& a : args) {
+    if (a == "--big-endian")
+      w.bigEndian = true;
+    else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
+      throw UsageError("unknown option '" + a + "'");
+    else
+      w.words.push_back(a);
+  }
+  return w;
+}
+
 int Compile(const std::vector<std::string>& args, bool bigEndian) {
   if (args.size() != 3) throw UsageError("compile takes IN.txt and OUT.anim");
   const std::vector<BYTE> text = ReadWholeFile(args[1]);
@@ -279,29 +299,17 @@ std::string FormatDescription(const XAnimSequence& seq) {
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    if (args.empty()) throw UsageError("no command given");
-    const std::string& cmd = args[0];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-      out << kHelp;
-      return 0;
-    }
-    std::vector<std::string> words;
-    bool bigEndian = false;
-    for (const auto& a : args) {
-      if (a == "--big-endian")
-        bigEndian = true;
-      else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
-        throw UsageError("unknown option '" + a + "'");
-      else
-        words.push_back(a);
-    }
-    if (cmd == "compile") return Compile(words, bigEndian);
-    if (cmd == "decompile") return Decompile(words, bigEndian, out);
-    throw UsageError("unknown command '" + cmd + "'");
-  } catch (...) {
-    return tools::ReportToolFailure("animc", err);
-  }
+  static const std::vector<tools::ToolCommand> commands = {
+      {"compile",
+       [](const std::vector<std::string>& args, std::ostream&) {
+         const CommandLine w = SplitOptions(args);
+         return Compile(w.words, w.bigEndian);
+       }},
+      {"decompile", [](const std::vector<std::string>& args, std::ostream& out) {
+         const CommandLine w = SplitOptions(args);
+         return Decompile(w.words, w.bigEndian, out);
+       }}};
+  return tools::RunToolCommand("animc", kHelp, commands, args, out, err);
 }
 
 }  // namespace animc

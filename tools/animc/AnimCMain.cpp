@@ -1,8 +1,4 @@
 #include "tools/animc/AnimC.h"
+#include "tools/common/ToolCommands.h"
 
-#include <iostream>
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return animc::Run(args, std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return tools::ToolMain(argc, argv, animc::Run); }

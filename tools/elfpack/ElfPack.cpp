@@ -2,6 +2,7 @@
 
 #include "framework/formats/ElfFormat.h"
 #include "platform/base/Exceptions.h"
+#include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
 
 #include <algorithm>
@@ -291,20 +292,8 @@ std::string ListDirectory(const XElfDirectory& directory) {
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    if (args.empty()) throw UsageError("no command given");
-    const std::string& cmd = args[0];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-      out << kHelp;
-      return 0;
-    }
-    if (cmd == "pack") return Pack(args, out);
-    if (cmd == "list") return List(args, out);
-    if (cmd == "extract") return Extract(args, out);
-    throw UsageError("unknown command '" + cmd + "'");
-  } catch (...) {
-    return tools::ReportToolFailure("elfpack", err);
-  }
+  static const std::vector<tools::ToolCommand> commands = {{"pack", Pack}, {"list", List}, {"extract", Extract}};
+  return tools::RunToolCommand("elfpack", kHelp, commands, args, out, err);
 }
 
 }  // namespace elfpack

@@ -6,6 +6,7 @@
 #include "framework/formats/XResType.h"
 #include "framework/formats/XResourceSetFormat.h"
 #include "platform/base/Exceptions.h"
+#include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/imgtool/PngFile.h"
 
@@ -475,22 +476,13 @@ IndexedPicture PictureFromBytes(const std::string& in, const std::vector<BYTE>& 
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    if (args.empty()) throw UsageError("no command given");
-    const std::string& cmd = args[0];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-      out << kHelp;
-      return 0;
-    }
-    if (cmd == "pcx") return Pcx(args);
-    if (cmd == "gcd") return Gcd(args);
-    if (cmd == "pal") return Pal(args);
-    if (cmd == "set") return Set(args);
-    if (cmd == "png") return Png(args);
-    throw UsageError("unknown command '" + cmd + "'");
-  } catch (...) {
-    return tools::ReportToolFailure("imgtool", err);
-  }
+  auto command = [](int (*run)(const std::vector<std::string>&)) {
+    return [run](const std::vector<std::string>& args, std::ostream&) { return run(args); };
+  };
+  static const std::vector<tools::ToolCommand> commands = {
+      {"pcx", command(Pcx)}, {"gcd", command(Gcd)}, {"pal", command(Pal)},
+      {"set", command(Set)}, {"png", command(Png)}};
+  return tools::RunToolCommand("imgtool", kHelp, commands, args, out, err);
 }
 
 }  // namespace imgtool

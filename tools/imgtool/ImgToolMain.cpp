@@ -1,8 +1,4 @@
 #include "tools/imgtool/ImgTool.h"
+#include "tools/common/ToolCommands.h"
 
-#include <iostream>
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return imgtool::Run(args, std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return tools::ToolMain(argc, argv, imgtool::Run); }
