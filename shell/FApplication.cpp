@@ -1,0 +1,102 @@
+#include "shell/FApplication.h"
+
+#include "framework/core/XPrefs.h"
+#include "framework/display/XShellServices.h"
+#include "framework/graphics/XCursorSaver.h"
+#include "framework/resources/XResourceManager.h"
+#include "shell/Activities.h"
+#include "shell/FArtFolderFetcher.h"
+#include "shell/FSoundSettings.h"
+#include "shell/MemoryStatus.h"
+#include "shell/SUserList.h"
+#include "shell/ShellSettings.h"
+#include "shell/ShellStringIds.h"
+#include "shell/UserFolders.h"
+#include "shell/WPrefs.h"
+
+namespace {
+
+constexpr int kProgramPointerId = 5000;
+constexpr DWORD kLowMemoryTotal = 0xC00000;  // 12 MB
+
+FApplication* g_application = nullptr;
+
+XPrefs& Machine() { return GetMachinePrefs(); }
+
+}  // namespace
+
+FApplication* GetFApplication() { return g_application; }
+
+XFolderPath GetArtFolder() {
+  if (g_application != nullptr && !g_application->GetArtFolder().IsEmpty()) return g_application->GetArtFolder();
+  return GetUsersRootFolder();
+}
+
+FApplication::FApplication() {
+  g_application = this;
+  SetStartupVolume(GetSoundSettings().GetMasterVolume());
+}
+
+FApplication::~FApplication() {
+  GetSoundSettings().SetMasterVolume(GetStartupVolume());
+  if (g_application == this) g_application = nullptr;
+}
+
+const WPrefs& FApplication::Prefs() {
+  if (prefs_ != nullptr) return *prefs_;
+  if (const WPrefs* program = GetStartupPrefs()) return *program;
+  if (!ownPrefs_) {
+    ownPrefs_ = std::make_unique<WPrefs>();
+    ownPrefs_->SetDefaults();
+    ownPrefs_->Load();
+  }
+  return *ownPrefs_;
+}
+
+void FApplication::Init() {
+  XApplication::Init();
+  ApplySoundSettings();
+  ToolTipsEnabled = Machine().GetBool(ids::kSectionGeneral, ids::kEnableTooltips, 1);
+  UseProgramPointer();
+  SetLowMemoryFlag();
+  Machine().FlushOnce();
+  RequestModule(Prefs().SkipIntroMovie() ? kPlazaModuleId : kIntroMovieModuleId);
+}
+
+void FApplication::ApplySoundSettings() {
+  FSoundSettings& sound = GetSoundSettings();
+  if (!Machine().GetBool(ids::kSectionGeneral, ids::kUseSystemVolume, 1)) {
+    sound.SetMasterVolume(Machine().GetInt(ids::kSectionGeneral, ids::kCustomVolume, 100, 0, 100));
+  }
+  sound.SetMovieFolder(XFolderPath(GetAppFolder(), LoadXString(ids::kMovieFolder)));
+  sound.SetReverseStereo(Machine().GetBool(ids::kSectionGeneral, ids::kReverseStereo, 0) != 0);
+}
+
+// The program's own pointer replaces the system arrow as the default pointer.
+void FApplication::UseProgramPointer() {
+  if (GetCurrentCursorId() == GetDefaultCursorId()) SetCursorById(kProgramPointerId);
+  SetDefaultCursorId(kProgramPointerId);
+}
+
+void FApplication::SetLowMemoryFlag() {
+  shell::SetLowMemoryMode(shell::GetMemoryStatus(kTotalPhysical) < kLowMemoryTotal ||
+                          Machine().GetBool(ids::kSectionSpecial, ids::kFakeLowMemory, 0));
+}
+
+void FApplication::ReleaseResources() {
+  XApplication::ReleaseResources();
+  DeleteUsers();
+}
+
+XModule* FApplication::CreateModule(XWindow* window, ModuleId id) { return modules_.Create(window, id).release(); }
+
+void FApplication::InitPaths() {
+  Machine().FlushOnce();
+  SetAppFolder(XFolderPath(Prefs().DataPath()));
+}
+
+void FApplication::InitUsers() {
+  StartUsers(0);
+  artFolder_ = GetUserList()->GetProgramFolder();
+  RegisterFetcher(new FArtFolderFetcher(artFolder_));
+}

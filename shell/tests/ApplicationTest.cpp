@@ -1,0 +1,221 @@
+#include "framework/display/XModule.h"
+#include "framework/graphics/XCursorSaver.h"
+#include "framework/resources/XResourceManager.h"
+#include "platform/base/Exceptions.h"
+#include "platform/machine/SystemInfo.h"
+#include "shell/Activities.h"
+#include "shell/FApplication.h"
+#include "shell/FSoundSettings.h"
+#include "shell/ShellSettings.h"
+#include "shell/ShellStringIds.h"
+#include "shell/SystemVersion.h"
+#include "shell/WPrefs.h"
+#include "shell/tests/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using shell_tests::ShellFixture;
+
+constexpr std::uint64_t kMB = 1024 * 1024;
+
+class RecordingSound : public FSoundSettings {
+ public:
+  int GetMasterVolume() override { return volume; }
+  void SetMasterVolume(int percent) override { volumes.push_back(volume = percent); }
+  void SetReverseStereo(bool on) override { reverse = on; }
+  void SetMovieFolder(const XFolderPath& folder) override { movieFolder = folder.Text(); }
+  void SetDirectSoundAllowed(bool) override {}
+  int volume = 70;
+  std::vector<int> volumes;
+  bool reverse = false;
+  std::string movieFolder;
+};
+
+class ProbeModule : public XModule {
+ public:
+  ProbeModule(XWindow* window, ModuleId id) : XModule(window, id) {}
+};
+
+class ApplicationTest : public ShellFixture {
+ protected:
+  ApplicationTest() {
+    SetSoundSettings(&sound_);
+    shell_.postOpenModule = [this](LONG id) {
+      requested_.push_back(id);
+      return TRUE;
+    };
+    platform::SetHostMemoryForTesting(platform::HostMemory{256 * kMB, 128 * kMB, 0, 0});
+    prefs_.SetDefaults();
+  }
+  ~ApplicationTest() override {
+    platform::SetHostMemoryForTesting(std::nullopt);
+    SetDefaultCursorId(kArrowCursorId);
+    SetCursorById(kArrowCursorId);
+  }
+  // Start-up as the program runs it: the preferences, then the framework's Startup.
+  void Start(FApplication& app) {
+    prefs_.Load();
+    app.SetStartupPrefs(&prefs_);
+    app.Startup();
+  }
+
+  RecordingSound sound_;
+  WPrefs prefs_;
+  std::vector<LONG> requested_;
+};
+
+TEST_F(ApplicationTest, TheFirstModuleIsTheIntroductionUnlessSkipped) {
+  {
+    FApplication app;
+    Start(app);
+    EXPECT_EQ(requested_, std::vector<LONG>{kIntroMovieModuleId});
+    app.Shutdown();
+  }
+  requested_.clear();
+  StoreInt(ids::kSectionSpecial, ids::kSkipIntroMovie, 1);
+  FApplication app;
+  Start(app);
+  EXPECT_EQ(requested_, std::vector<LONG>{kPlazaModuleId});
+  app.Shutdown();
+}
+
+TEST_F(ApplicationTest, StartUpAppliesTheMachinesSettings) {
+  StoreInt(ids::kSectionGeneral, ids::kUseSystemVolume, 0);
+  StoreInt(ids::kSectionGeneral, ids::kCustomVolume, 140);
+  StoreInt(ids::kSectionGeneral, ids::kReverseStereo, 1);
+  StoreInt(ids::kSectionGeneral, ids::kEnableTooltips, 0);
+  StoreString(ids::kSectionPaths, ids::kResourcePath, "D:");
+  {
+    FApplication app;
+    EXPECT_EQ(GetStartupVolume(), 70);
+    Start(app);
+    EXPECT_EQ(app.GetAppFolder().Text(), "D:\\Data\\");
+    EXPECT_EQ(sound_.volumes, std::vector<int>{100});  // clamped to 0 .. 100
+    EXPECT_TRUE(sound_.reverse);
+    EXPECT_EQ(sound_.movieFolder, "D:\\Data\\Extra");
+    EXPECT_EQ(ToolTipsEnabled, 0);
+    EXPECT_EQ(GetDefaultCursorId(), 5000);
+    EXPECT_EQ(app.GetArtFolder().Text(), "C:\\NEBRIX");
+    EXPECT_EQ(GetArtFolder().Text(), "C:\\NEBRIX");
+    ASSERT_NE(GetUserList(), nullptr);
+    EXPECT_EQ(GetUserList()->GetCurrentUserName(), "Guest");
+    app.Shutdown();
+    EXPECT_EQ(GetUserList(), nullptr);
+    EXPECT_EQ(GetFetcherCount(), 0);
+  }
+  EXPECT_EQ(sound_.volumes, (std::vector<int>{100, 70}));  // the start-up volume comes back
+  EXPECT_EQ(GetFApplication(), nullptr);
+}
+
+TEST_F(ApplicationTest, TheSystemVolumeStaysByDefault) {
+  FApplication app;
+  Start(app);
+  EXPECT_TRUE(sound_.volumes.empty());
+  app.Shutdown();
+}
+
+TEST_F(ApplicationTest, TheArtFolderIsAskedFirstForPublishedWorksOnly) {
+  machine_.WriteHostFile("C:\\NEBRIX\\690004.RBT", "robot");
+  machine_.WriteHostFile("C:\\NEBRIX\\5000.CUR", "not the program's pointer");
+  FApplication app;
+  Start(app);
+  ASSERT_EQ(GetFetcherCount(), 1);
+  EXPECT_TRUE(ResourceExists('RBT ', 690004));
+  EXPECT_FALSE(ResourceExists('CUR ', 5000));
+  app.Shutdown();
+}
+
+TEST_F(ApplicationTest, TheLowMemoryFlag) {
+  struct Case {
+    std::uint64_t totalPhys;
+    LONG fake;
+    bool low;
+  } cases[] = {{8 * kMB, 0, true}, {12 * kMB, 0, false}, {256 * kMB, 1, true}, {256 * kMB, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.totalPhys);
+    platform::SetHostMemoryForTesting(platform::HostMemory{c.totalPhys, c.totalPhys / 2, 0, 0});
+    StoreInt(ids::kSectionSpecial, ids::kFakeLowMemory, c.fake);
+    FApplication app;
+    Start(app);
+    EXPECT_EQ(shell::IsLowMemoryMode(), c.low);
+    app.Shutdown();
+  }
+}
+
+TEST_F(ApplicationTest, TheFactoryMakesOnlyTheModulesOfTheBuild) {
+  FApplication app;
+  EXPECT_EQ(app.CreateModule(nullptr, kVertexiaModuleId), nullptr);  // not in this build
+  EXPECT_EQ(app.CreateModule(nullptr, kPlazaModuleId), nullptr);
+  EXPECT_TRUE(app.GetModules().Register(kGizmoloftModuleId, [](XWindow* w) {
+    return std::make_unique<ProbeModule>(w, kGizmoloftModuleId);
+  }));
+  EXPECT_FALSE(app.GetModules().Register(123456, [](XWindow* w) { return std::make_unique<ProbeModule>(w, 123456); }));
+  EXPECT_FALSE(app.GetModules().Register(kReelixModuleId, FModuleMaker()));
+  std::unique_ptr<XModule> module(app.CreateModule(nullptr, kGizmoloftModuleId));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetModuleId(), kGizmoloftModuleId);
+  EXPECT_EQ(app.CreateModule(nullptr, 123456), nullptr);
+}
+
+TEST_F(ApplicationTest, TheFactoryAnswersNullWhenMemoryRunsOutAndPassesOtherFailuresOn) {
+  FApplication app;
+  app.GetModules().Register(kQuizzaraModuleId, [](XWindow*) -> std::unique_ptr<XModule> {
+    throw CMemoryException();
+  });
+  app.GetModules().Register(kTessellationsModuleId, [](XWindow*) -> std::unique_ptr<XModule> {
+    throw CFileException(CFileException::fileNotFound);
+  });
+  EXPECT_EQ(app.CreateModule(nullptr, kQuizzaraModuleId), nullptr);
+  EXPECT_THROW(app.CreateModule(nullptr, kTessellationsModuleId), CFileException);
+}
+
+TEST_F(ApplicationTest, TheSpeedClassIsSetOnTheFirstRunOfASlowMachine) {
+  {
+    ScopedSystemVersion v486(0xC3B60004, PROCESSOR_INTEL_486);
+    EXPECT_EQ(shell::GetSystemSpeed(), 2);
+    EXPECT_EQ(StoredString("General", "System Speed"), "2");
+    EXPECT_EQ(StoredString("General", "First Run"), "0");
+  }
+  StoreInt(ids::kSectionGeneral, ids::kSystemSpeed, 3);  // the adult's choice
+  EXPECT_EQ(shell::GetSystemSpeed(), 2);                 // cached
+  RefreshCachedSettings();
+  ScopedSystemVersion v386(0xC3B60004, PROCESSOR_INTEL_386);
+  EXPECT_EQ(shell::GetSystemSpeed(), 3);  // not the first run any more
+  StoreInt(ids::kSectionGeneral, ids::kSystemSpeed, 9);
+  RefreshCachedSettings();
+  EXPECT_EQ(shell::GetSystemSpeed(), 4);
+}
+
+TEST_F(ApplicationTest, AFastMachinesFirstRunKeepsTheSpeedClass) {
+  EXPECT_EQ(shell::GetSystemSpeed(), 4);
+  EXPECT_EQ(StoredString("General", "System Speed"), std::nullopt);
+  EXPECT_EQ(StoredString("General", "First Run"), "0");
+}
+
+TEST_F(ApplicationTest, TheRungwayGateIsTheMachinesAndCached) {
+  int closed = 0;
+  SetRungwayDialogCloser([&] { ++closed; });
+  EXPECT_TRUE(shell::GetAllowRungwayAccess());
+  StoreInt(ids::kSectionRungways, ids::kAllowAccess, 0);
+  EXPECT_TRUE(shell::GetAllowRungwayAccess());
+  RefreshCachedSettings();
+  EXPECT_FALSE(shell::GetAllowRungwayAccess());
+  EXPECT_EQ(closed, 1);
+  SetRungwayDialogCloser(nullptr);
+}
+
+TEST_F(ApplicationTest, RefreshFollowsTheToolTipSetting) {
+  StoreInt(ids::kSectionGeneral, ids::kEnableTooltips, 0);
+  RefreshCachedSettings();
+  EXPECT_EQ(ToolTipsEnabled, 0);
+  StoreInt(ids::kSectionGeneral, ids::kEnableTooltips, 1);
+  RefreshCachedSettings();
+  EXPECT_EQ(ToolTipsEnabled, 1);
+}
+
+}  // namespace
