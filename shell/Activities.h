@@ -2,7 +2,7 @@
 // user's "Age" section, and, for the three that publish works, their gallery ring in the
 // machine settings (section, first resource id, resource type of the published files).
 #pragma once
-#include "framework/resources/XResType.h"
+#include "framework/formats/XResType.h"
 #include "platform/base/WinTypes.h"
 
 // Module ids (also the base of each module's resource, command and sound ids).

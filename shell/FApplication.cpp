@@ -1,7 +1,9 @@
 #include "shell/FApplication.h"
 
-#include "framework/core/XPrefs.h"
-#include "framework/display/XShellServices.h"
+#include "framework/settings/XPrefs.h"
+#include "framework/services/XShellServices.h"
+#include "framework/services/XMachineServices.h"
+#include "framework/services/XUserServices.h"
 #include "framework/graphics/XCursorSaver.h"
 #include "framework/resources/XResourceManager.h"
 #include "shell/Activities.h"
@@ -34,11 +36,15 @@ XFolderPath GetArtFolder() {
 
 FApplication::FApplication() {
   g_application = this;
+  SetMachineServices(&machineServices_);
+  SetUserServices(&userServices_);
   SetStartupVolume(GetSoundSettings().GetMasterVolume());
 }
 
 FApplication::~FApplication() {
   GetSoundSettings().SetMasterVolume(GetStartupVolume());
+  SetMachineServices(nullptr);
+  SetUserServices(nullptr);
   if (g_application == this) g_application = nullptr;
 }
 

@@ -5,16 +5,19 @@
 #pragma once
 #include "framework/core/XPath.h"
 #include "framework/display/XApplication.h"
+#include "shell/FMachineServices.h"
 #include "shell/FModuleFactory.h"
+#include "shell/FUserServices.h"
 
 class WPrefs;
 
 class FApplication : public XApplication {
  public:
-  // Saves the system wave-out volume as the start-up volume and becomes the program's
-  // FApplication.
+  // Saves the system wave-out volume as the start-up volume, becomes the program's
+  // FApplication and installs the shell's answers about the machine and the users store for
+  // the framework.
   FApplication();
-  // Puts the start-up volume back.
+  // Puts the start-up volume back; the framework's answers are its own again.
   ~FApplication() override;
 
   // The framework's Init (sound channels, InitPaths, InitUsers, resource types), then the
@@ -49,6 +52,8 @@ class FApplication : public XApplication {
 
   XFolderPath artFolder_;
   FModuleFactory modules_;
+  FMachineServices machineServices_;
+  FUserServices userServices_;
   const WPrefs* prefs_ = nullptr;
   std::unique_ptr<WPrefs> ownPrefs_;
 };

@@ -1,6 +1,6 @@
 #include "shell/GalleryRings.h"
 
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "framework/core/XRandom.h"
 #include "framework/resources/XFileResourceFetcher.h"
 #include "framework/resources/XResourceManager.h"

@@ -1,7 +1,7 @@
 #include "shell/Progress.h"
 
 #include "framework/core/XExceptions.h"
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "shell/Activities.h"
 #include "shell/ShellStringIds.h"
 

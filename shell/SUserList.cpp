@@ -1,6 +1,6 @@
 #include "shell/SUserList.h"
 
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "shell/CKidIni.h"
 #include "shell/ShellStringIds.h"
 #include "shell/SystemVersion.h"

@@ -1,8 +1,8 @@
 #include "shell/ShellSettings.h"
 
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "framework/core/XPurgeable.h"
-#include "framework/display/XShellServices.h"
+#include "framework/services/XShellServices.h"
 #include "shell/MemoryStatus.h"
 #include "shell/Progress.h"
 #include "shell/ShellStringIds.h"

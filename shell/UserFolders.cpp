@@ -1,6 +1,6 @@
 #include "shell/UserFolders.h"
 
-#include "framework/core/XUserNames.h"
+#include "framework/settings/XUserNames.h"
 #include "shell/CKidIni.h"
 #include "shell/SUserList.h"
 #include "shell/ShellStringIds.h"

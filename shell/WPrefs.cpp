@@ -57,9 +57,7 @@ void WPrefs::Load() {
   ReadTuning();
   if (IsWindows95Family()) ApplyWindows95Registry();
   GetSoundSettings().SetDirectSoundAllowed(ignoreDirectSound_ == 0);
-  if (IsWindowsNT() && store_.GetString(ids::kSectionPaths, ids::kInstallPath, "").empty()) {
-    CopyPathsFromIniFile();
-  }
+  if (IsWindowsNT() && !RegistryHasInstallPath()) CopyPathsFromIniFile();
   ReadPaths();
   BuildPaths();
   store_.Flush();
@@ -100,6 +98,12 @@ void WPrefs::ApplyWindows95Registry() {
       ignoreDirectSound_ = directSound ? 0 : 1;
     }
   }
+}
+
+// The registry's own "Install Path", not the ini file's behind it.
+bool WPrefs::RegistryHasInstallPath() const {
+  return store_.HasValue(LoadXString(ids::kSectionPaths), LoadXString(ids::kInstallPath)) &&
+         !store_.GetString(ids::kSectionPaths, ids::kInstallPath, "").empty();
 }
 
 // On the Windows NT family a set-up that could not write the registry left the paths in the

@@ -4,7 +4,7 @@
 // start-up from the machine settings store (registry, with "nebrix.ini" for what the registry
 // lacks); only the resource paths are ever written back.
 #pragma once
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "framework/core/XString.h"
 #include "platform/base/WinTypes.h"
 
@@ -60,6 +60,7 @@ class WPrefs {
   void ReadSwitches();
   void ReadTuning();
   void ApplyWindows95Registry();
+  bool RegistryHasInstallPath() const;
   void CopyPathsFromIniFile();
   void ReadPaths();
 

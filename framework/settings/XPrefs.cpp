@@ -120,7 +120,8 @@ static DWORD RootOf(int mode, DWORD root) { return mode == XPrefs::kAppProfile ?
 bool XPrefs::ReadInt(const XString& section, const XString& key, LONG& value) const {
   if (mode_ == kPrivateIni) return ProfileReadInt(iniPath_, section, key, value);
   if (Keys().registryKey.empty()) return ProfileReadInt(Keys().profileName, section, key, value);
-  return RegistryReadInt(RootOf(mode_, root_), section, key, value);
+  if (RegistryReadInt(RootOf(mode_, root_), section, key, value)) return true;
+  return HasFallback(section, key) && ProfileReadInt(iniPath_, section, key, value);
 }
 
 XString XPrefs::ReadString(const XString& section, const XString& key, const XString& def) const {
@@ -129,7 +130,16 @@ XString XPrefs::ReadString(const XString& section, const XString& key, const XSt
   if (Keys().registryKey.empty()) {
     return ProfileRead(Keys().profileName, section, key, text, kProfileStringChars) ? text : def;
   }
-  return RegistryReadString(RootOf(mode_, root_), section, key, text) ? text : def;
+  if (RegistryReadString(RootOf(mode_, root_), section, key, text)) return text;
+  if (HasFallback(section, key) && ProfileRead(iniPath_, section, key, text, kProfileStringChars)) return text;
+  return def;
+}
+
+bool XPrefs::HasFallback(const XString& section, const XString& key) const {
+  if (iniPath_.empty()) return false;
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  return !GetSettingsBackend().ReadValue(RootOf(mode_, root_), SectionPath(section), key, type, data);
 }
 
 bool XPrefs::WriteInt(const XString& section, const XString& key, LONG value) {

@@ -3,8 +3,9 @@
 // the store's mode:
 //   0  the application's profile: the registry under HKEY_CURRENT_USER, laid out as mode 1;
 //   1  the registry: root\"Software"\<registry key>\<profile name>\<section>, the key being the
-//      value name; without an application registry key, the private profile file named by
-//      the profile name ("nebrix.ini" until the shell sets them);
+//      value name; a value the registry lacks is read from the ini path when one is set (the
+//      program's "nebrix.ini"); without an application registry key, the private profile
+//      file named by the profile name ("nebrix.ini" until the shell sets them);
 //   2  a private ini file (the ini path).
 // The registry and the profile files are reached through the settings back end
 // (XSettingsBackend.h). Reads never fail (a missing file, key or value gives the default) and
@@ -86,6 +87,8 @@ class XPrefs {
 
  private:
   friend XPrefs& GetUserPrefs();
+  // In registry mode: an ini path is set and the registry lacks the value.
+  bool HasFallback(const XString& section, const XString& key) const;
 
   DWORD root_ = kRegRootLocalMachine;
   XString iniPath_;

@@ -5,6 +5,9 @@
 #include "platform/machine/SystemInfo.h"
 #include "shell/Activities.h"
 #include "shell/FApplication.h"
+#include "framework/services/XMachineServices.h"
+#include "framework/services/XUserServices.h"
+#include "shell/MemoryStatus.h"
 #include "shell/FSoundSettings.h"
 #include "shell/ShellSettings.h"
 #include "shell/ShellStringIds.h"
@@ -45,10 +48,6 @@ class ApplicationTest : public ShellFixture {
  protected:
   ApplicationTest() {
     SetSoundSettings(&sound_);
-    shell_.postOpenModule = [this](LONG id) {
-      requested_.push_back(id);
-      return TRUE;
-    };
     platform::SetHostMemoryForTesting(platform::HostMemory{256 * kMB, 128 * kMB, 0, 0});
     prefs_.SetDefaults();
   }
@@ -66,7 +65,7 @@ class ApplicationTest : public ShellFixture {
 
   RecordingSound sound_;
   WPrefs prefs_;
-  std::vector<LONG> requested_;
+  std::vector<LONG>& requested_ = mainWindow_.requested;
 };
 
 TEST_F(ApplicationTest, TheFirstModuleIsTheIntroductionUnlessSkipped) {
@@ -145,6 +144,32 @@ TEST_F(ApplicationTest, TheLowMemoryFlag) {
     EXPECT_EQ(shell::IsLowMemoryMode(), c.low);
     app.Shutdown();
   }
+}
+
+// The framework's own questions about the machine and the users reach the shell while the
+// application object exists.
+TEST_F(ApplicationTest, TheFrameworksQuestionsReachTheShell) {
+  platform::SetHostMemoryForTesting(platform::HostMemory{8 * kMB, 4 * kMB, 0, 0});
+  StoreInt(ids::kSectionGeneral, ids::kSystemSpeed, 1);
+  StoreInt(ids::kSectionGeneral, ids::kFirstRun, 0);
+  {
+    FApplication app;
+    Start(app);
+    EXPECT_EQ(::GetFreeMemory(), 8 * kMB);
+    EXPECT_EQ(::GetMemoryStatus(kTotalPhysical), 8 * kMB);
+    EXPECT_EQ(::CheckFreeMemory(9 * kMB), 0u);
+    EXPECT_EQ(::GetOSVersionWord(), 0xC3B60004u);
+    EXPECT_EQ(::GetSystemSpeed(), 1);
+    EXPECT_TRUE(::IsLowMemoryMode());
+    EXPECT_TRUE(::GetAllowRungwayAccess());
+    EXPECT_TRUE(::IsCurrentUserValid());
+    EXPECT_EQ(::GetCurrentUserName(), "Guest");
+    EXPECT_EQ(::GetCurrentUserFolder(), "C:\\NEBRIX\\Kid00000");
+    app.Shutdown();
+    EXPECT_FALSE(::IsCurrentUserValid());
+  }
+  EXPECT_EQ(::GetSystemSpeed(), 4);  // a program without a shell
+  EXPECT_EQ(::GetFreeMemory(), 0u);
 }
 
 TEST_F(ApplicationTest, TheFactoryMakesOnlyTheModulesOfTheBuild) {

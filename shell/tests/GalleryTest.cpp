@@ -1,4 +1,5 @@
 #include "framework/core/XRandom.h"
+#include "platform/base/Exceptions.h"
 #include "framework/resources/XResourceManager.h"
 #include "shell/Activities.h"
 #include "shell/FApplication.h"

@@ -1,47 +1,55 @@
 // What the shell's tests share: a fresh machine whose program is C:\NEBRIX\NEBRIX.EXE, the
 // machine store on the registry under the maker's key (texts from the main program's
-// resource script), the users part of the shell's services, and readers of what the store
+// resource script) with "nebrix.ini" behind it, the users part of the shell's services, and readers of what the store
 // wrote: the registry file and the ini files, read back from disk.
 #pragma once
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "framework/core/XString.h"
-#include "framework/display/tests/ShellDouble.h"
+#include "framework/services/XMainWindowServices.h"
+#include "framework/services/XShellServices.h"
+#include "framework/services/XUserServices.h"
 #include "platform/base/WinError.h"
 #include "platform/machine/Profile.h"
 #include "platform/machine/Registry.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 #include "shell/SUserList.h"
 #include "shell/ShellSettings.h"
 #include "shell/FSoundSettings.h"
+#include "shell/FUserServices.h"
+#include "shell/MachineStore.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace shell_tests {
 
-// The shell's services as the program installs them, for what these Parts answer.
-class UsersShell : public ShellDouble {
+// A main window that takes every module request.
+class RecordingMainWindow : public XMainWindowServices {
  public:
-  bool IsCurrentUserValid() override { return shell::IsCurrentUserValid(); }
-  std::string GetCurrentUserFolder() override { return shell::GetCurrentUserFolder(); }
-  std::string GetCurrentUserName() override { return shell::GetCurrentUserName(); }
+  BOOL PostOpenModule(LONG id) override {
+    requested.push_back(id);
+    return TRUE;
+  }
+  std::vector<LONG> requested;
 };
 
 class ShellFixture : public ::testing::Test {
  protected:
   ShellFixture() {
     machine_.machine().SetProgramPath("C:\\NEBRIX\\NEBRIX.EXE");
-    SetPrefsApplicationKeys(LoadXString(2001), LoadXString(57344));
-    GetMachinePrefs().Init(XPrefs::kRegistry, HKEY_LOCAL_MACHINE, nullptr);
-    SetShellServices(&shell_);
+    OpenMachineStore();
+    SetUserServices(&users_);
+    SetMainWindowServices(&mainWindow_);
     ResetSilentSoundSettings();
     RefreshCachedSettings();
   }
   ~ShellFixture() override {
     DeleteUsers();
-    SetShellServices(nullptr);
+    SetUserServices(nullptr);
+    SetMainWindowServices(nullptr);
     SetSoundSettings(nullptr);
     SetPrefsApplicationKeys("", "nebrix.ini");
     GetMachinePrefs().Init(XPrefs::kRegistry, HKEY_LOCAL_MACHINE, nullptr);
@@ -88,7 +96,8 @@ class ShellFixture : public ::testing::Test {
   }
 
   platform::ScopedTestMachine machine_;
-  UsersShell shell_;
+  FUserServices users_;
+  RecordingMainWindow mainWindow_;
 };
 
 }  // namespace shell_tests

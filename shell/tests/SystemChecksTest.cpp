@@ -3,7 +3,7 @@
 #include "shell/MemoryStatus.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/SystemInfo.h"
-#include "platform/machine/TestMachine.h"
+#include "platform/testing/TestMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "framework/core/XExceptions.h"
-#include "framework/core/XPrefs.h"
+#include "framework/settings/XPrefs.h"
 #include "shell/ShellStringIds.h"
 #include "shell/SUserList.h"
 #include "shell/UserFolders.h"

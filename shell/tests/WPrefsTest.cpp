@@ -67,6 +67,17 @@ TEST_F(WPrefsTest, TheSwitchesComeFromSpecial) {
   EXPECT_FALSE(LastSoundSettings().directSoundAllowed);
 }
 
+// What the registry lacks comes from the program's ini file in the Windows folder.
+TEST_F(WPrefsTest, TheIniFileStandsBehindTheRegistry) {
+  machine_.WriteHostFile("C:\\WINDOWS\\nebrix.ini",
+                         "[Special]\r\nSkip Intro Movie=1\r\nFull Screen=0\r\n[1.02]\r\nResourceDirectory=\\CD\\\r\n");
+  StoreInt(ids::kSectionSpecial, ids::kFullScreen, 1);
+  Load();
+  EXPECT_TRUE(prefs_.SkipIntroMovie());
+  EXPECT_TRUE(prefs_.FullScreen());  // the registry's value wins
+  EXPECT_EQ(prefs_.DataPath(), "C:\\CD\\");
+}
+
 TEST_F(WPrefsTest, MemoryTuningIsKeptInItsRange) {
   struct Case {
     LONG ceiling, expectedCeiling, threshold, expectedThreshold;

@@ -189,6 +189,22 @@ TEST_F(PrefsTest, WithoutARegistryKeyTheProfileFileIsUsed) {
   EXPECT_EQ(store_.KeyCount(), 0u);
 }
 
+TEST_F(PrefsTest, WhatTheRegistryLacksComesFromTheIniPath) {
+  ASSERT_TRUE(store_.WriteProfile("nebrix.ini", "Options", "Level", "7"));
+  ASSERT_TRUE(store_.WriteProfile("nebrix.ini", "Options", "Name", "from the file"));
+  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 0, 0, 100), 0);  // no ini path: the registry only
+  prefs_.Init(XPrefs::kRegistry, nullptr, "nebrix.ini");
+  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 0, 0, 100), 7);
+  EXPECT_EQ(prefs_.GetStringByName(kSection, "Name", "none"), "from the file");
+  EXPECT_FALSE(prefs_.HasValue("Options", "Level"));  // the registry's own values only
+  StoreText("not a number");                            // the registry has a value: no fallback
+  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 0, 0, 100), 0);
+  StoreDword(3);
+  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 0, 0, 100), 3);
+  prefs_.SetStringByName(kSection, "Name", "");
+  EXPECT_EQ(prefs_.GetStringByName(kSection, "Name", "none"), "");
+}
+
 TEST_F(PrefsTest, MachineStoreStartsInRegistryMode) {
   EXPECT_EQ(GetMachinePrefs().GetMode(), XPrefs::kRegistry);
   EXPECT_EQ(GetMachinePrefs().GetRootKey(), kRegRootLocalMachine);
