@@ -94,7 +94,7 @@ void FApplication::ReleaseResources() {
   DeleteUsers();
 }
 
-XModule* FApplication::CreateModule(XWindow* window, ModuleId id) { return modules_.Create(window, id).release(); }
+std::unique_ptr<XModule> FApplication::CreateModule(XWindow* window, ModuleId id) { return modules_.Create(window, id); }
 
 void FApplication::InitPaths() {
   Machine().FlushOnce();

@@ -30,7 +30,7 @@ class FApplication : public XApplication {
   void ShutdownApp() { ReleaseResources(); }
   // The module of the id, made by the factory's table; null for an id the build has no
   // module for.
-  XModule* CreateModule(XWindow* window, ModuleId id) override;
+  std::unique_ptr<XModule> CreateModule(XWindow* window, ModuleId id) override;
   // The application folder becomes the data path of the start-up preferences.
   void InitPaths() override;
   // The framework's resource set-up: InitUsers (no program-wide archive is opened).

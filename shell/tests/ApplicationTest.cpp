@@ -181,7 +181,7 @@ TEST_F(ApplicationTest, TheFactoryMakesOnlyTheModulesOfTheBuild) {
   }));
   EXPECT_FALSE(app.GetModules().Register(123456, [](XWindow* w) { return std::make_unique<ProbeModule>(w, 123456); }));
   EXPECT_FALSE(app.GetModules().Register(kReelixModuleId, FModuleMaker()));
-  std::unique_ptr<XModule> module(app.CreateModule(nullptr, kGizmoloftModuleId));
+  std::unique_ptr<XModule> module = app.CreateModule(nullptr, kGizmoloftModuleId);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->GetModuleId(), kGizmoloftModuleId);
   EXPECT_EQ(app.CreateModule(nullptr, 123456), nullptr);
