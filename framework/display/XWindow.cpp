@@ -5,6 +5,7 @@
 #include "framework/display/XTopPane.h"
 #include "framework/display/XTracker.h"
 #include "framework/graphics/XPortDrawer.h"
+#include "platform/base/Clock.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/WindowDC.h"
 

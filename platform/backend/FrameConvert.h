@@ -2,7 +2,7 @@
 // table of ready-made pixel values, only over the part of the screen that changed, copied as
 // it is or scaled (nearest pixel) onto a larger or smaller frame.
 #pragma once
-#include "platform/backend/Backend.h"
+#include "platform/backend/Display.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Screenshots: an 8-bit frame written as a true-colour PNG through its palette.
 #pragma once
-#include "platform/backend/Backend.h"
+#include "platform/backend/Display.h"
 
 #include <string>
 

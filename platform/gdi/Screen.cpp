@@ -168,9 +168,9 @@ void Screen::Forget(const Palette& pal) {
 
 void Screen::FreeAll() { owner_.fill(nullptr); }
 
-void Screen::AttachBackend(Backend* backend) {
-  backend_ = backend;
-  pacer_.SetInterval(backend ? backend->FrameIntervalMs() : 0);
+void Screen::AttachDisplay(Display* display) {
+  display_ = display;
+  pacer_.SetInterval(display ? display->FrameIntervalMs() : 0);
   pacer_.Reset();
 }
 
@@ -195,7 +195,7 @@ void Screen::Present() {
 }
 
 void Screen::Show() {
-  if (!backend_) {
+  if (!display_) {
     dirtyRect_ = RECT{};
     paletteChanged_ = false;
     ++presents_;
@@ -209,8 +209,8 @@ void Screen::Show() {
   dirtyRect_ = RECT{};
   paletteChanged_ = false;
   ++presents_;
-  backend_->PresentChange(pixels_.Row(0), pixels_.Pitch(), pixels_.Width(), pixels_.Height(),
-                          Colors(), change);
+  display_->Present(FrameView{pixels_.Row(0), pixels_.Pitch(), pixels_.Width(), pixels_.Height(), Colors()},
+                    change);
   pacer_.Shown(now);
 }
 

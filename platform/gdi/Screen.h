@@ -55,10 +55,10 @@ class Screen {
   bool IsPaletteDevice() const { return paletteDevice_; }
   void SetPaletteDevice(bool on) { paletteDevice_ = on; }
 
-  // Where frames go. Without one, frames go nowhere (counted all the same). A backend that
-  // shows frames on a real display paces them to its refresh (Backend::FrameIntervalMs).
-  void AttachBackend(Backend* backend);
-  Backend* AttachedBackend() const { return backend_; }
+  // Where frames go. Without a display, frames go nowhere (counted all the same). A display
+  // of a real host paces them to its refresh (Display::FrameIntervalMs).
+  void AttachDisplay(Display* display);
+  Display* AttachedDisplay() const { return display_; }
   // Shows the whole screen (the display's frame is made again from every pixel).
   void Present();
   // Drawing marks what it changed, in screen pixels; without a rectangle the whole screen.
@@ -90,11 +90,11 @@ class Screen {
   RECT dirtyRect_{};
   bool paletteChanged_ = false;
   FramePacer pacer_;
-  Backend* backend_ = nullptr;
+  Display* display_ = nullptr;
   std::uint64_t presents_ = 0;
-  // The screen lets go of a backend that is replaced while its frames go there.
+  // The screen lets go of the display of a backend that is replaced.
   BackendWatch watch_{[this](Backend& leaving) {
-    if (backend_ == &leaving) AttachBackend(nullptr);
+    if (display_ == &leaving.GetDisplay()) AttachDisplay(nullptr);
   }};
 };
 

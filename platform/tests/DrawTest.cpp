@@ -1,6 +1,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Screen.h"
-#include "platform/testing/FakeBackend.h"
+#include "platform/testing/FakeDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +304,7 @@ TEST_F(ScreenDrawTest, StretchDIBitsOrientationsAndColourUsagesAgree) {
   EXPECT_TRUE(TheScreen().IsDirty());
   GdiFlush();
   EXPECT_FALSE(TheScreen().IsDirty());
-  EXPECT_EQ(backend.frames.back().pixels[20 * 640 + 10], pal->ToDevice(Pic(0, 0)));
+  EXPECT_EQ(display.frames.back().pixels[20 * 640 + 10], pal->ToDevice(Pic(0, 0)));
 }
 
 TEST_F(ScreenDrawTest, WindowContextDrawsAtItsOriginInsideItsClip) {

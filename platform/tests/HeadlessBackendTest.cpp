@@ -40,13 +40,13 @@ TEST_F(HeadlessBackendTest, TheBackendInForceDrivesTheClock) {
 
 TEST_F(HeadlessBackendTest, TheScreenLetsGoOfABackendThatIsReplaced) {
   platform::EnsureDisplay("first");
-  EXPECT_EQ(platform::TheScreen().AttachedBackend(), &backend());
+  EXPECT_EQ(platform::TheScreen().AttachedDisplay(), &backend().GetDisplay());
   auto next = std::make_unique<platform::HeadlessBackend>(5000);
   platform::HeadlessBackend* second = next.get();
   platform::SetBackend(std::move(next));
-  EXPECT_EQ(platform::TheScreen().AttachedBackend(), nullptr) << "no frame goes to a backend that is gone";
+  EXPECT_EQ(platform::TheScreen().AttachedDisplay(), nullptr) << "no frame goes to a backend that is gone";
   platform::EnsureDisplay("second");
-  EXPECT_EQ(platform::TheScreen().AttachedBackend(), second);
+  EXPECT_EQ(platform::TheScreen().AttachedDisplay(), &second->GetDisplay());
   EXPECT_TRUE(second->DisplayOpen());
   EXPECT_EQ(second->Title(), "second");
 }
@@ -62,7 +62,8 @@ TEST_F(HeadlessBackendTest, AScreenshotShowsTheLastFrameThroughItsPalette) {
   pal[1] = {200, 10, 20};
   pal[2] = {5, 250, 6};
   pal[255] = {255, 255, 255};
-  backend().Present(pixels.data(), pitch, 4, 2, pal);
+  backend().Present(platform::FrameView{pixels.data(), pitch, 4, 2, pal},
+                    platform::FrameChange{RECT{0, 0, 4, 2}, true});
   pal[1] = {1, 1, 1};  // the backend keeps its own copy
   EXPECT_EQ(backend().PresentCount(), 1);
   EXPECT_EQ(backend().PixelRgb(1, 0), (platform::Rgb{200, 10, 20}));

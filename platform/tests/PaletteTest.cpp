@@ -1,6 +1,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Screen.h"
-#include "platform/testing/FakeBackend.h"
+#include "platform/testing/FakeDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +45,16 @@ TEST_F(PaletteTest, IdentityPaletteRealisesOneToOneAndReachesTheFrame) {
   HPALETTE pal = CreatePalette(entries.data(), 256);
   HDC dc = CreateScreenDC();
   SelectPalette(dc, pal, FALSE);
-  const std::size_t before = backend.frames.size();
+  const std::size_t before = display.frames.size();
   EXPECT_EQ(RealizePalette(dc), 236u);
-  ASSERT_EQ(backend.frames.size(), before + 1);  // shown at once
+  ASSERT_EQ(display.frames.size(), before + 1);  // shown at once
   for (int i = 0; i < 256; ++i) EXPECT_EQ(pal->ToDevice(i), i) << i;
-  const auto& frame = backend.frames.back();
+  const auto& frame = display.frames.back();
   EXPECT_EQ(frame.palette[100], (Rgb{100, 100, 155}));
   EXPECT_EQ(frame.palette[0], (Rgb{0, 0, 0}));
   // Realising the same colours again changes nothing and shows nothing.
   EXPECT_EQ(RealizePalette(dc), 0u);
-  EXPECT_EQ(backend.frames.size(), before + 1);
+  EXPECT_EQ(display.frames.size(), before + 1);
   SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
   DeleteDC(dc);
   DeleteObject(pal);
@@ -69,7 +69,7 @@ TEST_F(PaletteTest, AnimationChangesOnlyReservedEntriesAndShowsEachStep) {
   RealizePalette(dc);
   // Paint a pixel with entry 40 so that the frame shows it.
   TheScreen().Pixels().Set(3, 4, static_cast<BYTE>(pal->ToDevice(40)));
-  const std::size_t before = backend.frames.size();
+  const std::size_t before = display.frames.size();
   for (int step = 0; step <= 4; ++step) {
     std::vector<PALETTEENTRY> fade(256);
     for (int i = 0; i < 256; ++i) {
@@ -79,11 +79,11 @@ TEST_F(PaletteTest, AnimationChangesOnlyReservedEntriesAndShowsEachStep) {
                                                        BYTE(e.peBlue * (4 - step) / 4), 0};
     }
     ASSERT_TRUE(AnimatePalette(pal, 0, 256, fade.data()));
-    ASSERT_EQ(backend.frames.size(), before + 1 + step);
-    const auto& f = backend.frames.back();
+    ASSERT_EQ(display.frames.size(), before + 1 + step);
+    const auto& f = display.frames.back();
     EXPECT_EQ(f.At(3, 4).r, 40 * (4 - step) / 4);
   }
-  const auto& last = backend.frames.back();
+  const auto& last = display.frames.back();
   EXPECT_EQ(last.palette[40], (Rgb{0, 0, 0}));
   EXPECT_EQ(last.palette[50], (Rgb{50, 50, 205}));   // not reserved: unchanged
   EXPECT_EQ(last.palette[255], (Rgb{255, 255, 255}));  // static: unchanged

@@ -5,7 +5,7 @@
 #include "platform/backend/FramePacer.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/gdi/Screen.h"
-#include "platform/testing/FakeBackend.h"
+#include "platform/testing/FakeDisplay.h"
 #include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +60,8 @@ class ScreenPresentTest : public ::testing::Test, public fake::ScreenFixtureBase
   ScreenPresentTest() { dc = CreateScreenDC(); }
   ~ScreenPresentTest() override { DeleteDC(dc); }
   void Paced(DWORD interval) {
-    backend.interval = interval;
-    TheScreen().AttachBackend(&backend);
+    display.interval = interval;
+    TheScreen().AttachDisplay(&display);
   }
   HDC dc;
 };
@@ -101,7 +101,7 @@ TEST_F(ScreenPresentTest, TheDirtyRectangleBoundsWhatDrawingChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::size_t before = backend.frames.size();
+    const std::size_t before = display.frames.size();
     c.draw();
     const bool any = c.expected.right > c.expected.left;
     EXPECT_EQ(TheScreen().IsDirty(), any);
@@ -110,10 +110,10 @@ TEST_F(ScreenPresentTest, TheDirtyRectangleBoundsWhatDrawingChanged) {
     }
     GdiFlush();
     EXPECT_FALSE(TheScreen().IsDirty());
-    ASSERT_EQ(backend.frames.size(), before + (any ? 1 : 0)) << "one frame per flush of a change";
+    ASSERT_EQ(display.frames.size(), before + (any ? 1 : 0)) << "one frame per flush of a change";
     if (any) {
-      EXPECT_EQ(backend.changes.back().pixels, c.expected);
-      EXPECT_FALSE(backend.changes.back().palette);
+      EXPECT_EQ(display.changes.back().pixels, c.expected);
+      EXPECT_FALSE(display.changes.back().palette);
     }
   }
   SelectObject(mem, oldBmp);
@@ -127,18 +127,18 @@ TEST_F(ScreenPresentTest, PaletteChangesAndWholeScreenPresentsAreSaidSo) {
   HPALETTE pal = CreatePalette(e.data(), 256);
   SelectPalette(dc, pal, FALSE);
   RealizePalette(dc);
-  ASSERT_FALSE(backend.changes.empty());
-  EXPECT_TRUE(backend.changes.back().palette) << "a realisation that changed entries shows at once";
+  ASSERT_FALSE(display.changes.empty());
+  EXPECT_TRUE(display.changes.back().palette) << "a realisation that changed entries shows at once";
   e[20] = PALETTEENTRY{200, 0, 0, PC_RESERVED};
-  const std::size_t before = backend.frames.size();
+  const std::size_t before = display.frames.size();
   AnimatePalette(pal, 20, 1, &e[20]);
-  ASSERT_EQ(backend.frames.size(), before + 1) << "unpaced, every animation step is a frame";
-  EXPECT_TRUE(backend.changes.back().palette);
-  EXPECT_EQ(backend.frames.back().palette[pal->ToDevice(20)], (Rgb{200, 0, 0}));
+  ASSERT_EQ(display.frames.size(), before + 1) << "unpaced, every animation step is a frame";
+  EXPECT_TRUE(display.changes.back().palette);
+  EXPECT_EQ(display.frames.back().palette[pal->ToDevice(20)], (Rgb{200, 0, 0}));
 
   TheScreen().Present();
-  EXPECT_EQ(backend.changes.back().pixels, (RECT{0, 0, kScreenWidth, kScreenHeight}));
-  EXPECT_FALSE(backend.changes.back().palette);
+  EXPECT_EQ(display.changes.back().pixels, (RECT{0, 0, kScreenWidth, kScreenHeight}));
+  EXPECT_FALSE(display.changes.back().palette);
   SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
   DeleteObject(pal);
 }
@@ -150,24 +150,24 @@ TEST_F(ScreenPresentTest, APacedDisplayHoldsEarlyFramesBackAndShowsTheirSumAtThe
   RECT a{10, 10, 20, 20}, b{100, 50, 110, 60};
   FillRect(dc, &a, brush);
   GdiFlush();
-  ASSERT_EQ(backend.frames.size(), 1u) << "the first frame goes at once";
+  ASSERT_EQ(display.frames.size(), 1u) << "the first frame goes at once";
   time.clock().Advance(5);
   FillRect(dc, &b, brush);
   GdiFlush();
-  EXPECT_EQ(backend.frames.size(), 1u) << "held back for the next refresh";
+  EXPECT_EQ(display.frames.size(), 1u) << "held back for the next refresh";
   EXPECT_TRUE(TheScreen().IsDirty());
   EXPECT_EQ(TheScreen().TimeToPendingFrame(), 11u);
   time.clock().Advance(4);
   FillRect(dc, &a, brush);
   GdiFlush();
-  EXPECT_EQ(backend.frames.size(), 1u);
+  EXPECT_EQ(display.frames.size(), 1u);
   time.clock().Advance(7);
   EXPECT_EQ(TheScreen().TimeToPendingFrame(), 0u);
   GdiFlush();
-  ASSERT_EQ(backend.frames.size(), 2u);
-  EXPECT_EQ(backend.times.back(), 1016u);
-  EXPECT_EQ(backend.changes.back().pixels, (RECT{10, 10, 110, 60})) << "both changes, in one frame";
-  EXPECT_EQ(backend.frames.back().pixels[55 * 640 + 105], 5);
+  ASSERT_EQ(display.frames.size(), 2u);
+  EXPECT_EQ(display.times.back(), 1016u);
+  EXPECT_EQ(display.changes.back().pixels, (RECT{10, 10, 110, 60})) << "both changes, in one frame";
+  EXPECT_EQ(display.frames.back().pixels[55 * 640 + 105], 5);
   EXPECT_EQ(TheScreen().TimeToPendingFrame(), INFINITE_WAIT);
 
   // Palette steps that come faster than the display collapse into the latest one.
@@ -176,19 +176,19 @@ TEST_F(ScreenPresentTest, APacedDisplayHoldsEarlyFramesBackAndShowsTheirSumAtThe
   SelectPalette(dc, pal, FALSE);
   time.clock().Advance(16);
   ASSERT_GT(RealizePalette(dc), 0u);
-  const std::size_t shown = backend.frames.size();
+  const std::size_t shown = display.frames.size();
   ASSERT_EQ(shown, 3u) << "the realisation was shown at once";
   for (int step = 1; step <= 10; ++step) {
     time.clock().Advance(1);
     e[40] = PALETTEENTRY{BYTE(step * 20), 0, 0, PC_RESERVED};
     AnimatePalette(pal, 40, 1, &e[40]);
   }
-  EXPECT_EQ(backend.frames.size(), shown);
+  EXPECT_EQ(display.frames.size(), shown);
   time.clock().Advance(6);
   GdiFlush();
-  ASSERT_EQ(backend.frames.size(), shown + 1);
-  EXPECT_TRUE(backend.changes.back().palette);
-  EXPECT_EQ(backend.frames.back().palette[pal->ToDevice(40)], (Rgb{200, 0, 0})) << "the last step";
+  ASSERT_EQ(display.frames.size(), shown + 1);
+  EXPECT_TRUE(display.changes.back().palette);
+  EXPECT_EQ(display.frames.back().palette[pal->ToDevice(40)], (Rgb{200, 0, 0})) << "the last step";
   SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
   DeleteObject(pal);
   DeleteObject(brush);
@@ -201,14 +201,14 @@ class PacedWaitTest : public platform::testing::HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     paced.interval = 16;
-    TheScreen().AttachBackend(&paced);
+    TheScreen().AttachDisplay(&paced);
   }
   void TearDown() override {
-    TheScreen().AttachBackend(nullptr);
+    TheScreen().AttachDisplay(nullptr);
     TheScreen().Reset();
     HeadlessTest::TearDown();
   }
-  fake::FakeBackend paced;
+  fake::FakeDisplay paced;
 };
 
 TEST_F(PacedWaitTest, TheWaitWakesForAHeldBackFrame) {

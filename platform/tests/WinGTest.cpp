@@ -1,6 +1,6 @@
 #include "platform/gdi/WinG.h"
 #include "platform/gdi/Screen.h"
-#include "platform/testing/FakeBackend.h"
+#include "platform/testing/FakeDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "platform/windows/Cursor.h"
 
+#include "platform/backend/Backend.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -89,7 +91,7 @@ const Cursor* System(int id) {
 }
 
 void Show(HCURSOR c) {
-  Backend& b = CurrentBackend();
+  Pointer& b = CurrentBackend().GetPointer();
   if (!c) {
     b.SetCursorVisible(false);
     return;
@@ -175,6 +177,6 @@ int ShowCursor(BOOL show) {
     count = C().showCount;
     cur = C().currentSet ? C().current : nullptr;
   }
-  platform::CurrentBackend().SetCursorVisible(count >= 0 && (cur != nullptr || !C().currentSet));
+  platform::CurrentBackend().GetPointer().SetCursorVisible(count >= 0 && (cur != nullptr || !C().currentSet));
   return count;
 }

@@ -2,7 +2,7 @@
 // which its resources register. The show count follows ShowCursor: the cursor shows while the
 // count is 0 or more.
 #pragma once
-#include "platform/backend/Backend.h"
+#include "platform/backend/Pointer.h"
 #include "platform/base/WinTypes.h"
 
 #include <string>

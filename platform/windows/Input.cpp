@@ -1,5 +1,6 @@
 #include "platform/windows/Input.h"
 
+#include "platform/backend/Backend.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 
@@ -190,8 +191,8 @@ void KeyEvent(const BackendEvent& e) {
 
 void Input::Pump() {
   BackendEvent e;
-  Backend& b = CurrentBackend();
-  while (b.PollEvent(e)) HandleEvent(e);
+  EventSource& events = CurrentBackend().GetEvents();
+  while (events.PollEvent(e)) HandleEvent(e);
 }
 
 void Input::HandleEvent(const BackendEvent& e) {
@@ -385,12 +386,12 @@ BOOL TranslateMessage(const MSG* msg) {
 
 BOOL GetCursorPos(POINT* p) {
   if (!p) return FALSE;
-  *p = platform::CurrentBackend().MousePosition();
+  *p = platform::CurrentBackend().GetPointer().MousePosition();
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  platform::CurrentBackend().WarpMouse(x, y);
+  platform::CurrentBackend().GetPointer().WarpMouse(x, y);
   return TRUE;
 }
 
@@ -402,10 +403,10 @@ BOOL ClipCursor(const RECT* rect) {
   if (rect) {
     RECT r = platform::IntersectRects(*rect, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     g_clip = r;
-    platform::CurrentBackend().ConfineMouse(&r);
+    platform::CurrentBackend().GetPointer().ConfineMouse(&r);
   } else {
     g_clip.reset();
-    platform::CurrentBackend().ConfineMouse(nullptr);
+    platform::CurrentBackend().GetPointer().ConfineMouse(nullptr);
   }
   return TRUE;
 }

@@ -2,7 +2,7 @@
 // state (as of the message being handled, and at this moment), the cursor position and its
 // confinement, and the US-layout characters of keys.
 #pragma once
-#include "platform/backend/Backend.h"
+#include "platform/backend/Events.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/VirtualKeys.h"
 

@@ -206,7 +206,7 @@ void MessageQueue::Wait() {
     // The backend wakes us for input; posts from other threads are seen at the next slice.
     DWORD slice = timeout;
     if (!clock.IsVirtual()) slice = std::min<DWORD>(timeout, 10);
-    CurrentBackend().WaitEvent(slice);
+    CurrentBackend().GetEvents().WaitEvent(slice);
     return;
   }
   std::unique_lock lock(mutex_);

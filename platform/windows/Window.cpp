@@ -200,7 +200,7 @@ LRESULT Window::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       title_ = lParam ? reinterpret_cast<const char*>(lParam) : "";
       // The main window's text is the title of the display's window.
       if (parent_ == nullptr && Input::MainWindow() == this) {
-        if (Backend* b = TheScreen().AttachedBackend()) b->SetTitle(title_.empty() ? "nebrix" : title_);
+        if (Display* d = TheScreen().AttachedDisplay()) d->SetTitle(title_.empty() ? "nebrix" : title_);
       }
       return TRUE;
     case WM_NCHITTEST:

@@ -10,12 +10,12 @@ namespace platform {
 
 void EnsureDisplay(const std::string& title) {
   Screen& screen = TheScreen();
-  Backend& backend = CurrentBackend();
-  if (screen.AttachedBackend() == &backend) return;
+  Display& display = CurrentBackend().GetDisplay();
+  if (screen.AttachedDisplay() == &display) return;
   const char* full = std::getenv("NEBRIX_FULLSCREEN");
   const bool fullscreen = full && full[0] == '1';
-  backend.OpenDisplay(kScreenWidth, kScreenHeight, fullscreen, title.empty() ? "nebrix" : title);
-  screen.AttachBackend(&backend);
+  display.OpenDisplay(kScreenWidth, kScreenHeight, fullscreen, title.empty() ? "nebrix" : title);
+  screen.AttachDisplay(&display);
   screen.Present();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include "platform/backend/FramePlacement.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/PngWriter.h"
 
@@ -23,16 +24,17 @@ bool HeadlessBackend::OpenDisplay(int width, int height, bool, const std::string
 
 void HeadlessBackend::CloseDisplay() { open_ = false; }
 
-void HeadlessBackend::Present(const BYTE* pixels, int pitch, int width, int height,
-                              const Palette256& palette) {
-  if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
+void HeadlessBackend::Present(const FrameView& frame, const FrameChange&) {
+  const int width = frame.width, height = frame.height;
+  if (!frame.pixels || width <= 0 || height <= 0 || frame.pitch < width) return;
   width_ = width;
   height_ = height;
   frame_.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    std::memcpy(&frame_[static_cast<size_t>(y) * width], pixels + static_cast<size_t>(y) * pitch, width);
+    std::memcpy(&frame_[static_cast<size_t>(y) * width], frame.pixels + static_cast<size_t>(y) * frame.pitch,
+                static_cast<size_t>(width));
   }
-  palette_ = palette;
+  palette_ = frame.palette;
   ++presents_;
 }
 
@@ -57,20 +59,18 @@ void HeadlessBackend::SaveScreenshot(const std::string& path) const {
 void HeadlessBackend::Inject(const BackendEvent& e) { InjectAt(clock_.NowMs(), e); }
 
 void HeadlessBackend::InjectAt(std::uint64_t timeMs, const BackendEvent& e) {
-  Entry en{timeMs, order_++, e, nullptr};
-  auto it = std::upper_bound(timeline_.begin(), timeline_.end(), en, [](const Entry& a, const Entry& b) {
-    return a.time != b.time ? a.time < b.time : a.order < b.order;
-  });
-  timeline_.insert(it, std::move(en));
-  quitSent_ = false;
+  Insert(Entry{timeMs, order_++, e, nullptr});
 }
 
 void HeadlessBackend::ScheduleAt(std::uint64_t timeMs, std::function<void()> action) {
-  Entry en{timeMs, order_++, std::nullopt, std::move(action)};
-  auto it = std::upper_bound(timeline_.begin(), timeline_.end(), en, [](const Entry& a, const Entry& b) {
+  Insert(Entry{timeMs, order_++, std::nullopt, std::move(action)});
+}
+
+void HeadlessBackend::Insert(Entry entry) {
+  auto it = std::upper_bound(timeline_.begin(), timeline_.end(), entry, [](const Entry& a, const Entry& b) {
     return a.time != b.time ? a.time < b.time : a.order < b.order;
   });
-  timeline_.insert(it, std::move(en));
+  timeline_.insert(it, std::move(entry));
   quitSent_ = false;
 }
 
@@ -151,13 +151,7 @@ void HeadlessBackend::SetCursorImage(const CursorImage* image) {
 POINT HeadlessBackend::Confined(POINT p) const {
   const int w = width_ > 0 ? width_ : 640;
   const int h = height_ > 0 ? height_ : 480;
-  p.x = std::clamp<LONG>(p.x, 0, w - 1);
-  p.y = std::clamp<LONG>(p.y, 0, h - 1);
-  if (confine_) {
-    p.x = std::clamp<LONG>(p.x, confine_->left, std::max(confine_->left, confine_->right - 1));
-    p.y = std::clamp<LONG>(p.y, confine_->top, std::max(confine_->top, confine_->bottom - 1));
-  }
-  return p;
+  return ConfinePoint(p, w, h, confine_ ? &*confine_ : nullptr);
 }
 
 void HeadlessBackend::WarpMouse(int x, int y) {

@@ -12,17 +12,28 @@
 
 namespace platform {
 
-class HeadlessBackend final : public Backend, public ScriptedAnswers {
+// Every part of the backend is the one object, so that tests reach all of it.
+class HeadlessBackend final : public Backend,
+                              public Display,
+                              public EventSource,
+                              public Pointer,
+                              public AudioOutput,
+                              public ScriptedAnswers {
  public:
   explicit HeadlessBackend(std::uint64_t startMs = 0);
   ~HeadlessBackend() override;
 
   const char* Name() const override { return "headless"; }
+  Display& GetDisplay() override { return *this; }
+  EventSource& GetEvents() override { return *this; }
+  Pointer& GetPointer() override { return *this; }
+  AudioOutput& GetAudio() override { return *this; }
 
   bool OpenDisplay(int width, int height, bool fullscreen, const std::string& title) override;
   void CloseDisplay() override;
   void SetTitle(const std::string& title) override { title_ = title; }
-  void Present(const BYTE* pixels, int pitch, int width, int height, const Palette256& palette) override;
+  // Keeps the whole frame (for screenshots), whatever changed.
+  void Present(const FrameView& frame, const FrameChange& change) override;
 
   bool PollEvent(BackendEvent& out) override;
   // Advances the virtual clock to the next timeline entry or by `timeoutMs`, whichever comes
@@ -92,6 +103,7 @@ class HeadlessBackend final : public Backend, public ScriptedAnswers {
   };
   void Release(bool waiting);  // moves due events to ready_, runs due actions
   POINT Confined(POINT p) const;
+  void Insert(Entry entry);
 
   VirtualClock clock_;
   std::vector<Entry> timeline_;  // sorted by (time, order)

@@ -2,7 +2,7 @@
 // answers to message boxes and dialogs, screenshots and quit. The format is in
 // docs/headless.md.
 #pragma once
-#include "platform/backend/Backend.h"
+#include "platform/backend/Events.h"
 
 #include <cstdint>
 #include <stdexcept>
