@@ -5,6 +5,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/base/Exceptions.h"
 #include "platform/windows/MessageBox.h"
+#include "platform/base/StringHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,8 +38,7 @@ bool Find(XLibrary lib, const char* name, F& out) {
 }  // namespace
 
 XLibrary LoadInProcessLibrary(const std::string& name) {
-  std::string upper(name);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  const std::string upper = platform::ToUpperAscii(name);
   for (const LibraryEntry& e : kLibraries)
     if (upper == e.name) return &e;
   return nullptr;
