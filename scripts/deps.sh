@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, asking apt only for those that are missing.
 set -euo pipefail
 pkgs=(cmake make g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core)
+      libsdl2-dev libfreetype-dev libpng-dev fonts-dejavu-core libsamplerate0-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

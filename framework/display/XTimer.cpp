@@ -20,3 +20,5 @@ XTimer::~XTimer() {
   manager_ = nullptr;
   XTimerMgr::ReleaseDefaultManagerIfIdle(manager);
 }
+
+void XTimer::StampLastFire() { lastFire_ = timeGetTime(); }

@@ -32,6 +32,8 @@ class XTimer {
   // Registers the timer with `manager` (null: the default manager, made when absent). The
   // timer first fires one interval from now.
   void Init(XTimerMgr* manager, int intervalMs, int suspended = 0);
+  // Counts the interval from now (a timer that starts over).
+  void StampLastFire();
 
  private:
   friend class XTimerMgr;

@@ -5,22 +5,14 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/base/Exceptions.h"
 #include "platform/windows/MessageBox.h"
-#include "platform/base/StringHelpers.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace {
-
-struct LibraryEntry {
-  const char* name;
-};
-constexpr LibraryEntry kLibraries[] = {{"WING32.DLL"}, {"WING.DLL"}};
 
 struct WinGState {
   bool attempted = false;
   bool available = false;
-  XLibrary library = nullptr;
+  HMODULE library = nullptr;
   XWinGEntries entries;
 };
 
@@ -30,26 +22,12 @@ WinGState& State() {
 }
 
 template <typename F>
-bool Find(XLibrary lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(GetInProcessEntry(lib, name));
+bool Find(HMODULE lib, const char* name, F& out) {
+  out = reinterpret_cast<F>(GetProcAddress(lib, name));
   return out != nullptr;
 }
 
 }  // namespace
-
-XLibrary LoadInProcessLibrary(const std::string& name) {
-  const std::string upper = platform::ToUpperAscii(name);
-  for (const LibraryEntry& e : kLibraries)
-    if (upper == e.name) return &e;
-  return nullptr;
-}
-
-void FreeInProcessLibrary(XLibrary) {}
-
-platform::WinGProc GetInProcessEntry(XLibrary library, const char* name) {
-  if (library != &kLibraries[0] || !name) return nullptr;
-  return platform::WinGEntryPoint(name);
-}
 
 const XWinGEntries& WinGEntries() { return State().entries; }
 
@@ -57,13 +35,13 @@ bool LoadWinG(const char*) {
   WinGState& s = State();
   if (s.attempted) return s.available;
   s.attempted = true;
-  s.library = LoadInProcessLibrary("WING32.DLL");
+  s.library = LoadLibraryA("WING32.DLL");
   if (s.library) {
-    XLibrary companion = LoadInProcessLibrary("WING.DLL");
+    HMODULE companion = LoadLibraryA("WING.DLL");
     if (companion) {
-      FreeInProcessLibrary(companion);
+      FreeLibrary(companion);
     } else {
-      FreeInProcessLibrary(s.library);
+      FreeLibrary(s.library);
       s.library = nullptr;
     }
   }
@@ -78,7 +56,7 @@ bool LoadWinG(const char*) {
                    Find(s.library, "WinGCreateHalftoneBrush", e.CreateHalftoneBrush) &&
                    Find(s.library, "WinGCreateHalftonePalette", e.CreateHalftonePalette);
   if (!all) {
-    FreeInProcessLibrary(s.library);
+    FreeLibrary(s.library);
     s.library = nullptr;
     return false;
   }
@@ -132,7 +110,7 @@ void ShutdownWinG() {
   d.initialBitmap = nullptr;
   d.initialBitmapKnown = false;
   WinGState& s = State();
-  if (s.library) FreeInProcessLibrary(s.library);
+  if (s.library) FreeLibrary(s.library);
   s = WinGState{};
 }
 

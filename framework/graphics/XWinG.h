@@ -1,10 +1,12 @@
 // Setting up the fast-DIB library. It is asked for by its library name ("WING32.DLL"), but the
-// only libraries that answer are the program's own in-process ones: no name ever loads a file.
+// only libraries that answer are the program's own in-process ones (platform/windows/Libraries.h):
+// no name ever loads a file.
 // InitWinG decides whether DIBs live in fast-DIB bitmaps (the library loads with its ten entry
 // points, its context is made and its recommended format obtained) and the colour usage of
 // draws (palette indices on a palette display, colours elsewhere).
 #pragma once
 #include "platform/gdi/WinG.h"
+#include "platform/windows/Libraries.h"
 
 #include <string>
 
@@ -21,14 +23,6 @@ struct XWinGEntries {
   HBRUSH (*CreateHalftoneBrush)(HDC, COLORREF, int) = nullptr;
   HPALETTE (*CreateHalftonePalette)() = nullptr;
 };
-
-// The in-process library table: a handle for "WING32.DLL" or "WING.DLL" (any case), null for
-// every other name, paths included.
-using XLibrary = const void*;
-XLibrary LoadInProcessLibrary(const std::string& name);
-void FreeInProcessLibrary(XLibrary library);
-// The entry point of a library from the table by its exported name, null when absent.
-platform::WinGProc GetInProcessEntry(XLibrary library, const char* name);
 
 // Sets up the shared DIB state; on Windows 3.x without the library it shows "Error loading
 // WING" and throws CFileException (file not found). The message is what the library may show

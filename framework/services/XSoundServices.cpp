@@ -34,9 +34,6 @@ void PlayPooledSound(LONG soundId) {
 void PreloadSound(LONG soundId) {
   if (g_sound) g_sound->PreloadSound(soundId);
 }
-std::unique_ptr<XSoundChannel> NewSoundChannel() {
-  return g_sound ? g_sound->NewSoundChannel() : nullptr;
-}
 
 LONG XPooledChannel::NextSerial() {
   // Wraps like the 32-bit counter it is, without signed overflow.
@@ -54,9 +51,19 @@ void XPooledChannel::Stop() {
 
 bool XPooledChannel::IsPlaying() { return g_sound ? g_sound->IsPooledPlaying(*this) : false; }
 
+void XPooledChannel::SetVolume(BYTE left, BYTE right) {
+  left_ = left;
+  right_ = right;
+  if (g_sound) g_sound->SetPooledVolume(*this);
+}
+
 XSoundRefLock::XSoundRefLock(LONG soundId) {
   if (g_sound) use_ = g_sound->UseSoundRef(soundId);
   if (!use_) throw CResourceException("No sound resource " + std::to_string(soundId));
+}
+
+XSoundRefLock::XSoundRefLock(std::unique_ptr<XSoundRefUse> use) : use_(std::move(use)) {
+  if (!use_) throw CResourceException("No sound resource");
 }
 
 void XSoundRefLock::Touch() {

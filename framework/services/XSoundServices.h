@@ -9,17 +9,6 @@
 
 class XPooledChannel;
 
-// A sound channel of the sound subsystem, as the dialog animations and buttons use it.
-class XSoundChannel {
- public:
-  virtual ~XSoundChannel() = default;
-  // Starts the sound of that id on this channel; false when the class library failed.
-  virtual bool Play(LONG soundId, int loop) = 0;
-  // Non-zero while the channel's sound plays (bit 0).
-  virtual int IsPlaying() = 0;
-  virtual void Stop() = 0;
-};
-
 // One use of a cached sound reference, held by XSoundRefLock.
 class XSoundRefUse {
  public:
@@ -50,7 +39,8 @@ class XSoundServices {
   virtual int PlayPooled(XPooledChannel& handle, LONG soundId, int loop) = 0;
   virtual void StopPooled(XPooledChannel& handle) = 0;
   virtual bool IsPooledPlaying(XPooledChannel& handle) = 0;
-  virtual std::unique_ptr<XSoundChannel> NewSoundChannel() = 0;
+  // The handle's volumes changed: applies them to its slot's channel when it owns one.
+  virtual void SetPooledVolume(XPooledChannel& handle) = 0;
   // Finds or creates the reference of the id and adds a use; throws CResourceException when
   // no fetcher has the id under a sound type.
   virtual std::unique_ptr<XSoundRefUse> UseSoundRef(LONG soundId) = 0;
@@ -69,8 +59,6 @@ bool HasSoundRef(LONG soundId);
 bool IsSoundResourceType(DWORD type);
 void PlayPooledSound(LONG soundId);
 void PreloadSound(LONG soundId);
-// A new channel, or null when the program has no sound.
-std::unique_ptr<XSoundChannel> NewSoundChannel();
 
 // A handle onto the shared pool of sound channels, made inline by its owner. It owns a pool
 // slot while that slot carries its serial number.
@@ -88,14 +76,13 @@ class XPooledChannel {
   LONG GetSerial() const { return serial_; }
   BYTE GetLeftVolume() const { return left_; }
   BYTE GetRightVolume() const { return right_; }
-  void SetVolume(BYTE left, BYTE right) {
-    left_ = left;
-    right_ = right;
-  }
+  // Stores both; when the handle owns a slot, its channel takes them too.
+  void SetVolume(BYTE left, BYTE right);
   // The process-wide serial counter: every new handle and every detached slot takes the next.
   static LONG NextSerial();
 
  private:
+  friend struct XPooledChannelAccess;  // the pool gives a handle the serial of its new slot
   LONG serial_;
   BYTE left_ = 100;
   BYTE right_ = 100;
@@ -105,6 +92,8 @@ class XPooledChannel {
 class XSoundRefLock {
  public:
   explicit XSoundRefLock(LONG soundId);
+  // The sound subsystem makes its own locks from the uses it hands out.
+  explicit XSoundRefLock(std::unique_ptr<XSoundRefUse> use);
   void Lock() { use_->Lock(); }
   void Unlock() { use_->Unlock(); }
   // Locks and unlocks once so that the data are loaded now; class-library errors are

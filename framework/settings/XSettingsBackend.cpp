@@ -1,12 +1,16 @@
 #include "framework/settings/XSettingsBackend.h"
 
 #include "framework/settings/XPlatformSettings.h"
-#include "platform/base/StringHelpers.h"
 
 #include <cctype>
 #include <cstdio>
 
 namespace {
+
+XString Upper(XString s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
 
 // "ROOT\A\B" with doubled and outer separators dropped.
 XString KeyName(DWORD root, const XString& path) {
@@ -16,7 +20,7 @@ XString KeyName(DWORD root, const XString& path) {
   XString part;
   for (char c : path + "\\") {
     if (c == '\\') {
-      if (!part.empty()) out += "\\" + platform::ToUpperAscii(part);
+      if (!part.empty()) out += "\\" + Upper(part);
       part.clear();
     } else {
       part += c;
@@ -34,7 +38,7 @@ bool XMemorySettingsBackend::ReadValue(DWORD root, const XString& path, const XS
   std::lock_guard lock(mutex_);
   auto k = keys_.find(KeyName(root, path));
   if (k == keys_.end()) return false;
-  auto v = k->second.find(platform::ToUpperAscii(name));
+  auto v = k->second.find(Upper(name));
   if (v == k->second.end()) return false;
   type = v->second.type;
   data = v->second.data;
@@ -49,7 +53,7 @@ bool XMemorySettingsBackend::WriteValue(DWORD root, const XString& path, const X
   for (size_t i = full.find('\\'); i != XString::npos; i = full.find('\\', i + 1)) {
     keys_[full.substr(0, i)];
   }
-  keys_[full][platform::ToUpperAscii(name)] = Value{type, data};
+  keys_[full][Upper(name)] = Value{type, data};
   return true;
 }
 
@@ -61,7 +65,7 @@ bool XMemorySettingsBackend::KeyExists(DWORD root, const XString& path) {
 bool XMemorySettingsBackend::ReadProfile(const XString& file, const XString& section,
                                          const XString& key, XString& text) {
   std::lock_guard lock(mutex_);
-  auto it = profile_.find(platform::ToUpperAscii(file) + '\x01' + platform::ToUpperAscii(section) + '\x01' + platform::ToUpperAscii(key));
+  auto it = profile_.find(Upper(file) + '\x01' + Upper(section) + '\x01' + Upper(key));
   if (it == profile_.end()) return false;
   text = it->second;
   return true;
@@ -70,7 +74,7 @@ bool XMemorySettingsBackend::ReadProfile(const XString& file, const XString& sec
 bool XMemorySettingsBackend::WriteProfile(const XString& file, const XString& section,
                                           const XString& key, const XString& text) {
   std::lock_guard lock(mutex_);
-  profile_[platform::ToUpperAscii(file) + '\x01' + platform::ToUpperAscii(section) + '\x01' + platform::ToUpperAscii(key)] = text;
+  profile_[Upper(file) + '\x01' + Upper(section) + '\x01' + Upper(key)] = text;
   return true;
 }
 

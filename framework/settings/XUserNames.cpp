@@ -1,5 +1,4 @@
 #include "framework/settings/XUserNames.h"
-#include "platform/base/StringHelpers.h"
 
 #include <cctype>
 #include <cstring>
@@ -18,7 +17,8 @@ void Escape(XString& out, unsigned char c) {
 }
 
 bool IsDeviceName(const XString& name) {
-  XString base = platform::ToUpperAscii(name.substr(0, name.find('.')));
+  XString base = name.substr(0, name.find('.'));
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
   if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
@@ -46,8 +46,6 @@ XString UserNameToFileStem(const XString& userName) {
   }
   return out;
 }
-
-XString UserSettingsFileName(const XString& userName) { return UserNameToFileStem(userName) + ".ini"; }
 
 XString FileStemToUserName(const XString& stem) {
   if (stem == "%00") return {};

@@ -13,7 +13,7 @@ int WriteFileAtomically(const std::filesystem::path& path, std::string_view cont
   static std::atomic<unsigned> serial{0};
   const std::filesystem::path temp =
       path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // as the umask says
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   int err = 0;
   const char* p = contents.data();

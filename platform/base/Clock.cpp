@@ -1,6 +1,9 @@
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 namespace platform {
@@ -35,10 +38,67 @@ void RealClock::Wait(DWORD ms) {
   }
 }
 
+namespace {
+
+struct AlarmEntry {
+  ClockAlarm* alarm;
+  int rank;
+};
+
+std::mutex g_alarmMutex;
+std::vector<AlarmEntry> g_alarms;  // sorted by rank
+std::atomic<bool> g_runningAlarms{false};
+
+std::vector<AlarmEntry> Alarms() {
+  std::lock_guard lock(g_alarmMutex);
+  return g_alarms;
+}
+
+}  // namespace
+
+void AddClockAlarm(ClockAlarm* alarm, int rank) {
+  std::lock_guard lock(g_alarmMutex);
+  auto at = std::find_if(g_alarms.begin(), g_alarms.end(), [&](const AlarmEntry& e) { return e.rank > rank; });
+  g_alarms.insert(at, AlarmEntry{alarm, rank});
+}
+
+void RemoveClockAlarm(ClockAlarm* alarm) {
+  std::lock_guard lock(g_alarmMutex);
+  std::erase_if(g_alarms, [&](const AlarmEntry& e) { return e.alarm == alarm; });
+}
+
+std::uint64_t NextAlarmWake(bool alone) {
+  std::uint64_t wake = UINT64_MAX;
+  for (const AlarmEntry& e : Alarms()) wake = std::min(wake, e.alarm->NextWake(alone));
+  return wake;
+}
+
 void VirtualClock::AdvanceTo(std::uint64_t when) {
-  std::uint64_t cur = now_.load(std::memory_order_acquire);
-  while (when > cur && !now_.compare_exchange_weak(cur, when, std::memory_order_acq_rel)) {
+  auto set = [this](std::uint64_t t) {
+    std::uint64_t cur = now_.load(std::memory_order_acquire);
+    while (t > cur && !now_.compare_exchange_weak(cur, t, std::memory_order_acq_rel)) {
+    }
+  };
+  if (g_runningAlarms.exchange(true)) {
+    set(when);
+    return;
   }
+  // An alarm that registers or goes while others run is seen from the next step on.
+  std::uint64_t last = UINT64_MAX;  // the time of the step before
+  for (;;) {
+    const std::vector<AlarmEntry> alarms = Alarms();
+    std::uint64_t due = UINT64_MAX;
+    for (const AlarmEntry& e : alarms) due = std::min(due, e.alarm->NextDue());
+    if (last != UINT64_MAX && due <= last) due = last + 1;  // an alarm that did not move on
+    if (due == UINT64_MAX || due > when) break;
+    set(due);
+    const std::uint64_t now = NowMs();
+    for (const AlarmEntry& e : Alarms())
+      if (e.alarm->NextDue() <= now) e.alarm->Reach(now);
+    last = now;
+  }
+  set(when);
+  g_runningAlarms.store(false);
 }
 
 Clock& CurrentClock() {

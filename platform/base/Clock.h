@@ -31,6 +31,31 @@ class RealClock final : public Clock {
 
 // A clock that tests and the headless backend drive. Wait() advances it at once by the time
 // asked (at least 1 ms, so that busy waits always make progress).
+// Work that must happen at exact times of a virtual clock (the audio output, multimedia
+// timers). While a virtual clock moves it stops at every due time an alarm reports, sets
+// itself there and lets the alarm run (alarms of the same time in the order of their rank), so
+// that what the program sees of them never depends on how far a wait jumped. A real clock
+// ignores alarms: their owners pace themselves by the host's time.
+class ClockAlarm {
+ public:
+  virtual ~ClockAlarm() = default;
+  // The next time the alarm must run at; UINT64_MAX for none. After Reach(t) it must be later
+  // than t.
+  virtual std::uint64_t NextDue() = 0;
+  virtual void Reach(std::uint64_t now) = 0;
+  // When a thread that waits for input should wake for it (UINT64_MAX: never). With `alone`
+  // the question is whether the alarm alone keeps a run alive that has nothing else left.
+  virtual std::uint64_t NextWake(bool alone) {
+    (void)alone;
+    return UINT64_MAX;
+  }
+};
+// Registers an alarm with every virtual clock; a lower rank runs first at a shared time.
+void AddClockAlarm(ClockAlarm* alarm, int rank);
+void RemoveClockAlarm(ClockAlarm* alarm);
+// The earliest NextWake of the alarms.
+std::uint64_t NextAlarmWake(bool alone);
+
 class VirtualClock final : public Clock {
  public:
   // `start` is the first reading; start near 0xFFFFFFFF to exercise the 32-bit wrap.
@@ -38,8 +63,10 @@ class VirtualClock final : public Clock {
   std::uint64_t NowMs() const override { return now_.load(std::memory_order_acquire); }
   void Wait(DWORD ms) override { Advance(ms == 0 ? 1 : ms); }
   bool IsVirtual() const override { return true; }
-  void Advance(std::uint64_t ms) { now_.fetch_add(ms, std::memory_order_acq_rel); }
-  // Moves the clock forward to `when`; never moves it back.
+  void Advance(std::uint64_t ms) { AdvanceTo(NowMs() + ms); }
+  // Moves the clock forward to `when`, stopping at the alarms due on the way; never moves it
+  // back. Only one thread moves a clock; a move made while alarms run (by an alarm, or by the
+  // thread an alarm waits for) just sets the time.
   void AdvanceTo(std::uint64_t when);
 
  private:

@@ -1,5 +1,4 @@
 #include "platform/gdi/FontFace.h"
-#include "platform/base/StringHelpers.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -25,17 +24,17 @@ FT_Library Library() {
   return lib;
 }
 
-// The face name of a LOGFONT, which need not end within its LF_FACESIZE characters.
-std::string LowerFaceName(const char* s) {
-  std::size_t n = 0;
-  while (n < LF_FACESIZE && s[n]) ++n;
-  return ToLowerAscii(std::string_view(s, n));
+std::string Lower(const char* s) {
+  std::string out;
+  for (int i = 0; i < LF_FACESIZE && s[i]; ++i)
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+  return out;
 }
 
 enum class Family { Sans, Mono, Serif };
 
 Family FamilyOf(const LOGFONT& lf) {
-  const std::string n = LowerFaceName(lf.lfFaceName);
+  const std::string n = Lower(lf.lfFaceName);
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   if (has("mono") || has("courier") || has("fixed") || has("terminal") ||
       (lf.lfPitchAndFamily & 3) == FIXED_PITCH)

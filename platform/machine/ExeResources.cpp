@@ -1,5 +1,4 @@
 #include "platform/machine/ExeResources.h"
-#include "platform/base/StringHelpers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +32,11 @@ const ExeResource* FindExeResource(ExeResType type, std::string_view name) {
     const ExeResource& r = t.entries[i];
     if (r.type != type || !r.name) continue;
     const std::string_view n(r.name);
-    if (EqualsNoCase(n, name)) {
+    if (n.size() == name.size() &&
+        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+          auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
+          return up(a) == up(b);
+        })) {
       return &r;
     }
   }

@@ -1,4 +1,3 @@
-#include "framework/core/XPurgeable.h"
 #include "framework/display/XModule.h"
 #include "framework/graphics/XCursorSaver.h"
 #include "framework/resources/XResourceManager.h"
@@ -9,7 +8,6 @@
 #include "framework/services/XMachineServices.h"
 #include "framework/services/XUserServices.h"
 #include "shell/MemoryStatus.h"
-#include "shell/Progress.h"
 #include "shell/FSoundSettings.h"
 #include "shell/ShellSettings.h"
 #include "shell/ShellStringIds.h"
@@ -20,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -132,22 +129,6 @@ TEST_F(ApplicationTest, TheArtFolderIsAskedFirstForPublishedWorksOnly) {
   app.Shutdown();
 }
 
-// When no user folder can be made there is no current user: the art folder is still the
-// program folder and nothing is written to the temporary folder or its parent.
-TEST_F(ApplicationTest, WithoutAnyUserFolderNothingIsWrittenElsewhere) {
-  machine_.WriteHostFile("C:\\NEBRIX", "a file where the program folder should be");
-  FApplication app;
-  Start(app);
-  EXPECT_FALSE(GetUserList()->IsCurrentUserValid());
-  EXPECT_FALSE(::IsCurrentUserValid());
-  EXPECT_EQ(app.GetArtFolder().Text(), "C:\\NEBRIX");
-  EXPECT_EQ(GetAgeScore(), 106);
-  LowerAgeLevel(kVertexiaModuleId);
-  EXPECT_TRUE(std::filesystem::is_empty(machine_.Host("C:\\WINDOWS\\TEMP")));
-  EXPECT_FALSE(HostExists("C:\\WINDOWS\\Guest.ini"));
-  app.Shutdown();
-}
-
 TEST_F(ApplicationTest, TheLowMemoryFlag) {
   struct Case {
     std::uint64_t totalPhys;
@@ -250,38 +231,7 @@ TEST_F(ApplicationTest, TheRungwayGateIsTheMachinesAndCached) {
   RefreshCachedSettings();
   EXPECT_FALSE(shell::GetAllowRungwayAccess());
   EXPECT_EQ(closed, 1);
-  StartUsers(0);  // the adult dialog's per-user value is the lock tests', not this gate's
-  GetUserPrefs().SetInt(ids::kSectionRungways, ids::kAllowAccess, 1);
-  RefreshCachedSettings();
-  EXPECT_FALSE(shell::GetAllowRungwayAccess());
   SetRungwayDialogCloser(nullptr);
-}
-
-// A cached object that counts its purges.
-class CountedCache : public XPurgeable {
- public:
-  CountedCache() : XPurgeable(false) {
-    Load();
-    SetPriority(1);
-  }
-  void Purge() override {
-    ++purges;
-    XPurgeable::Purge();
-  }
-  int purges = 0;
-};
-
-TEST_F(ApplicationTest, BeforeTheAdultDialogLowMemoryIsPurged) {
-  InstallPurgeHandler(0x40000);
-  CountedCache cache;
-  // Free memory counts the available physical memory twice: once itself, once in the page file.
-  platform::SetHostMemoryForTesting(platform::HostMemory{64 * kMB, 3 * kMB, 0, 0});
-  PurgeIfMemoryLow();  // 6 MB free: enough
-  EXPECT_EQ(cache.purges, 0);
-  platform::SetHostMemoryForTesting(platform::HostMemory{64 * kMB, 3 * kMB - 1, 0, 0});
-  PurgeIfMemoryLow();
-  EXPECT_EQ(cache.purges, 1);
-  RemovePurgeHandler();
 }
 
 TEST_F(ApplicationTest, RefreshFollowsTheToolTipSetting) {

@@ -9,7 +9,6 @@
 #include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/imgtool/PngFile.h"
-#include "platform/base/StringHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,7 +73,12 @@ using tools::WriteFileAtomically;
 
 using UsageError = tools::ToolUsageError;
 
-std::string Extension(const std::string& path) { return platform::ToLowerAscii(fs::path(path).extension().string()); }
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Extension(const std::string& path) { return Lower(fs::path(path).extension().string()); }
 
 LONG ParseLong(const std::string& text, const std::string& what) {
   errno = 0;

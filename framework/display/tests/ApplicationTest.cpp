@@ -269,7 +269,7 @@ class SoundDouble : public XSoundServices {
   int PlayPooled(XPooledChannel&, LONG, int) override { return 0; }
   void StopPooled(XPooledChannel&) override {}
   bool IsPooledPlaying(XPooledChannel&) override { return false; }
-  std::unique_ptr<XSoundChannel> NewSoundChannel() override { return nullptr; }
+  void SetPooledVolume(XPooledChannel&) override {}
   std::unique_ptr<XSoundRefUse> UseSoundRef(LONG) override { return nullptr; }
 };
 

@@ -54,7 +54,7 @@ class SoundDouble : public XSoundServices {
     playing[h.GetSerial()] = false;
   }
   bool IsPooledPlaying(XPooledChannel& h) override { return playing[h.GetSerial()]; }
-  std::unique_ptr<XSoundChannel> NewSoundChannel() override { return nullptr; }
+  void SetPooledVolume(XPooledChannel&) override {}
   std::unique_ptr<XSoundRefUse> UseSoundRef(LONG) override { throw CResourceException(); }
 
   std::vector<Call> calls;

@@ -37,13 +37,13 @@ class DibDrawTest : public PaletteScreenTest {
 };
 
 TEST_F(DibDrawTest, OnlyTheInProcessTableAnswersLibraryNames) {
-  EXPECT_NE(LoadInProcessLibrary("WING32.DLL"), nullptr);
-  EXPECT_NE(LoadInProcessLibrary("wing32.dll"), nullptr);
-  EXPECT_NE(LoadInProcessLibrary("WING.DLL"), nullptr);
-  EXPECT_EQ(LoadInProcessLibrary("C:\\WINDOWS\\SYSTEM\\WING32.DLL"), nullptr);
-  EXPECT_EQ(LoadInProcessLibrary("./WING32.DLL"), nullptr);
-  EXPECT_EQ(LoadInProcessLibrary("KERNEL32.DLL"), nullptr);
-  EXPECT_EQ(GetInProcessEntry(LoadInProcessLibrary("WING32.DLL"), "WinGNothing"), nullptr);
+  EXPECT_NE(LoadLibraryA("WING32.DLL"), nullptr);
+  EXPECT_NE(LoadLibraryA("wing32.dll"), nullptr);
+  EXPECT_NE(LoadLibraryA("WING.DLL"), nullptr);
+  EXPECT_EQ(LoadLibraryA("C:\\WINDOWS\\SYSTEM\\WING32.DLL"), nullptr);
+  EXPECT_EQ(LoadLibraryA("./WING32.DLL"), nullptr);
+  EXPECT_EQ(LoadLibraryA("PLINE32.DLL"), nullptr);
+  EXPECT_EQ(GetProcAddress(LoadLibraryA("WING32.DLL"), "WinGNothing"), nullptr);
   EXPECT_TRUE(LoadWinG(nullptr));
   EXPECT_NE(WinGEntries().StretchBlt, nullptr);
   EXPECT_NE(WinGEntries().CreateHalftonePalette, nullptr);

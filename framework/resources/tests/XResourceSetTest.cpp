@@ -277,7 +277,7 @@ class FakeSound : public XSoundServices {
   int PlayPooled(XPooledChannel&, LONG, int) override { return 0; }
   void StopPooled(XPooledChannel&) override {}
   bool IsPooledPlaying(XPooledChannel&) override { return false; }
-  std::unique_ptr<XSoundChannel> NewSoundChannel() override { return nullptr; }
+  void SetPooledVolume(XPooledChannel&) override {}
   std::unique_ptr<XSoundRefUse> UseSoundRef(LONG id) override {
     if (!refs.count(id) && !ResourceExists('WAVE', id)) throw CResourceException();
     return std::make_unique<Use>(this, id);

@@ -11,7 +11,7 @@ namespace platform {
 
 HeadlessBackend::HeadlessBackend(std::uint64_t startMs) : clock_(startMs) {}
 
-HeadlessBackend::~HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() { CloseAudio(); }
 
 bool HeadlessBackend::OpenDisplay(int width, int height, bool, const std::string& title) {
   if (width <= 0 || height <= 0) return false;
@@ -123,6 +123,10 @@ void HeadlessBackend::WaitEvent(DWORD timeoutMs) {
   const std::uint64_t now = clock_.NowMs();
   std::uint64_t until = timeoutMs == 0xFFFFFFFFu ? UINT64_MAX : now + std::max<DWORD>(timeoutMs, 1);
   if (!timeline_.empty()) until = std::min(until, std::max(timeline_.front().time, now + 1));
+  // The clock's alarms (multimedia timers) wake the wait at their time; with nothing else left,
+  // only those that keep a run alive on their own count.
+  const std::uint64_t wake = NextAlarmWake(until == UINT64_MAX);
+  if (wake != UINT64_MAX) until = std::min(until, std::max(wake, now + 1));
   if (until == UINT64_MAX) {
     // Nothing will ever happen: end the run.
     if (quitWhenIdle_ && !quitSent_) {
@@ -177,16 +181,42 @@ void HeadlessBackend::ConfineMouse(const RECT* rect) {
 
 bool HeadlessBackend::OpenAudio(int rate, int channels, AudioFill fill) {
   if (rate <= 0 || channels <= 0 || !fill) return false;
+  CloseAudio();
   std::lock_guard lock(audioMutex_);
   audio_ = std::move(fill);
   audioRate_ = rate;
   audioChannels_ = channels;
+  audioPacer_.owner = this;
+  audioPacer_.open = true;
+  audioPacer_.startMs = audioPacer_.reachedMs = clock_.NowMs();
+  audioPacer_.consumedFrames = 0;
+  AddClockAlarm(&audioPacer_, 0);
   return true;
 }
 
 void HeadlessBackend::CloseAudio() {
+  RemoveClockAlarm(&audioPacer_);
   std::lock_guard lock(audioMutex_);
+  audioPacer_.open = false;
   audio_ = nullptr;
+}
+
+void HeadlessBackend::AudioPacer::Reach(std::uint64_t now) {
+  HeadlessBackend& b = *owner;
+  AudioFill fill;
+  std::vector<BYTE> out;
+  {
+    std::lock_guard lock(b.audioMutex_);
+    reachedMs = std::max(reachedMs, now);
+    if (!open || !b.audio_) return;
+    const std::uint64_t due = (reachedMs - startMs) * std::uint64_t(b.audioRate_) / 1000;
+    if (due <= consumedFrames) return;
+    out.resize(std::size_t(due - consumedFrames) * std::size_t(b.audioFrameBytes()));
+    consumedFrames = due;
+    fill = b.audio_;
+  }
+  // Pulled without the backend's lock: the fill takes the mixing stage's.
+  fill(out.data(), int(out.size()));
 }
 
 std::vector<BYTE> HeadlessBackend::PullAudio(int bytes) {

@@ -1,6 +1,6 @@
 // The backend without a display: a virtual clock, a timeline of input events and actions (from
-// a script or a test), the last presented frame kept for screenshots, and an audio stream that
-// tests pull by hand.
+// a script or a test), the last presented frame kept for screenshots, and an audio output that
+// is consumed at its rate as the virtual clock moves (tests may also pull it by hand).
 #pragma once
 #include "platform/backend/Backend.h"
 
@@ -93,6 +93,8 @@ class HeadlessBackend final : public Backend,
 
   // Pulls `bytes` of audio through the stream's fill callback (empty when none is open).
   std::vector<BYTE> PullAudio(int bytes);
+  // Bytes the clock has consumed since the output opened.
+  std::uint64_t AudioBytesConsumed() const { return audioPacer_.consumedFrames * audioFrameBytes(); }
 
  private:
   struct Entry {
@@ -127,9 +129,20 @@ class HeadlessBackend final : public Backend,
   mutable std::mutex answersMutex_;
   std::deque<std::string> answers_;
 
-  std::mutex audioMutex_;
+  // Takes the output at its rate, one millisecond of it at every step of the virtual clock.
+  struct AudioPacer final : ClockAlarm {
+    HeadlessBackend* owner = nullptr;
+    bool open = false;
+    std::uint64_t startMs = 0, reachedMs = 0, consumedFrames = 0;
+    std::uint64_t NextDue() override { return open ? reachedMs + 1 : UINT64_MAX; }
+    void Reach(std::uint64_t now) override;
+  };
+  int audioFrameBytes() const { return audioChannels_ * 2; }
+
+  std::recursive_mutex audioMutex_;
   AudioFill audio_;
   int audioRate_ = 0, audioChannels_ = 0;
+  AudioPacer audioPacer_;
 };
 
 // The headless backend in force, or null under another backend.

@@ -1,0 +1,157 @@
+#include "platform/base/Exceptions.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/gdi/RectList.h"
+#include "platform/windows/WindowDC.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using platform::BackendEvent;
+using platform::RectList;
+using platform::testing::HeadlessTest;
+
+class HeadlessBackendTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    dir = platform::testing::MakeTestFolder(std::string("nebrix-headless-") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    HeadlessTest::TearDown();
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(HeadlessBackendTest, TheBackendInForceDrivesTheClock) {
+  EXPECT_STREQ(platform::CurrentBackend().Name(), "headless");
+  EXPECT_TRUE(platform::CurrentClock().IsVirtual());
+  EXPECT_EQ(timeGetTime(), 1000u);
+  Sleep(133);
+  EXPECT_EQ(timeGetTime(), 1133u);
+}
+
+TEST_F(HeadlessBackendTest, TheScreenLetsGoOfABackendThatIsReplaced) {
+  platform::EnsureDisplay("first");
+  EXPECT_EQ(platform::TheScreen().AttachedDisplay(), &backend().GetDisplay());
+  auto next = std::make_unique<platform::HeadlessBackend>(5000);
+  platform::HeadlessBackend* second = next.get();
+  platform::SetBackend(std::move(next));
+  EXPECT_EQ(platform::TheScreen().AttachedDisplay(), nullptr) << "no frame goes to a backend that is gone";
+  platform::EnsureDisplay("second");
+  EXPECT_EQ(platform::TheScreen().AttachedDisplay(), &second->GetDisplay());
+  EXPECT_TRUE(second->DisplayOpen());
+  EXPECT_EQ(second->Title(), "second");
+}
+
+TEST_F(HeadlessBackendTest, AScreenshotShowsTheLastFrameThroughItsPalette) {
+  // A 4 x 2 frame in a wider buffer: the pitch must be honoured.
+  const int pitch = 8;
+  std::vector<BYTE> pixels(pitch * 2, 0xEE);
+  const BYTE rows[2][4] = {{0, 1, 2, 255}, {255, 2, 1, 0}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) pixels[y * pitch + x] = rows[y][x];
+  platform::Palette256 pal{};
+  pal[1] = {200, 10, 20};
+  pal[2] = {5, 250, 6};
+  pal[255] = {255, 255, 255};
+  backend().Present(platform::FrameView{pixels.data(), pitch, 4, 2, pal},
+                    platform::FrameChange{RECT{0, 0, 4, 2}, true});
+  pal[1] = {1, 1, 1};  // the backend keeps its own copy
+  EXPECT_EQ(backend().PresentCount(), 1);
+  EXPECT_EQ(backend().PixelRgb(1, 0), (platform::Rgb{200, 10, 20}));
+
+  const std::string file = (dir / "shot.png").string();
+  backend().SaveScreenshot(file);
+  auto img = platform::testing::ReadPng(file);
+  ASSERT_TRUE(img.ok);
+  ASSERT_EQ(img.width, 4);
+  ASSERT_EQ(img.height, 2);
+  EXPECT_EQ(img.At(1, 0)[0], 200);
+  EXPECT_EQ(img.At(1, 0)[2], 20);
+  EXPECT_EQ(img.At(2, 1)[1], 10) << "index 1 on the second row";
+  EXPECT_EQ(img.At(1, 1)[1], 250);
+  EXPECT_EQ(img.At(0, 1)[0], 255);
+  EXPECT_EQ(img.At(3, 1)[0], 0);
+}
+
+TEST_F(HeadlessBackendTest, AScreenshotIntoAMissingFolderFails) {
+  EXPECT_THROW(backend().SaveScreenshot((dir / "no" / "such" / "x.png").string()), CFileException);
+}
+
+TEST_F(HeadlessBackendTest, TimelineEventsComeWhenTheClockReachesThem) {
+  BackendEvent e;
+  e.type = BackendEvent::Type::MouseMove;
+  e.x = 5000;  // beyond the screen: pinned to its edge
+  e.y = 7;
+  backend().InjectAt(1200, e);
+  int ran = 0;
+  backend().ScheduleAt(1200, [&] { ++ran; });
+  BackendEvent got;
+  EXPECT_FALSE(backend().PollEvent(got));
+  backend().WaitEvent(1000);
+  EXPECT_EQ(timeGetTime(), 1200u) << "the wait ends at the next entry";
+  EXPECT_EQ(ran, 0) << "an action waits for the events before it to be taken";
+  ASSERT_TRUE(backend().PollEvent(got));
+  EXPECT_EQ(got.x, 639);
+  EXPECT_EQ(got.time, 1200u);
+  backend().WaitEvent(10);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(backend().MousePosition(), (POINT{639, 7}));
+}
+
+TEST_F(HeadlessBackendTest, AudioIsPulledThroughTheFillCallback) {
+  EXPECT_TRUE(backend().PullAudio(4).empty());
+  ASSERT_TRUE(backend().OpenAudio(22050, 2, [](BYTE* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = static_cast<BYTE>(i + 1);
+  }));
+  EXPECT_EQ(backend().PullAudio(3), (std::vector<BYTE>{1, 2, 3}));
+  backend().CloseAudio();
+  EXPECT_TRUE(backend().PullAudio(3).empty());
+}
+
+TEST(RectList, AddSubtractAndIntersectKeepTheExactArea) {
+  RectList a(RECT{0, 0, 10, 10});
+  a.Add(RECT{5, 5, 15, 15});
+  EXPECT_EQ(a.Area(), 100 + 100 - 25);
+  EXPECT_EQ(a.Bounds(), (RECT{0, 0, 15, 15}));
+  a.Subtract(RECT{2, 2, 8, 8});
+  EXPECT_EQ(a.Area(), 175 - 36);
+  EXPECT_FALSE(a.Contains(POINT{4, 4}));
+  EXPECT_TRUE(a.Contains(POINT{9, 9}));
+  EXPECT_FALSE(a.Contains(POINT{15, 15})) << "right and bottom are outside";
+  a.Intersect(RECT{0, 0, 10, 3});
+  EXPECT_EQ(a.Area(), 30 - 6);
+  RectList b(RECT{0, 0, 10, 2});
+  b.Add(RECT{0, 2, 2, 3});
+  b.Add(RECT{8, 2, 10, 3});
+  EXPECT_TRUE(a == b);
+  a.Subtract(RECT{-100, -100, 100, 100});
+  EXPECT_TRUE(a.IsEmpty());
+}
+
+TEST(RectList, ManyOverlappingAddsStayExact) {
+  RectList r;
+  long long cells = 0;
+  std::vector<std::vector<bool>> grid(40, std::vector<bool>(40, false));
+  for (int i = 0; i < 200; ++i) {
+    const int x = (i * 7) % 33, y = (i * 13) % 31, w = 1 + (i % 7), h = 1 + (i % 5);
+    r.Add(RECT{x, y, x + w, y + h});
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + w; ++xx) grid[yy][xx] = true;
+  }
+  for (auto& row : grid)
+    for (bool b : row) cells += b;
+  EXPECT_EQ(r.Area(), cells);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(r.Contains(POINT{x, y}), grid[y][x]) << x << "," << y;
+}
+
+}  // namespace
