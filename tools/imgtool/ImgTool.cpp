@@ -8,7 +8,8 @@
 #include "platform/base/Exceptions.h"
 #include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
-#include "tools/imgtool/PngFile.h"
+#include "tools/png/PaletteSource.h"
+#include "tools/png/PngFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,6 +68,15 @@ const char kHelp[] =
     "error), 2 on a usage error. A failed run leaves no output file behind.\n";
 
 using Failure = tools::ToolFailure;
+using tools::DecodePng;
+using tools::EncodeIndexedPng;
+using tools::kPalMaxEntries;
+using tools::LoadColors;
+using tools::LooksLikePcx;
+using tools::LooksLikePng;
+using tools::PngError;
+using tools::PngPicture;
+using tools::ReadPal;
 using tools::ReadWholeFile;
 using tools::SysError;
 using tools::WriteFileAtomically;
@@ -139,68 +149,15 @@ Options ParseOptions(const std::vector<std::string>& args, const std::vector<std
 
 // ----- colours ---------------------------------------------------------------------------
 
-bool LooksLikePcx(const std::string& path, const std::vector<BYTE>& bytes) {
-  if (Extension(path) == ".pcx") return true;
-  return bytes.size() >= kPcxHeaderSize + 769 && bytes[0] == 0x0A && bytes[bytes.size() - 769] == 0x0C;
-}
-
 bool LooksLikeGcd(const std::string& path, const std::vector<BYTE>& bytes) {
   if (Extension(path) == ".img") return true;
   return bytes.size() >= kGcdHeaderSize && std::memcmp(bytes.data(), "GCD", 3) == 0;
-}
-
-constexpr std::size_t kPalMaxEntries = 256;
-
-// The stored colours of a 'PAL ' resource (no brightening).
-std::vector<XPcxRgb> ReadPal(const std::string& path, const std::vector<BYTE>& bytes) {
-  WORD layout = PalLayout(bytes.data(), bytes.size());
-  if (layout < 1 || layout > 4)
-    throw Failure(path + ": colour table of layout " + std::to_string(layout) + " holds no colours");
-  XColorQuad quads[256];
-  int n = ReadPalColors(bytes.data(), bytes.size(), XColorMultipliers{}, quads);
-  std::vector<XPcxRgb> colors(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) colors[std::size_t(i)] = {quads[i].red, quads[i].green, quads[i].blue};
-  return colors;
 }
 
 std::vector<BYTE> WritePal(const std::vector<XPcxRgb>& colors, WORD layout) {
   std::vector<XColorQuad> quads(colors.size());
   for (std::size_t i = 0; i < colors.size(); ++i) quads[i] = {colors[i].blue, colors[i].green, colors[i].red, 0};
   return EncodePal(quads.data(), quads.size(), layout);
-}
-
-// The colours of a palette source: a PNG, a PCX picture or a 'PAL ' resource.
-std::vector<XPcxRgb> LoadColorsFromBytes(const std::string& path, const std::vector<BYTE>& bytes);
-
-std::vector<XPcxRgb> LoadColors(const std::string& path) {
-  return LoadColorsFromBytes(path, ReadWholeFile(path));
-}
-
-std::vector<XPcxRgb> LoadColorsFromBytes(const std::string& path, const std::vector<BYTE>& bytes) {
-  try {
-    if (LooksLikePng(bytes)) {
-      PngPicture png = DecodePng(bytes, path);
-      if (png.indexed) return png.palette;
-      const std::size_t n = std::size_t(png.width) * std::size_t(png.height);
-      if (n > kPalMaxEntries)
-        throw Failure(path + ": a true-colour palette PNG holds at most 256 pixels, this one " +
-                      std::to_string(n));
-      std::vector<XPcxRgb> colors(n);
-      for (std::size_t i = 0; i < n; ++i)
-        colors[i] = {png.pixels[4 * i], png.pixels[4 * i + 1], png.pixels[4 * i + 2]};
-      return colors;
-    }
-    if (LooksLikePcx(path, bytes)) {
-      XPcxHeader h = ParsePcxHeader(bytes.data(), bytes.size());
-      if (h.depth != 8) throw Failure(path + ": only 8-bit PCX pictures carry a 256-colour palette");
-      return ReadPcxPalette(bytes.data(), bytes.size(), h);
-    }
-    return ReadPal(path, bytes);
-  } catch (const PngError& e) {
-    throw Failure(e.what());
-  } catch (const CException& e) {
-    throw Failure(path + ": " + e.GetErrorMessage());
-  }
 }
 
 // The index among 1..n-1 of the exact colour, else of the nearest by the sum of the absolute
@@ -435,7 +392,7 @@ int Png(const std::vector<std::string>& args) {
 }  // namespace
 
 std::vector<XPcxRgb> ColorsFromBytes(const std::string& path, const std::vector<BYTE>& bytes) {
-  return LoadColorsFromBytes(path, bytes);
+  return tools::ColorsFromBytes(path, bytes);
 }
 
 IndexedPicture PictureFromBytes(const std::string& in, const std::vector<BYTE>& bytes,

@@ -3,7 +3,7 @@
 #include "tools/imgtool/ImgTool.h"
 
 #include "tools/common/ToolFiles.h"
-#include "tools/imgtool/PngFile.h"
+#include "tools/png/PngFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const imgtool::IndexedPicture pic = imgtool::PictureFromBytes(k.path, bytes, k.big, colors);
       // Headers may claim up to 32767 x 32767 pixels; writing such a PNG only costs time.
       if (pic.pixels.size() <= (std::size_t(1) << 20))
-        (void)imgtool::EncodeIndexedPng(pic.pixels, pic.width, pic.height, pic.palette);
-    } catch (const std::runtime_error& e) {  // tools::ToolFailure, imgtool::PngError
+        (void)tools::EncodeIndexedPng(pic.pixels, pic.width, pic.height, pic.palette);
+    } catch (const std::runtime_error& e) {  // tools::ToolFailure, tools::PngError
       if (std::string(e.what()).find('\n') != std::string::npos) std::abort();  // one line
     }
   }

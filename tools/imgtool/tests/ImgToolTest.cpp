@@ -5,7 +5,7 @@
 #include "framework/formats/XPcxFormat.h"
 #include "framework/formats/XResourceSetFormat.h"
 #include "tools/common/tests/ToolTest.h"
-#include "tools/imgtool/PngFile.h"
+#include "tools/png/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using imgtool::PngPicture;
+using tools::PngPicture;
 
 // A palette of 256 distinct colours.
 std::vector<XPcxRgb> TestPalette() {
@@ -41,7 +41,7 @@ class ImgToolTest : public ToolTest {
  protected:
   ImgToolTest() : ToolTest("imgtool", &imgtool::Run) {}
 
-  PngPicture ReadPng(const std::string& name) const { return imgtool::DecodePng(Read(name), name); }
+  PngPicture ReadPng(const std::string& name) const { return tools::DecodePng(Read(name), name); }
 
   // "@name" arguments name files of the test's folder.
   int Run(std::vector<std::string> args) {
@@ -60,7 +60,7 @@ class ImgToolTest : public ToolTest {
   }
 
   void WriteIndexedPng(const std::string& name, LONG w, LONG h, bool transparentZero = false) {
-    Write(name, imgtool::EncodeIndexedPng(TestIndices(w, h), w, h, TestPalette(), transparentZero));
+    Write(name, tools::EncodeIndexedPng(TestIndices(w, h), w, h, TestPalette(), transparentZero));
   }
 };
 
@@ -88,7 +88,7 @@ TEST_F(ImgToolTest, IndexedPngMakesAPcxThatDecodesBackToTheSameIndicesAndColours
 TEST_F(ImgToolTest, TrueColourPngIsMappedToTheGivenPalette) {
   // The palette: a 'PAL ' of four colours made from a palette PNG.
   std::vector<XPcxRgb> four = {{0, 0, 0}, {255, 0, 0}, {0, 200, 0}, {10, 20, 250}};
-  Write("pal.png", imgtool::EncodeIndexedPng({0, 1, 2, 3}, 4, 1, four));
+  Write("pal.png", tools::EncodeIndexedPng({0, 1, 2, 3}, 4, 1, four));
   ExpectOk({"pal", "@pal.png", "@four.pal", "--layout", "3"});
   auto palBytes = Read("four.pal");
   EXPECT_EQ(PalLayout(palBytes.data(), palBytes.size()), 3);
@@ -102,7 +102,7 @@ TEST_F(ImgToolTest, TrueColourPngIsMappedToTheGivenPalette) {
       255, 0, 0, 255,    0, 200, 0, 255,  10, 20, 250, 255,  // exact
       250, 10, 5, 255,   1, 2, 3, 0,      0, 0, 0, 255,      // near red, transparent, black
   };
-  Write("rgb.png", imgtool::EncodeRgbaPng(rgba, 3, 2));
+  Write("rgb.png", tools::EncodeRgbaPng(rgba, 3, 2));
   ExpectOk({"pcx", "@rgb.png", "@rgb.pcx", "--palette", "@four.pal"});
   ExpectOk({"png", "@rgb.pcx", "@back.png"});
   PngPicture back = ReadPng("back.png");
@@ -148,7 +148,7 @@ TEST_F(ImgToolTest, GcdPicturesNameTheirColourTableInBothByteOrders) {
 }
 
 TEST_F(ImgToolTest, ColourTablesRoundTripThroughEveryLayoutAndASwatch) {
-  Write("pal.png", imgtool::EncodeIndexedPng(std::vector<BYTE>(4, 0), 2, 2, TestPalette()));
+  Write("pal.png", tools::EncodeIndexedPng(std::vector<BYTE>(4, 0), 2, 2, TestPalette()));
   for (int layout = 1; layout <= 4; ++layout) {
     SCOPED_TRACE(layout);
     ExpectOk({"pal", "@pal.png", "@t.pal", "--layout", std::to_string(layout)});
@@ -264,10 +264,10 @@ std::vector<BYTE> WithHeaderSize(std::vector<BYTE> png, std::uint32_t w, std::ui
 // packs it still reads.
 TEST_F(ImgToolTest, APngTooShortForTheSizeItClaimsIsRefusedBeforeItsPixelsAreAllocated) {
   const std::vector<BYTE> rgba(4 * 4 * 4, 0x80);
-  Write("rgba.png", WithHeaderSize(imgtool::EncodeRgbaPng(rgba, 4, 4), 32767, 32767));
-  Write("indexed.png", WithHeaderSize(imgtool::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()),
+  Write("rgba.png", WithHeaderSize(tools::EncodeRgbaPng(rgba, 4, 4), 32767, 32767));
+  Write("indexed.png", WithHeaderSize(tools::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()),
                                       32767, 20000));
-  Write("sample.pal", imgtool::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()));
+  Write("sample.pal", tools::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()));
   for (const char* name : {"rgba.png", "indexed.png"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Run({"pcx", std::string("@") + name, "@o.pcx", "--palette", "@sample.pal"}), 1);
@@ -278,8 +278,8 @@ TEST_F(ImgToolTest, APngTooShortForTheSizeItClaimsIsRefusedBeforeItsPixelsAreAll
 
   const LONG side = 3000;
   const std::vector<BYTE> zeros(std::size_t(side) * side, 0);
-  const std::vector<BYTE> packed = imgtool::EncodeIndexedPng(zeros, side, side, TestPalette());
-  const PngPicture back = imgtool::DecodePng(packed, "zeros.png");
+  const std::vector<BYTE> packed = tools::EncodeIndexedPng(zeros, side, side, TestPalette());
+  const PngPicture back = tools::DecodePng(packed, "zeros.png");
   EXPECT_EQ(back.pixels, zeros) << packed.size() << " bytes";
 }
 

@@ -1,4 +1,4 @@
-// PNG files for the picture tool, through the distribution's libpng.
+// PNG files for the content tools, through the distribution's libpng.
 #pragma once
 #include "framework/formats/XPcxFormat.h"
 #include "platform/base/WinTypes.h"
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace imgtool {
+namespace tools {
 
 // A PNG that cannot be read or written; what() is a one-line reason.
 struct PngError : std::runtime_error {
@@ -40,4 +40,4 @@ std::vector<BYTE> EncodeRgbaPng(const std::vector<BYTE>& rgba, LONG width, LONG 
 // True when the bytes start with the PNG signature.
 bool LooksLikePng(const std::vector<BYTE>& bytes);
 
-}  // namespace imgtool
+}  // namespace tools

@@ -1,4 +1,4 @@
-#include "tools/imgtool/PngFile.h"
+#include "tools/png/PngFile.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-namespace imgtool {
+namespace tools {
 namespace {
 
 constexpr LONG kMaxSide = 0x7FFF;
@@ -217,4 +217,4 @@ std::vector<BYTE> EncodeRgbaPng(const std::vector<BYTE>& rgba, LONG width, LONG 
   return Encode(rgba, width, height, false, nullptr, false);
 }
 
-}  // namespace imgtool
+}  // namespace tools
