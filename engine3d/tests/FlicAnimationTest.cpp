@@ -85,9 +85,9 @@ TEST_F(FlicAnimationTest, PlayingEverythingDecodesNothingExtraAndStopsOnTheLastF
   EXPECT_TRUE(a->IsVisible());
   EXPECT_FALSE(a->IsAtEnd());
   EXPECT_EQ(a->GetLastFrame(), 10);
-  EXPECT_EQ(a->GetDueTime(), 1000) << "due at once";
+  EXPECT_EQ(a->GetDueTime(), LONG(timeGetTime())) << "due at once";
   EXPECT_EQ(StepFrames(*a, 9), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(a->GetDueTime(), 1000 + 90) << "each step waits the frame delay";
+  EXPECT_EQ(a->GetDueTime(), LONG(timeGetTime()) + 90) << "each step waits the frame delay";
   EXPECT_FALSE(a->IsAtEnd());
   EXPECT_EQ(StepFrames(*a, 1), std::vector<int>{10});
   EXPECT_TRUE(a->IsAtEnd());
