@@ -4,8 +4,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// A command for the dialogs and controls on the screen (press, fill, choose, unchoose, check,
+// uncheck, page, focus; docs/headless.md), taken by the class library's dialogs when idle.
+struct ScriptCommand {
+  std::string verb;  // lower case
+  std::vector<std::string> args;
+  int line = 0;      // of the script, for its error messages
+};
 
 class ScriptedAnswers {
  public:
@@ -15,6 +24,9 @@ class ScriptedAnswers {
   // True when nothing left could still answer: a box that waits for an answer then takes its
   // default.
   virtual bool NoMoreAnswers() const = 0;
+  // The oldest dialog command that has come and that nothing took yet.
+  virtual std::optional<ScriptCommand> TakeCommand() { return std::nullopt; }
+  virtual bool CommandPending() const { return false; }
 };
 
 }  // namespace platform

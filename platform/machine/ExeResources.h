@@ -10,10 +10,22 @@
 //
 //   nebrix_exe_resources(nebrix FILE res.txt)      # in the program's CMakeLists.txt
 //
+//   DIALOG 108 BEGIN                               # the dialog form, up to END
+//     CAPTION "Add User"
+//     SIZE 162 47
+//     STYLE POPUP CAPTION SYSMENU MODALFRAME
+//     FONT 8 "MS Sans Serif"
+//     LTEXT -1 7 7 55 8 "&New User Name:"
+//     EDITTEXT 1005 7 17 90 14 AUTOHSCROLL
+//     DEFPUSHBUTTON 1 105 9 50 14 "&OK"
+//   END
+//
 // Kinds: STRING, BITMAP, ICON, CURSOR, DIALOG, MENU, ACCELERATORS, RCDATA. A resource is named
 // by a number or by a name (letters, digits and '_', not starting with a digit). A string is
 // in double quotes with the escapes \" \\ \n \t \r and \xHH; its bytes are kept as written.
-// The contents of files are kept as they are; later parts of the layer read the formats.
+// The contents of files are kept as they are; later parts of the layer read the formats. A
+// DIALOG written as BEGIN ... END is a template in the dialog form (docs/dialogs.md), stored
+// compiled (platform/dialogs/DialogTemplate.h).
 #pragma once
 #include "platform/base/WinTypes.h"
 

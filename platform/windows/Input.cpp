@@ -116,6 +116,33 @@ void MouseEvent(const BackendEvent& e) {
     }
   }
   if (!target) return;
+  const bool captured = WindowSystem::Capture() == target;
+  LRESULT hit = HTCLIENT;
+  if (!captured && target->HasFrame() && !RectContains(target->ClientScreenRect(), screen)) {
+    hit = target->Send(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (!WindowSystem::IsLive(target)) return;
+  }
+  if (!captured && e.type == BackendEvent::Type::MouseMove) {
+    target->Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<int>(hit), WM_MOUSEMOVE));
+    if (!WindowSystem::IsLive(target)) return;
+  }
+  if (hit != HTCLIENT) {
+    // The frame: non-client messages with the hit-test code and the screen point.
+    const LPARAM sp = MAKELPARAM(screen.x, screen.y);
+    const WPARAM code = static_cast<WPARAM>(hit);
+    if (e.type == BackendEvent::Type::MouseMove) {
+      PostTo(target, WM_NCMOUSEMOVE, code, sp, e);
+    } else if (e.type == BackendEvent::Type::MouseDown && e.button == 1) {
+      if (target->TopLevel() != WindowSystem::Active() && WindowSystem::IsAppActive()) {
+        WindowSystem::SetActive(target->TopLevel());
+        if (!WindowSystem::IsLive(target)) return;
+      }
+      PostTo(target, WM_NCLBUTTONDOWN, code, sp, e);
+    } else if (e.type == BackendEvent::Type::MouseUp && e.button == 1) {
+      PostTo(target, WM_NCLBUTTONUP, code, sp, e);
+    }
+    return;
+  }
   const POINT c = target->ScreenToClient(screen);
   const LPARAM lp = MAKELPARAM(c.x, c.y);
   switch (e.type) {
@@ -124,9 +151,13 @@ void MouseEvent(const BackendEvent& e) {
       break;
     case BackendEvent::Type::MouseDown: {
       if (!ButtonVk(e.button)) return;
-      // A press on an inactive top-level window activates it first.
+      // A press on an inactive top-level window activates it first, unless the window
+      // answers WM_MOUSEACTIVATE with MA_NOACTIVATE (a dropped list).
       if (target->TopLevel() != WindowSystem::Active() && WindowSystem::IsAppActive()) {
-        WindowSystem::SetActive(target->TopLevel());
+        const LRESULT how = target->Send(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(target->TopLevel()),
+                                         MAKELPARAM(HTCLIENT, static_cast<int>(ButtonMessage(e.button, true, false))));
+        if (!WindowSystem::IsLive(target)) return;
+        if (how != MA_NOACTIVATE && how != MA_NOACTIVATEANDEAT) WindowSystem::SetActive(target->TopLevel());
         if (!WindowSystem::IsLive(target)) return;
       }
       bool dbl = false;
@@ -228,6 +259,9 @@ void Input::HandleEvent(const BackendEvent& e) {
         if (MessageQueue* q = MessageQueue::InputQueue()) q->PostQuit(0);
       } else if (main->IsEnabled()) {
         PostMessage(main, WM_CLOSE, 0, 0);
+      } else if (HWND active = WindowSystem::Active(); active && active != main && active->IsEnabled()) {
+        // A modal window holds the program: it is closed first (a dialog is cancelled).
+        PostMessage(active, WM_CLOSE, 0, 0);
       }
       break;
     }

@@ -36,6 +36,12 @@ MessageQueue* MessageQueue::InputQueue() { return g_inputQueue.load(std::memory_
 void MessageQueue::SetInputQueue(MessageQueue* queue) { g_inputQueue.store(queue, std::memory_order_release); }
 void MessageQueue::SetPaintFinder(PaintFinder finder) { g_paintFinder = std::move(finder); }
 
+namespace {
+MessageQueue::IdleWork g_idleWork;
+}  // namespace
+
+void MessageQueue::SetIdleWork(IdleWork work) { g_idleWork = std::move(work); }
+
 MessageQueue::MessageQueue() : thread_(std::this_thread::get_id()) {}
 
 MessageQueue::~MessageQueue() {
@@ -197,6 +203,7 @@ void MessageQueue::Wait() {
   screen.Flush();  // what was drawn is shown before the program waits
   if (HasPostedOrInput()) return;
   if (g_paintFinder && g_paintFinder(*this, nullptr)) return;
+  if (InputQueue() == this && g_idleWork && g_idleWork()) return;
   // A frame held back for the display's next refresh is shown when its slot comes, so the
   // wait ends then at the latest.
   const DWORD timeout = std::min(TimeToNextTimer(), screen.TimeToPendingFrame());
@@ -336,6 +343,14 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (!WindowSystem::IsLive(msg->hwnd)) return 0;
+  // Keys and mouse messages pass their top-level window's filter first (dialog navigation).
+  const bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) ||
+                     (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
+  if (input) {
+    MSG copy = *msg;
+    if (msg->hwnd->TopLevel()->FilterMessage(copy)) return 0;
+    if (!WindowSystem::IsLive(msg->hwnd)) return 0;
+  }
   return msg->hwnd->Send(msg->message, msg->wParam, msg->lParam);
 }
 
@@ -357,6 +372,15 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return 640;
     case SM_CYSCREEN: return 480;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 16;
+    case SM_CYCAPTION: return 18;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXICON:
+    case SM_CYICON: return 32;
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
     case SM_MOUSEPRESENT: return 1;

@@ -61,6 +61,10 @@ class MessageQueue {
   // first window with an update region. Returns the window or null.
   using PaintFinder = std::function<HWND(MessageQueue&, HWND filter)>;
   static void SetPaintFinder(PaintFinder finder);
+  // Work done on the UI thread before a wait, when nothing else is ready (the class
+  // library's scripted dialog commands); true: it did something, so the wait ends at once.
+  using IdleWork = std::function<bool()>;
+  static void SetIdleWork(IdleWork work);
 
  private:
   struct Timer {

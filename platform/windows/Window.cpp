@@ -1,5 +1,6 @@
 #include "platform/windows/Window.h"
 
+#include "platform/windows/Cursor.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/gdi/Screen.h"
@@ -39,7 +40,9 @@ void RegisterPaintFinder() {
 
 Window* FindPaintableIn(Window* w, MessageQueue& q, Window* filter) {
   if (!w->IsVisibleFlag()) return nullptr;
-  if (w->Queue() == &q && !w->UpdateRegion().IsEmpty() && (filter == nullptr || filter == w)) return w;
+  if (w->Queue() == &q && (!w->UpdateRegion().IsEmpty() || w->FrameNeedsPaint()) &&
+      (filter == nullptr || filter == w))
+    return w;
   for (Window* c : w->Children()) {
     if (Window* f = FindPaintableIn(c, q, filter)) return f;
   }
@@ -48,6 +51,7 @@ Window* FindPaintableIn(Window* w, MessageQueue& q, Window* filter) {
 
 Window* FromPointIn(Window* w, POINT screen) {
   if (!w->IsVisibleFlag() || !RectContains(w->ScreenRect(), screen)) return nullptr;
+  if (!RectContains(w->ClientScreenRect(), screen)) return w;  // on its frame
   const auto& kids = w->Children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
     if (Window* f = FromPointIn(*it, screen)) return f;
@@ -147,6 +151,10 @@ void Window::Destroy() {
     }
   }
   Send(WM_NCDESTROY);
+  // The handler hears of the end last, after the window's own PostNcDestroy (which may end the
+  // window object): it may end itself and what it owns, this window included.
+  WindowHandler* handler = handler_;
+  handler_ = nullptr;
   if (queue_) queue_->ForgetWindow(this);
   if (parent_) {
     std::erase(parent_->children_, this);
@@ -162,11 +170,45 @@ void Window::Destroy() {
   destroying_ = false;
   update_.Clear();
   PostNcDestroy();
+  if (handler) handler->WindowGone(this);
 }
 
 LRESULT Window::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!WindowSystem::IsLive(this)) return 0;
+  if (handler_) return handler_->HandleMessage(*this, msg, wParam, lParam);
   return WindowProc(msg, wParam, lParam);
+}
+
+WindowHandler* Window::SetHandler(WindowHandler* handler) {
+  WindowHandler* old = handler_;
+  handler_ = handler;
+  return old;
+}
+
+bool Window::FilterMessage(MSG& msg) {
+  if (handler_ && handler_->FilterMessage(*this, msg)) return true;
+  return false;
+}
+
+RECT Window::ClientRect() const {
+  const int w = (rect_.right - rect_.left) - frame_.left - frame_.right;
+  const int h = (rect_.bottom - rect_.top) - frame_.top - frame_.bottom;
+  return RECT{0, 0, std::max(w, 0), std::max(h, 0)};
+}
+
+void Window::SetFrame(const RECT& insets) {
+  const RECT n{std::max<LONG>(insets.left, 0), std::max<LONG>(insets.top, 0), std::max<LONG>(insets.right, 0),
+               std::max<LONG>(insets.bottom, 0)};
+  if (n == frame_) return;
+  frame_ = n;
+  ncDirty_ = HasFrame();
+  if (created_ && IsVisible()) Invalidate(nullptr, true);
+}
+
+void Window::PaintFrameIfNeeded() {
+  if (!FrameNeedsPaint() || !IsVisible()) return;
+  ncDirty_ = false;
+  Send(WM_NCPAINT, 1, 0);
 }
 
 LRESULT Window::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -176,8 +218,19 @@ LRESULT Window::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT Window::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT:
+      PaintFrameIfNeeded();
       Validate(nullptr);
       return 0;
+    case WM_NCPAINT:
+      return 0;
+    case WM_SETCURSOR:
+      // The parent may set the cursor for its children; else the class cursor, when there is one.
+      if (parent_ && parent_->Send(WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (classCursor_ && LOWORD(static_cast<DWORD>(lParam)) == HTCLIENT) {
+        ::SetCursor(classCursor_);
+        return TRUE;
+      }
+      return FALSE;
     case WM_ERASEBKGND:
       return 0;
     case WM_CLOSE:
@@ -203,8 +256,12 @@ LRESULT Window::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Display* d = TheScreen().AttachedDisplay()) d->SetTitle(title_.empty() ? "nebrix" : title_);
       }
       return TRUE;
-    case WM_NCHITTEST:
-      return HTCLIENT;
+    case WM_NCHITTEST: {
+      if (!HasFrame()) return HTCLIENT;
+      const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (RectContains(ClientScreenRect(), p)) return HTCLIENT;
+      return RectContains(ScreenRect(), p) ? HTBORDER : HTNOWHERE;
+    }
     case WM_MOUSEACTIVATE:
       return 1;  // MA_ACTIVATE
     case WM_QUERYENDSESSION:
@@ -228,17 +285,28 @@ bool Window::IsChildOf(const Window* ancestor) const {
 }
 
 POINT Window::ClientOriginOnScreen() const {
+  const POINT o = WindowOriginOnScreen();
+  return POINT{o.x + frame_.left, o.y + frame_.top};
+}
+
+POINT Window::WindowOriginOnScreen() const {
   POINT p{rect_.left, rect_.top};
   for (const Window* a = parent_; a; a = a->parent_) {
-    p.x += a->rect_.left;
-    p.y += a->rect_.top;
+    p.x += a->rect_.left + a->frame_.left;
+    p.y += a->rect_.top + a->frame_.top;
   }
   return p;
 }
 
 RECT Window::ScreenRect() const {
-  const POINT o = ClientOriginOnScreen();
+  const POINT o = WindowOriginOnScreen();
   return RECT{o.x, o.y, o.x + (rect_.right - rect_.left), o.y + (rect_.bottom - rect_.top)};
+}
+
+RECT Window::ClientScreenRect() const {
+  const POINT o = ClientOriginOnScreen();
+  const RECT c = ClientRect();
+  return RECT{o.x, o.y, o.x + c.right, o.y + c.bottom};
 }
 
 POINT Window::ClientToScreen(POINT p) const {
@@ -261,8 +329,8 @@ bool Window::IsVisible() const {
 RectList Window::VisibleScreenArea() const {
   RectList area;
   if (!IsVisible()) return area;
-  RECT r = ScreenRect();
-  for (const Window* a = parent_; a; a = a->parent_) r = IntersectRects(r, a->ScreenRect());
+  RECT r = ClientScreenRect();
+  for (const Window* a = parent_; a; a = a->parent_) r = IntersectRects(r, a->ClientScreenRect());
   area.Add(r);
   if (style_ & WS_CLIPCHILDREN) {
     for (const Window* c : children_) {
@@ -270,6 +338,20 @@ RectList Window::VisibleScreenArea() const {
     }
   }
   // Whatever lies in front of this window or of one of its ancestors covers it.
+  for (const Window* w = this; w; w = w->parent_) {
+    for (const Window* s : InFrontOf(w)) {
+      if (s->IsVisibleFlag()) area.Subtract(s->ScreenRect());
+    }
+  }
+  return area;
+}
+
+RectList Window::VisibleWindowArea() const {
+  RectList area;
+  if (!IsVisible()) return area;
+  RECT r = ScreenRect();
+  for (const Window* a = parent_; a; a = a->parent_) r = IntersectRects(r, a->ClientScreenRect());
+  area.Add(r);
   for (const Window* w = this; w; w = w->parent_) {
     for (const Window* s : InFrontOf(w)) {
       if (s->IsVisibleFlag()) area.Subtract(s->ScreenRect());
@@ -288,7 +370,11 @@ void Window::Invalidate(const RECT* rect, bool erase) {
   // Children on top of the area draw again over what the parent paints.
   for (Window* c : children_) {
     if (!c->IsVisibleFlag()) continue;
-    RECT cr = OffsetRectBy(r, -c->rect_.left, -c->rect_.top);
+    const RECT outer = OffsetRectBy(r, -c->rect_.left, -c->rect_.top);
+    if (c->HasFrame() && !IsRectEmpty(IntersectRects(outer, RECT{0, 0, c->rect_.right - c->rect_.left,
+                                                                      c->rect_.bottom - c->rect_.top})))
+      c->ncDirty_ = true;
+    RECT cr = OffsetRectBy(outer, -c->frame_.left, -c->frame_.top);
     c->Invalidate(&cr, erase);
   }
 }
@@ -303,7 +389,7 @@ void Window::Validate(const RECT* rect) {
 }
 
 void Window::Update() {
-  if (created_ && IsVisible() && !update_.IsEmpty()) Send(WM_PAINT);
+  if (created_ && IsVisible() && (!update_.IsEmpty() || FrameNeedsPaint())) Send(WM_PAINT);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->Update();
 }
 
@@ -377,7 +463,10 @@ void Window::Move(const RECT& rect, bool repaint) {
     RectList gone = uncovered;
     gone.Subtract(ScreenRect());
     WindowSystem::InvalidateScreenArea(gone, this);
-    if (repaint) Invalidate(nullptr);
+    if (repaint) {
+      InvalidateFrame();
+      Invalidate(nullptr);
+    }
   }
 }
 
@@ -414,6 +503,7 @@ bool Window::Show(int cmd) {
     Send(WM_SHOWWINDOW, TRUE, 0);
     if (!created_) return was;
     style_ |= WS_VISIBLE;
+    InvalidateFrame();
     Invalidate(nullptr, true);
   }
   const bool activate = cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA && cmd != SW_SHOWMINNOACTIVE;
@@ -576,6 +666,16 @@ void WindowSystem::InvalidateScreenArea(const RectList& screenArea, const Window
     stack.pop_back();
     if (!w->IsVisibleFlag()) continue;
     if (w != except && !w->IsChildOf(except)) {
+      if (w->HasFrame()) {
+        RectList frame;
+        frame.Add(w->ScreenRect());
+        frame.Subtract(w->ClientScreenRect());
+        for (const RECT& r : screenArea.Rects()) {
+          RectList piece = frame;
+          piece.Intersect(r);
+          if (!piece.IsEmpty()) w->ncDirty_ = true;
+        }
+      }
       const POINT o = w->ClientOriginOnScreen();
       for (const RECT& r : screenArea.Rects()) {
         RECT local = OffsetRectBy(r, -o.x, -o.y);

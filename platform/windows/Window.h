@@ -1,6 +1,7 @@
 // Windows as typed C++ objects: rectangles on the 640 by 480 logical screen, in a tree of
-// parents and children, each with a virtual message handler. There is no non-client area: a
-// window's client area is its whole rectangle.
+// parents and children, each with a virtual message handler. A window's client area is its
+// whole rectangle unless it has a frame (SetFrame): then the frame's border and caption lie
+// around the client area, painted on WM_NCPAINT and hit-tested with WM_NCHITTEST.
 //
 // Derive from Window, override WindowProc and pass what it does not handle to DefWindowProc.
 // A window is made with Create and ends with Destroy (or its destructor).
@@ -15,6 +16,27 @@
 namespace platform {
 
 class MessageQueue;
+class Cursor;
+class Window;
+
+// What sees a window's messages before the window itself: the class library's window objects
+// attach themselves to the windows they stand for (subclassing). The handler passes what it
+// does not handle on with Window::CallWindowProc.
+class WindowHandler {
+ public:
+  virtual ~WindowHandler() = default;
+  virtual LRESULT HandleMessage(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  // A key or mouse message for a window inside this one's top-level window, before it is
+  // dispatched; true: taken (dialog navigation, PreTranslateMessage).
+  virtual bool FilterMessage(Window& window, MSG& msg) {
+    (void)window;
+    (void)msg;
+    return false;
+  }
+  // The window is gone (after WM_NCDESTROY and its PostNcDestroy, so it may already be
+  // deleted: the pointer is only a name); the handler lets go of it.
+  virtual void WindowGone(Window* window) { (void)window; }
+};
 
 // What WM_CREATE carries in lParam.
 struct CREATESTRUCT {
@@ -44,6 +66,14 @@ class Window {
 
   // The message handler. The base passes everything to DefWindowProc.
   virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The window's own handler, below any attached handler.
+  LRESULT CallWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); }
+  // Attaches the handler that sees every message first (null: none); answers the one before.
+  WindowHandler* SetHandler(WindowHandler* handler);
+  WindowHandler* Handler() const { return handler_; }
+  // Asked for key and mouse messages of the windows inside this top-level window before they
+  // are dispatched (the handler first); true: taken.
+  virtual bool FilterMessage(MSG& msg);
   // Default handling: WM_PAINT validates, WM_CLOSE destroys, WM_ACTIVATE sets the focus,
   // WM_GETTEXT copies the title, WM_NCHITTEST answers HTCLIENT.
   LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -58,6 +88,11 @@ class Window {
   MessageQueue* Queue() const { return queue_; }
 
   DWORD Style() const { return style_; }
+  // Changes the style bits other than WS_VISIBLE and WS_DISABLED (which ShowWindow and
+  // EnableWindow own), as SetWindowLong with GWL_STYLE does.
+  void SetStyleBits(DWORD style) { style_ = (style & ~(WS_VISIBLE | WS_DISABLED)) | (style_ & (WS_VISIBLE | WS_DISABLED)); }
+  DWORD ExStyle() const { return exStyle_; }
+  void SetExStyle(DWORD exStyle) { exStyle_ = exStyle; }
   DWORD ClassStyle() const { return classStyle_; }
   void SetClassStyle(DWORD s) { classStyle_ = s; }
   const std::string& Title() const { return title_; }
@@ -68,9 +103,11 @@ class Window {
 
   // Geometry. WindowRect is in the parent's client coordinates (screen for top-level ones).
   RECT WindowRect() const { return rect_; }
-  RECT ClientRect() const { return RECT{0, 0, rect_.right - rect_.left, rect_.bottom - rect_.top}; }
+  RECT ClientRect() const;
   POINT ClientOriginOnScreen() const;
-  RECT ScreenRect() const;
+  POINT WindowOriginOnScreen() const;
+  RECT ScreenRect() const;        // the whole window, frame included
+  RECT ClientScreenRect() const;  // the client area
   POINT ClientToScreen(POINT p) const;
   POINT ScreenToClient(POINT p) const;
   void Move(const RECT& rect, bool repaint = true);
@@ -86,6 +123,23 @@ class Window {
   // ancestors, less the windows in front of it (and its children with WS_CLIPCHILDREN), in
   // screen coordinates. Device contexts on the window clip to it.
   RectList VisibleScreenArea() const;
+  // The same for the whole window, frame included (GetWindowDC).
+  RectList VisibleWindowArea() const;
+
+  // The frame: how far the client area lies inside the window on each side (all 0: none).
+  void SetFrame(const RECT& insets);
+  const RECT& Frame() const { return frame_; }
+  bool HasFrame() const { return frame_.left || frame_.top || frame_.right || frame_.bottom; }
+  // The frame is to be painted again (WM_NCPAINT before the next WM_PAINT).
+  void InvalidateFrame() { if (HasFrame()) ncDirty_ = true; }
+  bool FrameNeedsPaint() const { return ncDirty_ && HasFrame(); }
+  // Sends WM_NCPAINT when the frame needs it.
+  void PaintFrameIfNeeded();
+
+  // The cursor of the window's class, set on WM_SETCURSOR by the default handling (null: the
+  // program sets the cursor itself).
+  void SetClassCursor(const Cursor* cursor) { classCursor_ = cursor; }
+  const Cursor* ClassCursor() const { return classCursor_; }
 
   // Painting. Rectangles in client coordinates; null means the whole client area.
   void Invalidate(const RECT* rect, bool erase = false);
@@ -116,12 +170,17 @@ class Window {
   MessageQueue* queue_ = nullptr;
   DWORD style_ = 0;
   DWORD classStyle_ = 0;
+  DWORD exStyle_ = 0;
   std::string title_;
   int id_ = 0;
   std::uint64_t serial_ = 0;
   RECT rect_{};
+  RECT frame_{};
   RectList update_;
   bool erase_ = false;
+  bool ncDirty_ = false;
+  WindowHandler* handler_ = nullptr;
+  const Cursor* classCursor_ = nullptr;
 };
 
 // The windows of the program and the state shared between them: the top-level z order,

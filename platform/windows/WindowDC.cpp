@@ -54,7 +54,16 @@ HDC GetDC(HWND hwnd) {
   return platform::MakeWindowDC(*hwnd, nullptr);
 }
 
-HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+HDC GetWindowDC(HWND hwnd) {
+  if (hwnd == nullptr) return CreateScreenDC();
+  if (!WindowSystem::IsLive(hwnd)) return nullptr;
+  platform::Screen& screen = platform::TheScreen();
+  const RECT whole{0, 0, screen.Pixels().Width(), screen.Pixels().Height()};
+  auto* dc = new platform::DeviceContext(screen.Pixels(), hwnd->WindowOriginOnScreen(), whole);
+  dc->SetVisibleRegion(platform::Region::FromRects(hwnd->VisibleWindowArea().Rects()));
+  dc->SetOwnerWindow(hwnd);
+  return dc;
+}
 
 HWND WindowFromDC(HDC dc) {
   if (!dc || !dc->OwnerWindow() || !WindowSystem::IsLive(dc->OwnerWindow())) return nullptr;
@@ -70,6 +79,8 @@ int ReleaseDC(HWND, HDC dc) {
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   if (!WindowSystem::IsLive(hwnd) || !ps) return nullptr;
+  hwnd->PaintFrameIfNeeded();
+  if (!WindowSystem::IsLive(hwnd)) return nullptr;
   const platform::RectList update = hwnd->UpdateRegion();
   const bool erase = hwnd->NeedsErase();
   hwnd->Validate(nullptr);

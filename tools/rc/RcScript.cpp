@@ -1,5 +1,7 @@
 #include "tools/rc/RcScript.h"
 
+#include "tools/rc/DialogScript.h"
+
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -103,9 +105,39 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
       }
       if (!seen.insert(r.kind + ":" + id).second) throw Failure{"resource " + kind + " " + id + " given twice"};
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      const std::size_t restAt = i;
       if (r.kind == "String") {
         r.bytes = ParseString(line, i);
+      } else if (r.kind == "Dialog" && Word(line, i) == "BEGIN") {
+        // The dialog form: the template's lines up to END.
+        if (!Word(line, i).empty()) throw Failure{"unexpected text after BEGIN"};
+        const int first = lineNo;
+        std::vector<ScriptLine> block;
+        bool ended = false;
+        while (std::getline(in, line)) {
+          ++lineNo;
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          std::size_t j = 0;
+          if (Word(line, j) == "END" && Word(line, j).empty()) {
+            ended = true;
+            break;
+          }
+          block.push_back(ScriptLine{lineNo, line});
+        }
+        if (!ended) {
+          lineNo = first;
+          throw Failure{"the dialog has no END"};
+        }
+        try {
+          r.bytes = platform::WriteDialogTemplate(ParseDialogBlock(first, block));
+        } catch (const platform::DialogTemplateError& e) {
+          lineNo = first;
+          throw Failure{e.what()};
+        }
+        resources.push_back(std::move(r));
+        continue;
       } else {
+        i = restAt;
         std::string file = line.substr(i);
         while (!file.empty() && (file.back() == ' ' || file.back() == '\t')) file.pop_back();
         if (file.empty()) throw Failure{"missing file name"};

@@ -246,7 +246,25 @@ bool HeadlessBackend::AnswerPending() const {
   return !answers_.empty();
 }
 
-bool HeadlessBackend::NoMoreAnswers() const { return TimelineEmpty() && !AnswerPending(); }
+bool HeadlessBackend::NoMoreAnswers() const { return TimelineEmpty() && !AnswerPending() && !CommandPending(); }
+
+void HeadlessBackend::PushCommand(ScriptCommand command) {
+  std::lock_guard lock(answersMutex_);
+  commands_.push_back(std::move(command));
+}
+
+std::optional<ScriptCommand> HeadlessBackend::TakeCommand() {
+  std::lock_guard lock(answersMutex_);
+  if (commands_.empty()) return std::nullopt;
+  ScriptCommand c = std::move(commands_.front());
+  commands_.pop_front();
+  return c;
+}
+
+bool HeadlessBackend::CommandPending() const {
+  std::lock_guard lock(answersMutex_);
+  return !commands_.empty();
+}
 
 HeadlessBackend* CurrentHeadless() { return dynamic_cast<HeadlessBackend*>(&CurrentBackend()); }
 

@@ -62,6 +62,9 @@ class HeadlessBackend final : public Backend,
   std::optional<std::string> TakeAnswer() override;
   bool NoMoreAnswers() const override;
   bool AnswerPending() const;
+  void PushCommand(ScriptCommand command);
+  std::optional<ScriptCommand> TakeCommand() override;
+  bool CommandPending() const override;
 
   // The timeline. Entries due at the same time keep their order. An event is handed out by
   // PollEvent; an action runs when the clock has reached its time and the program polls.
@@ -128,6 +131,7 @@ class HeadlessBackend final : public Backend,
 
   mutable std::mutex answersMutex_;
   std::deque<std::string> answers_;
+  std::deque<ScriptCommand> commands_;
 
   // Takes the output at its rate, one millisecond of it at every step of the virtual clock.
   struct AudioPacer final : ClockAlarm {

@@ -289,6 +289,20 @@ HeadlessScript HeadlessScript::Parse(std::string_view text) {
       s.line = lineNo;
       for (size_t i = 1; i < w.size(); ++i) s.text += (i > 1 ? " " : "") + w[i];
       script.steps_.push_back(s);
+    } else if (cmd == "PRESS" || cmd == "FILL" || cmd == "CHOOSE" || cmd == "UNCHOOSE" || cmd == "CHECK" ||
+               cmd == "UNCHECK" || cmd == "PAGE" || cmd == "FOCUS") {
+      if (cmd == "FILL" || cmd == "CHOOSE" || cmd == "UNCHOOSE") {
+        need(2, 2);
+      } else {
+        need(1, 1);
+      }
+      ScriptStep s;
+      s.kind = ScriptStep::Kind::Command;
+      s.at = at;
+      s.line = lineNo;
+      for (char c : cmd) s.text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      s.args.assign(w.begin() + 1, w.end());
+      script.steps_.push_back(s);
     } else if (cmd == "SCREENSHOT") {
       need(1, 1);
       if (w[1].empty()) throw ScriptError(lineNo, "'screenshot' needs a file name");
@@ -333,6 +347,12 @@ void HeadlessScript::Install(HeadlessBackend& backend) const {
         const std::string answer = s.text;
         HeadlessBackend* b = &backend;
         backend.ScheduleAt(start + s.at, [b, answer] { b->PushAnswer(answer); });
+        break;
+      }
+      case ScriptStep::Kind::Command: {
+        ScriptCommand c{s.text, s.args, s.line};
+        HeadlessBackend* b = &backend;
+        backend.ScheduleAt(start + s.at, [b, c] { b->PushCommand(c); });
         break;
       }
       case ScriptStep::Kind::Screenshot: {

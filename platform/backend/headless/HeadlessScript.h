@@ -25,11 +25,12 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptStep {
-  enum class Kind { Event, Answer, Screenshot };
+  enum class Kind { Event, Answer, Screenshot, Command };
   Kind kind = Kind::Event;
   std::uint64_t at = 0;  // milliseconds after the script starts
   BackendEvent event;    // Event
-  std::string text;      // Answer: the answer; Screenshot: the file
+  std::string text;      // Answer: the answer; Screenshot: the file; Command: the verb
+  std::vector<std::string> args;  // Command: its words after the verb
   int line = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "tools/rc/RcScript.h"
 
+#include "platform/dialogs/ControlStyles.h"
+#include "platform/dialogs/DialogTemplate.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -61,6 +64,72 @@ TEST(RcScriptTest, BadLinesNameTheirLineAndReason) {
     try {
       Parse(c.text);
       ADD_FAILURE() << "accepted";
+    } catch (const rc::RcFailure& f) {
+      EXPECT_EQ(f.line, c.line);
+      EXPECT_EQ(f.what, c.what);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RcScriptTest, TheDialogFormCompilesToTheStoredTemplate) {
+  const auto r = Parse(
+      "DIALOG 108 BEGIN\n"
+      "  CAPTION \"Add User\"\n"
+      "  SIZE 162 47\n"
+      "  FONT 8 \"MS Sans Serif\"\n"
+      "  LTEXT -1 7 7 55 8 \"&New User Name:\"\n"
+      "  EDITTEXT 1005 7 17 90 14 AUTOHSCROLL\n"
+      "  DEFPUSHBUTTON 1 105 9 50 14 \"&OK\"\n"
+      "  COMBOBOX 1000 152 7 84 80 DROPDOWNLIST VSCROLL\n"
+      "  CONTROL 1016 0 0 10 10 \"\" CLASS \"TopicDib\" 0x4\n"
+      "END\n"
+      "STRING 1 \"after\"\n");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].kind, "Dialog");
+  const platform::DialogTemplate t = platform::ReadDialogTemplate(r[0].bytes);
+  EXPECT_EQ(t.caption, "Add User");
+  EXPECT_EQ(t.cx, 162);
+  EXPECT_EQ(t.cy, 47);
+  EXPECT_EQ(t.style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  ASSERT_EQ(t.items.size(), 5u);
+  EXPECT_EQ(t.items[0].className, "Static");
+  EXPECT_EQ(t.items[0].id, -1);
+  EXPECT_EQ(t.items[0].text, "&New User Name:");
+  EXPECT_EQ(t.items[1].style, WS_CHILD | WS_VISIBLE | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL);
+  EXPECT_EQ(t.items[2].style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(t.items[3].style & 3, CBS_DROPDOWNLIST);
+  EXPECT_NE(t.items[3].style & WS_VSCROLL, 0u);
+  EXPECT_EQ(t.items[4].className, "TopicDib");
+  EXPECT_EQ(t.items[4].style, WS_CHILD | WS_VISIBLE | 0x4u);
+  EXPECT_EQ(r[1].bytes, "after");
+}
+
+TEST(RcScriptTest, BadDialogLinesNameTheirLineAndReason) {
+  const struct {
+    const char* text;
+    int line;
+    const char* what;
+  } cases[] = {
+      {"DIALOG 1 BEGIN\n  SIZE 10 10\n", 1, "the dialog has no END"},
+      {"DIALOG 1 BEGIN\nEND\n", 1, "the dialog has no SIZE"},
+      {"DIALOG 1 BEGIN\n SIZE 10 10\n PUSHBUTTON 1 0 0 10\nEND\n", 3, "a control needs an id, x, y, width and height"},
+      {"DIALOG 1 BEGIN\n SIZE 10 10\n EDITTEXT 1 0 0 10 10 SORT\nEND\n", 3, "unknown style SORT for a Edit"},
+      {"DIALOG 1 BEGIN\n SIZE 10 10\n STYLE POPUP WOBBLY\nEND\n", 3, "unknown dialog style WOBBLY"},
+      {"DIALOG 1 BEGIN\n SIZE 10 10\n WIDGET 1 0 0 1 1\nEND\n", 3, "unknown dialog line WIDGET"},
+      {"DIALOG 1 BEGIN\n SIZE 10 10\n CONTROL 1 0 0 1 1\nEND\n", 3, "CONTROL needs CLASS \"name\""},
+      {"DIALOG 1 BEGIN\n SIZE 10 10\n FONT 0 \"x\"\nEND\n", 3, "bad point size 0"},
+      {"DIALOG 1 BEGIN\n SIZE 40000 10\nEND\n", 1, "a place or size does not fit 16 bits: 40000"},
+      {"DIALOG 1 BEGIN extra\nEND\n", 1, "unexpected text after BEGIN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Parse(c.text);
+      ADD_FAILURE() << "parsed";
     } catch (const rc::RcFailure& f) {
       EXPECT_EQ(f.line, c.line);
       EXPECT_EQ(f.what, c.what);

@@ -1,0 +1,67 @@
+// A headless backend, a captured trace and small template builders for the dialog tests.
+#pragma once
+#include "platform/backend/headless/HeadlessScript.h"
+#include "platform/base/Trace.h"
+#include "platform/dialogs/CDialog.h"
+#include "platform/dialogs/CControls.h"
+#include "platform/dialogs/DialogTemplate.h"
+#include "platform/tests/HeadlessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+inline DialogItemTemplate Item(const char* cls, int id, int x, int y, int cx, int cy, std::string text, DWORD style) {
+  DialogItemTemplate i;
+  i.className = cls;
+  i.id = id;
+  i.x = x;
+  i.y = y;
+  i.cx = cx;
+  i.cy = cy;
+  i.text = std::move(text);
+  i.style = WS_CHILD | WS_VISIBLE | style;
+  return i;
+}
+
+inline DialogTemplate Template(std::string caption, int cx, int cy, std::vector<DialogItemTemplate> items) {
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.caption = std::move(caption);
+  t.cx = cx;
+  t.cy = cy;
+  t.items = std::move(items);
+  return t;
+}
+
+class DialogTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ScriptAnswers::Clear();
+    ScriptCommands::Clear();
+    Trace::StartCapture();
+  }
+  void TearDown() override {
+    Trace::StopCapture();
+    ScriptCommands::Clear();
+    ScriptAnswers::Clear();
+    HeadlessTest::TearDown();
+  }
+  static void Script(std::string verb, std::vector<std::string> args) {
+    ScriptCommands::Push(ScriptCommand{std::move(verb), std::move(args), 1});
+  }
+  // The trace lines of one kind.
+  static std::vector<std::string> Lines(const std::string& kind) {
+    std::vector<std::string> out;
+    for (const std::string& l : Trace::Captured()) {
+      if (l.rfind(kind + " ", 0) == 0) out.push_back(l);
+    }
+    return out;
+  }
+};
+
+}  // namespace platform::testing
