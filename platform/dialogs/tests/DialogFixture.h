@@ -1,11 +1,10 @@
 // A headless backend, a captured trace and small template builders for the dialog tests.
 #pragma once
-#include "platform/backend/headless/HeadlessScript.h"
 #include "platform/base/Trace.h"
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/CControls.h"
 #include "platform/dialogs/DialogTemplate.h"
-#include "platform/tests/HeadlessFixture.h"
+#include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +40,14 @@ class DialogTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ScriptAnswers::Clear();
-    ScriptCommands::Clear();
     Trace::StartCapture();
   }
   void TearDown() override {
     Trace::StopCapture();
-    ScriptCommands::Clear();
-    ScriptAnswers::Clear();
     HeadlessTest::TearDown();
   }
-  static void Script(std::string verb, std::vector<std::string> args) {
-    ScriptCommands::Push(ScriptCommand{std::move(verb), std::move(args), 1});
+  void Script(std::string verb, std::vector<std::string> args) {
+    backend().PushCommand(ScriptCommand{std::move(verb), std::move(args), 1});
   }
   // The trace lines of one kind.
   static std::vector<std::string> Lines(const std::string& kind) {
