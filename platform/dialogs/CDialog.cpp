@@ -47,6 +47,7 @@ bool CDialog::MakeWindow(CWnd* parent, bool visibleNow) {
     return false;
   }
   platform::DialogTemplate tt = *t;
+  AdjustTemplate(tt);
   if (!visibleNow) tt.style &= ~WS_VISIBLE;
   platform::EnsureDialogScript();
   window_ = std::make_unique<platform::DialogWindow>();

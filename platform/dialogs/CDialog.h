@@ -53,6 +53,8 @@ class CDialog : public CWnd {
   void PostNcDestroy() override;
   // Makes the window from the template; false when there is none or it fails.
   bool MakeWindow(CWnd* parent, bool visibleNow);
+  // A last look at the template before the window is made (a property page makes it a child).
+  virtual void AdjustTemplate(platform::DialogTemplate& t) { (void)t; }
   // Traces a line of this dialog: event=open|end|close and the extra field.
   void TraceDialog(const char* event, const char* key, const std::string& value);
   std::optional<platform::DialogTemplate> LoadTemplate() const;
@@ -65,5 +67,7 @@ class CDialog : public CWnd {
   std::string templateName_;
   std::string name_;
   std::unique_ptr<platform::DialogWindow> window_;
+
+ protected:
   bool modeless_ = false;
 };

@@ -26,8 +26,10 @@ std::string Norm(const std::string& s) {
     }
     out += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
   }
-  while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '.')) out.pop_back();
-  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+  // "File &Name:", "Pri&nter Setup...", "&Next >" and "< &Back" are named without their marks.
+  auto mark = [](char c) { return c == ' ' || c == ':' || c == '.' || c == '<' || c == '>'; };
+  while (!out.empty() && mark(out.back())) out.pop_back();
+  while (!out.empty() && mark(out.front())) out.erase(out.begin());
   return out;
 }
 

@@ -233,7 +233,7 @@ void DialogWindow::FocusControl(Window* control) {
 int DialogWindow::DefaultId() {
   if (defId_) return defId_;
   for (Window* c : Controls()) {
-    if (DlgCode(c, nullptr) & DLGC_DEFPUSHBUTTON) return c->Id();
+    if (c->IsVisible() && (DlgCode(c, nullptr) & DLGC_DEFPUSHBUTTON)) return c->Id();
   }
   return IDOK;
 }
@@ -326,10 +326,8 @@ bool DialogWindow::IsDialogMessage(MSG& msg) {
         id = focus->Id();
       } else {
         for (Window* c : Controls()) {
-          if (c->Id() == id) {
-            button = c;
-            break;
-          }
+          if (c->Id() == id && (c->IsVisible() || !button)) button = c;
+          if (button && button->IsVisible()) break;
         }
       }
       if (button && !button->IsEnabled()) {
