@@ -34,6 +34,7 @@ XApplication::~XApplication() {
 
 void XApplication::Startup() {
   g_application = this;
+  exitCode_ = 0;
   SetResourceAlert([this](const XString& text) { Alert(text); });
   try {
     SetCommandTarget(this);
@@ -83,6 +84,7 @@ bool XApplication::OpenModule(XWindow* window, WPARAM wParam, LPARAM lParam) {
   std::unique_ptr<XModule> module = CreateModule(window, static_cast<ModuleId>(lParam));
   if (module == nullptr) {  // the current module stays open
     TraceSwitch(static_cast<ModuleId>(lParam), "unknown");
+    EndIfNoModule(static_cast<ModuleId>(lParam), true);
     return false;
   }
   SwitchModule(std::move(module));
@@ -100,6 +102,7 @@ void XApplication::SwitchModule(std::unique_ptr<XModule> next) {
   if (next->CanOpen() == 0) {
     next.reset();
     TraceSwitch(id, "refused");
+    EndIfNoModule(id, true);
     return;
   }
   std::unique_ptr<XModule> old;  // closed, kept until the new module has opened
@@ -124,10 +127,19 @@ void XApplication::SwitchModule(std::unique_ptr<XModule> next) {
       }
     }
     TraceSwitch(id, "failed");
+    EndIfNoModule(id, false);  // the exception is the report
     throw;
   }
   old.reset();
   TraceSwitch(id, "open");
+}
+
+void XApplication::EndIfNoModule(ModuleId id, bool reportIt) {
+  if (g_currentModule != nullptr || !pending_.empty()) return;
+  platform::Trace::Line("application", {{"end", "no-module"}, {"id", std::to_string(id)}});
+  if (reportIt) ReportException(CResourceException("No screen of the program could be opened."), false);
+  exitCode_ = kNoModuleExitCode;
+  Quit();
 }
 
 void XApplication::TickTimers() { TickAllTimers(); }

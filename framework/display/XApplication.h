@@ -83,6 +83,11 @@ class XApplication : public XCmdTarget {
   // The number of switch requests posted and not yet handled.
   int GetPendingModuleRequestCount() const { return static_cast<int>(pending_.size()); }
 
+  // The exit code the program ends with: 0, or kNoModuleExitCode once a run was left with no
+  // module open. The main frame's WM_QUIT carries it.
+  static constexpr int kNoModuleExitCode = 1;
+  int GetExitCode() const { return exitCode_; }
+
   // The folder in which the activities look for their archives; empty until InitPaths sets it.
   XFolderPath GetAppFolder() const { return applicationFolder_; }
 
@@ -90,7 +95,12 @@ class XApplication : public XCmdTarget {
   void SetAppFolder(const XFolderPath& folder) { applicationFolder_ = folder; }
 
  private:
+  // After a switch that opened nothing: with no module open and no request pending, the run
+  // cannot go on (nothing draws, nothing takes input); the exit code is set and Quit ends it.
+  void EndIfNoModule(ModuleId id, bool reportIt);
+
   XFolderPath applicationFolder_;
+  int exitCode_ = 0;
   std::deque<ModuleId> pending_;  // ids posted by RequestModule, oldest first
 };
 

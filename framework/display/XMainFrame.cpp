@@ -61,7 +61,7 @@ LRESULT XMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       KillTimer(this, kFrameTimer);
-      PostQuitMessage(0);
+      PostQuitMessage(GetApplication() != nullptr ? GetApplication()->GetExitCode() : 0);
       break;
     case WM_PAINT:
       if (window_ && window_->HandleViewMessage(msg, wParam, lParam)) return 0;

@@ -49,6 +49,12 @@ void XElfFetcher::Open() {
     directory_ = ReadElfDirectory(file_.GetLength(), [this](DWORD offset, DWORD count, BYTE* buffer) {
       ReadAt(offset, count, buffer);
     });
+  } catch (CFileException& e) {
+    // The directory reader knows no file: the report names the archive.
+    file_.Close();
+    open_ = false;
+    if (e.m_strFileName.empty()) e.m_strFileName = file_.GetPath();
+    throw;
   } catch (...) {
     file_.Close();
     open_ = false;

@@ -182,4 +182,48 @@ TEST_F(FrameworkDemoTest, HeadlessWithoutAScriptItEndsAfterFiveSecondsOfVirtualT
   EXPECT_EQ(TraceOf("module"), (std::vector<std::string>{"module id=910000 result=open"}));
 }
 
+// A first module whose archive is damaged cannot open: the run says why in one line and ends
+// with an error instead of waiting for ever with nothing on the screen.
+TEST_F(FrameworkDemoTest, ADamagedArchiveOfTheFirstModuleEndsTheRunWithOneLine) {
+  const fs::path built = NEBRIX_BINARY_DIR "/cd/Data/Sample.elf";
+  const auto size = fs::file_size(built);
+  std::ifstream in(built, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* name;
+    std::string content;  // the damaged archive; a folder when null-named content is "<dir>"
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"only its header", bytes.substr(0, 16)},
+      {"truncated", bytes.substr(0, size / 2)},
+      {"a folder", "<dir>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path cd = dir / "cd";
+    fs::remove_all(cd);
+    fs::create_directories(cd / "Data");
+    if (c.content == "<dir>") {
+      fs::create_directories(cd / "Data" / "Sample.elf");
+    } else {
+      std::ofstream(cd / "Data" / "Sample.elf", std::ios::binary) << c.content;
+    }
+    const std::string command = "cd '" + dir.string() + "' && timeout 60 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
+                                (dir / "machine").string() + "' NEBRIX_CD='" + cd.string() +
+                                "' NEBRIX_SCRIPT='" NEBRIX_SOURCE_DIR "/framework/demo/tour.txt' NEBRIX_TRACE=trace.txt '"
+                                NEBRIX_FRAMEWORK_DEMO "' >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    err = ReadText(dir / "err.txt");
+    trace = ReadText(dir / "trace.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("framework_demo: ", 0), 0u) << err;
+    EXPECT_NE(err.find("D:\\Data\\Sample.elf"), std::string::npos) << err;
+    EXPECT_EQ(TraceOf("module"), (std::vector<std::string>{"module id=910000 result=failed"}));
+    EXPECT_EQ(TraceOf("application"), (std::vector<std::string>{"application end=no-module id=910000"}));
+  }
+}
+
 }  // namespace

@@ -182,6 +182,60 @@ TEST_F(ApplicationTest, AFailingFirstModuleLeavesNoModuleAndTheApplicationAsTarg
   EXPECT_FALSE(XModule::IsFirstModuleOfRun());
 }
 
+// With no module open and no request pending nothing can draw or take input: the run ends,
+// with an error, whether the module failed, refused or was unknown; a failure is reported by
+// its exception, the others by the application.
+TEST_F(ApplicationTest, AFirstModuleThatDoesNotOpenEndsTheRunWithAnError) {
+  struct Case {
+    const char* name;
+    ModuleId id;
+    ModuleScript script;
+    bool throws;
+    int reports;
+  };
+  const Case cases[] = {
+      {"failing", 500001, {.throwInOpen = true}, true, 0},
+      {"refusing", 500001, {.canOpen = 0}, false, 1},
+      {"unknown", 123, {}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.Shutdown();
+    exitsPosted = 0;
+    shell.reports.clear();
+    app.modules[500001] = c.script;
+    app.Startup();
+    EXPECT_EQ(app.GetExitCode(), 0);
+    app.RequestModule(c.id);
+    if (c.throws) {
+      EXPECT_THROW(DeliverSwitches(), CFileException);
+    } else {
+      DeliverSwitches();
+    }
+    EXPECT_EQ(GetCurrentModule(), nullptr);
+    EXPECT_EQ(exitsPosted, 1);
+    EXPECT_EQ(app.GetExitCode(), XApplication::kNoModuleExitCode);
+    EXPECT_EQ(static_cast<int>(shell.reports.size()), c.reports);
+  }
+}
+
+// A request still waiting may open a module: a failure before it ends nothing.
+TEST_F(ApplicationTest, AFailureWithARequestPendingOrAModuleOpenEndsNothing) {
+  app.modules[500001].throwInOpen = true;
+  app.Startup();
+  app.RequestModule(500001);
+  app.RequestModule(500000);
+  EXPECT_THROW(app.OpenModule(nullptr, 0, posted.front()), CFileException);
+  posted.pop_front();
+  DeliverSwitches();
+  ASSERT_NE(Current(), nullptr);
+  app.RequestModule(500001);
+  EXPECT_THROW(DeliverSwitches(), CFileException);
+  EXPECT_EQ(Current()->GetModuleId(), 500000);
+  EXPECT_EQ(exitsPosted, 0);
+  EXPECT_EQ(app.GetExitCode(), 0);
+}
+
 TEST_F(ApplicationTest, UnknownIdsAndSwitchMessagesItDidNotPostAreIgnored) {
   app.Startup();
   app.RequestModule(500000);
