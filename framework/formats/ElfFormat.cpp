@@ -97,6 +97,10 @@ XElfDirectory ReadElfDirectory(std::uint64_t fileLength, const XElfReadFn& read)
   const std::uint64_t dirBytes = std::uint64_t(d.header.count) * kElfEntrySize;
   if (std::uint64_t(d.header.directoryOffset) + dirBytes > fileLength)
     Refuse(CFileException::endOfFile);
+  // The entries' offsets are 32-bit: no archive's directory reaches past 4 GB, and the read
+  // below takes a 32-bit count.
+  if (std::uint64_t(d.header.directoryOffset) + dirBytes > std::numeric_limits<DWORD>::max())
+    Refuse(CFileException::badSeek);
   std::vector<BYTE> raw(static_cast<std::size_t>(dirBytes));
   if (dirBytes > 0) read(d.header.directoryOffset, static_cast<DWORD>(dirBytes), raw.data());
   d.entries = ParseElfDirectory(d.header, raw.data(), fileLength);

@@ -66,6 +66,9 @@ std::vector<BYTE> EncodePcx(const BYTE* pixels, std::ptrdiff_t stride, LONG widt
       hotSpotY + height - 1 > 0x7FFF)
     throw CResourceException("picture size or hot spot out of range for PCX");
   LONG bytesPerLine = width + (width & 1);
+  if (bytesPerLine > std::numeric_limits<SHORT>::max())
+    throw CResourceException("a PCX line of " + std::to_string(width) + " pixels takes " +
+                             std::to_string(bytesPerLine) + " bytes, more than the format's 32767");
   std::vector<BYTE> out(kPcxHeaderSize, 0);
   out[0] = 10;  // manufacturer
   out[1] = 5;   // version 3.0 with a palette

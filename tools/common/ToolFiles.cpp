@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,13 +34,38 @@ int ReportToolFailure(const char* tool, std::ostream& err) {
 
 std::string SysError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-std::vector<BYTE> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw ToolFailure(path + ": is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolFailure(SysError(path));
-  std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ToolFailure(SysError(path));
+void CheckRegularFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw ToolFailure(SysError(path));
+  if (S_ISDIR(st.st_mode)) throw ToolFailure(path + ": is a folder");
+  if (!S_ISREG(st.st_mode)) throw ToolFailure(path + ": is not a regular file");
+}
+
+std::vector<BYTE> ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw ToolFailure(SysError(path));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw ToolFailure(SysError(path));
+  if (S_ISDIR(st.st_mode)) throw ToolFailure(path + ": is a folder");
+  if (!S_ISREG(st.st_mode)) throw ToolFailure(path + ": is not a regular file");
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > maxBytes)
+    throw ToolFailure(path + ": " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(maxBytes) + " this input can hold");
+  std::vector<BYTE> data(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ToolFailure(SysError(path));
+    if (n == 0) break;  // the file shrank while it was read
+    done += static_cast<std::size_t>(n);
+  }
+  data.resize(done);
   return data;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/base/WinTypes.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -27,8 +28,18 @@ int ReportToolFailure(const char* tool, std::ostream& err);
 // "what: <the reason errno gives>".
 std::string SysError(const std::string& what);
 
-// The whole file; ToolFailure when it is a folder or cannot be read.
-std::vector<BYTE> ReadWholeFile(const std::string& path);
+// The most a tool reads of one input: a resource's size is a signed 32-bit count.
+constexpr std::uint64_t kMaxResourceBytes = 0x7FFFFFFF;
+// The most a tool reads of a text it parses (a manifest, a description).
+constexpr std::uint64_t kMaxTextBytes = 16u << 20;
+
+// ToolFailure unless path names a regular file ("is a folder", "is not a regular file": a
+// device such as /dev/zero would be read for ever).
+void CheckRegularFile(const std::string& path);
+
+// The whole file; ToolFailure when it is not a regular file, holds more than maxBytes or
+// cannot be read.
+std::vector<BYTE> ReadWholeFile(const std::string& path, std::uint64_t maxBytes = kMaxResourceBytes);
 
 // Writes the bytes to a temporary file next to path and renames it over path, so that a failure
 // never leaves a partial file; ToolFailure on any error (the old file is then untouched).

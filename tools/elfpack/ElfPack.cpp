@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -136,10 +137,10 @@ std::string Unquote(const std::string& s) {
 class HostArchive {
  public:
   explicit HostArchive(const std::string& path) : path_(path) {
+    tools::CheckRegularFile(path);
     in_.open(path, std::ios::binary);
     if (!in_) throw Failure(SysError(path));
     std::error_code ec;
-    if (fs::is_directory(path, ec)) throw Failure(path + ": is a folder");
     length_ = fs::file_size(path, ec);
     if (ec) throw Failure(path + ": " + ec.message());
     dir_ = ReadArchiveDirectory(
@@ -194,7 +195,7 @@ int Pack(const std::vector<std::string>& args, std::ostream&) {
   const std::string& outPath = rest[0];
   const std::string& manifest = rest[1];
 
-  const std::vector<BYTE> text = ReadWholeFile(manifest);
+  const std::vector<BYTE> text = ReadWholeFile(manifest, tools::kMaxTextBytes);
   const fs::path base = fs::path(manifest).parent_path();
   std::vector<XElfItem> items;
   for (const ManifestEntry& entry : ParseManifest(std::string(text.begin(), text.end()), manifest)) {
@@ -249,6 +250,7 @@ int Extract(const std::vector<std::string>& args, std::ostream&) {
 
 std::vector<ManifestEntry> ParseManifest(const std::string& text, const std::string& name) {
   std::vector<ManifestEntry> entries;
+  std::set<std::pair<XResType, LONG>> seen;
   std::istringstream in(text);
   std::string line;
   int lineNo = 0;
@@ -262,8 +264,7 @@ std::vector<ManifestEntry> ParseManifest(const std::string& text, const std::str
     ManifestEntry entry;
     entry.type = ParseType(f[0], where);
     entry.id = ParseId(f[1], where);
-    for (const ManifestEntry& other : entries)
-      if (other.type == entry.type && other.id == entry.id)
+    if (!seen.insert({entry.type, entry.id}).second)
         throw Failure(where + "duplicate resource " + QuotedType(entry.type) + " " +
                       std::to_string(entry.id));
     entry.file = Unquote(f[2]);
@@ -279,6 +280,9 @@ XElfDirectory ReadArchiveDirectory(std::uint64_t length, const XElfReadFn& read,
   } catch (const CFileException& e) {
     if (e.m_cause == CFileException::endOfFile)
       throw Failure(name + ": truncated archive (header or directory runs past the end)");
+    if (e.m_cause == CFileException::badSeek)
+      throw Failure(name + ": not a valid resource archive (its directory reaches past 4 GB, "
+                           "beyond the entries' 32-bit offsets)");
     throw Failure(name + ": not a valid resource archive (bad magic, an entry outside the "
                          "file or an unsorted directory)");
   }

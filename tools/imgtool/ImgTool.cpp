@@ -219,6 +219,9 @@ IndexedPicture LoadPicture(const std::string& path, const Options& o) {
 
 // Decodes whole picture bits into indices through the framework's decoder.
 std::vector<BYTE> DecodeIndices(const XPcxRleView& view) {
+  if (std::uint64_t(view.width) * std::uint64_t(view.height) > kMaxPicturePixels)
+    throw CResourceException("a picture of " + std::to_string(view.width) + " x " + std::to_string(view.height) +
+                             " pixels, more than the " + std::to_string(kMaxPicturePixels) + " the tools take");
   std::vector<BYTE> out(std::size_t(view.width) * std::size_t(view.height), 0);
   std::vector<std::uint32_t> index;
   XPcxTarget t{out.data(), view.width, view.width, view.height};
@@ -291,6 +294,7 @@ int Pal(const std::vector<std::string>& args) {
   if (layout < 1 || layout > 4)
     throw UsageError("--layout must be 1, 2, 3 or 4");
   std::vector<XPcxRgb> colors = LoadColors(o.words[0]);
+  if (colors.empty()) throw Failure(o.words[0] + ": no colours to write (a colour table holds 1 to 256)");
   if (colors.size() > kPalMaxEntries) colors.resize(kPalMaxEntries);
   std::vector<BYTE> bytes;
   try {

@@ -108,6 +108,12 @@ bool DecodeInto(PngIo& io, PngReadStructs& s, PngPicture& result, std::vector<pn
                   unsigned(w), unsigned(h));
     png_error(png, why);
   }
+  if (std::uint64_t(w) * h > kMaxPicturePixels) {
+    char why[120];
+    std::snprintf(why, sizeof why, "a picture of %u x %u pixels, more than the %llu the tools take",
+                  unsigned(w), unsigned(h), static_cast<unsigned long long>(kMaxPicturePixels));
+    png_error(png, why);
+  }
   result.width = LONG(w);
   result.height = LONG(h);
   result.indexed = colorType == PNG_COLOR_TYPE_PALETTE;

@@ -3,6 +3,7 @@
 #include "framework/formats/XPcxFormat.h"
 #include "platform/base/WinTypes.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace tools {
 
 // A PNG that cannot be read or written; what() is a one-line reason.
+// The most pixels a picture the tools read may have (8192 x 8192): a few bytes of a file can
+// claim 32767 x 32767, whose RGBA pixels would take 4 GB.
+constexpr std::uint64_t kMaxPicturePixels = std::uint64_t(1) << 26;
+
 struct PngError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

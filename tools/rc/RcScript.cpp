@@ -103,7 +103,10 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
         if (r.kind == "String") throw Failure{"strings are numbered"};
         r.name = id;
       }
-      if (!seen.insert(r.kind + ":" + id).second) throw Failure{"resource " + kind + " " + id + " given twice"};
+      // One resource a parsed id: 3 and 03 are one number, names are found whatever their case.
+      std::string key = r.kind + (r.name.empty() ? ":#" + std::to_string(r.id) : ":$");
+      for (char c : r.name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (!seen.insert(key).second) throw Failure{"resource " + kind + " " + id + " given twice"};
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
       const std::size_t restAt = i;
       if (r.kind == "String") {

@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
   }
   const fs::path script = fs::absolute(argv[1]);
   const fs::path output = argv[2];
+  std::error_code ec;
   std::ifstream in(script, std::ios::binary);
-  if (!in) {
+  if (!in || !fs::is_regular_file(script, ec)) {
     std::fprintf(stderr, "%s: cannot read the script\n", script.string().c_str());
     return 1;
   }
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
       const fs::path p = script.parent_path() / file;
       std::error_code ec;
       if (fs::is_directory(p, ec)) throw rc::RcFailure{0, "cannot read " + p.string() + ": is a folder"};
+      if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) throw rc::RcFailure{0, "cannot read " + p.string() + ": not a regular file"};
       std::ifstream f(p, std::ios::binary);
       if (!f) throw rc::RcFailure{0, "cannot read " + p.string()};
       std::stringstream ss;

@@ -3,8 +3,11 @@
 #include "framework/formats/ElfFormat.h"
 #include "tools/common/tests/ToolTest.h"
 
+#include "tools/common/ToolFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +155,61 @@ TEST_F(ElfPackTest, BadArchivesAreRefusedByListAndExtract) {
   EXPECT_EQ(Run({"extract", Path("good.elf"), "PCX ", "999", Path("x.bin")}), 1);
   ExpectOneLineError();
   EXPECT_FALSE(fs::exists(Path("x.bin")));
+}
+
+// The entries' offsets are 32-bit: a directory reaching past 4 GB is refused before it is
+// read, even in a (sparse) file long enough to hold it.
+TEST_F(ElfPackTest, ADirectoryPastFourGigabytesIsRefusedUnread) {
+  MakeSources();
+  ASSERT_EQ(Run({"pack", Path("good.elf"), Path("m.txt")}), 0);
+  std::string huge = ReadText("good.elf").substr(0, kElfHeaderSize);
+  huge[16] = '\xFF';  // 0x0FFFFFFF entries of 20 bytes: 5.4 GB
+  huge[17] = '\xFF';
+  huge[18] = '\xFF';
+  huge[19] = '\x0F';
+  WriteText("huge.elf", huge);
+  std::error_code ec;
+  fs::resize_file(Path("huge.elf"), (std::uint64_t(11) << 29), ec);  // 5.5 GB, sparse
+  if (ec) GTEST_SKIP() << "no sparse file here: " << ec.message();
+  EXPECT_EQ(Run({"list", Path("huge.elf")}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find("reaches past 4 GB"), std::string::npos) << err_;
+  fs::remove(Path("huge.elf"));
+}
+
+// Inputs that are not regular files are refused at once: a device would be read for ever.
+TEST_F(ElfPackTest, InputsThatAreNotRegularFilesAreRefused) {
+  WriteText("m.txt", "TEXT 1 /dev/zero\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"pack", Path("o.elf"), "/dev/zero"},
+      {"pack", Path("o.elf"), Path("m.txt")},
+      {"list", "/dev/zero"},
+      {"extract", "/dev/zero", "TEXT", "1", Path("x.bin")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c));
+    EXPECT_EQ(Run(c), 1);
+    ExpectOneLineError();
+    EXPECT_NE(err_.find("/dev/zero: is not a regular file"), std::string::npos) << err_;
+  }
+  EXPECT_FALSE(fs::exists(Path("o.elf")));
+  EXPECT_FALSE(fs::exists(Path("x.bin")));
+}
+
+// Duplicates are found by a set: 40,000 entries, the last one given twice, take far less than
+// the seconds a comparison with every earlier entry took.
+TEST_F(ElfPackTest, DuplicatesInALongManifestAreFoundQuickly) {
+  std::string manifest;
+  for (int i = 0; i < 40000; ++i) manifest += "TEXT " + std::to_string(i) + " f.bin\n";
+  manifest += "TEXT 17 f.bin\n";
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    (void)elfpack::ParseManifest(manifest, "m.txt");
+    ADD_FAILURE() << "the duplicate was taken";
+  } catch (const tools::ToolFailure& e) {
+    EXPECT_STREQ(e.what(), "m.txt:40001: duplicate resource 'TEXT' 17");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 // A type with a byte that is not printable (here a line break) is listed and named in errors

@@ -283,6 +283,69 @@ TEST_F(ImgToolTest, APngTooShortForTheSizeItClaimsIsRefusedBeforeItsPixelsAreAll
   EXPECT_EQ(back.pixels, zeros) << packed.size() << " bytes";
 }
 
+// The tools take pictures of at most 8192 x 8192 pixels: a 4 MB file claiming 32767 x 32767
+// RGBA pixels is long enough for deflate, and is refused before its 4 GB are allocated.
+TEST_F(ImgToolTest, APictureOfMorePixelsThanTheToolsTakeIsRefusedBeforeItsPixelsAreAllocated) {
+  const std::vector<BYTE> rgba(4 * 4 * 4, 0x80);
+  std::vector<BYTE> big = WithHeaderSize(imgtool::EncodeRgbaPng(rgba, 4, 4), 32767, 32767);
+  big.resize(big.size() + (std::size_t(4) << 20), 0);
+  Write("big.png", big);
+  Write("sample.pal", imgtool::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()));
+  EXPECT_EQ(Run({"pcx", "@big.png", "@o.pcx", "--palette", "@sample.pal"}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find("a picture of 32767 x 32767 pixels, more than the 67108864 the tools take"), std::string::npos)
+      << err_;
+  // A PCX picture claiming as much, in a few bytes of run-length data.
+  std::vector<BYTE> pcx(kPcxHeaderSize, 0);
+  pcx[0] = 10;
+  pcx[3] = 8;
+  pcx[8] = pcx[10] = 0xFD;  // 32766 x 32766, the most a PCX line holds
+  pcx[9] = pcx[11] = 0x7F;
+  pcx[65] = 1;
+  pcx[66] = 0xFE;
+  pcx[67] = 0x7F;
+  pcx.resize(pcx.size() + 769, 0);
+  pcx[pcx.size() - 769] = 0x0C;
+  Write("big.pcx", pcx);
+  EXPECT_EQ(Run({"png", "@big.pcx", "@o.png"}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find("more than the 67108864 the tools take"), std::string::npos) << err_;
+  ExpectOnlyFiles({"big.png", "big.pcx", "sample.pal"});
+}
+
+// What the formats cannot hold is said as such, and nothing is written: a PCX line of 32767
+// pixels takes 32768 bytes, over its signed 16-bit count; a colour table of no colours.
+TEST_F(ImgToolTest, WhatAFormatCannotHoldIsNamedInsteadOfWritten) {
+  Write("wide.png", imgtool::EncodeIndexedPng(std::vector<BYTE>(32767, 1), 32767, 1, TestPalette()));
+  EXPECT_EQ(Run({"pcx", "@wide.png", "@o.pcx"}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find("a PCX line of 32767 pixels takes 32768 bytes, more than the format's 32767"),
+            std::string::npos) << err_;
+  Write("none.pal", EncodePal(nullptr, 0, 1));
+  EXPECT_EQ(Run({"pal", "@none.pal", "@o.pal"}), 1);
+  ExpectOneLineError();
+  EXPECT_NE(err_.find("no colours to write"), std::string::npos) << err_;
+  ExpectOnlyFiles({"wide.png", "none.pal"});
+}
+
+// Inputs that are not regular files are refused at once: a device would be read for ever.
+TEST_F(ImgToolTest, InputsThatAreNotRegularFilesAreRefused) {
+  WriteIndexedPng("in.png", 5, 5);
+  const std::vector<std::vector<std::string>> cases = {
+      {"pcx", "/dev/zero", "@o.pcx"},
+      {"pcx", "@in.png", "@o.pcx", "--palette", "/dev/zero"},
+      {"png", "/dev/zero", "@o.png"},
+      {"set", "@o.set", "IMG#", "1=/dev/zero"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c));
+    EXPECT_EQ(Run(c), 1);
+    ExpectOneLineError();
+    EXPECT_NE(err_.find("/dev/zero: is not a regular file"), std::string::npos) << err_;
+  }
+  ExpectOnlyFiles({"in.png"});
+}
+
 TEST_F(ImgToolTest, HelpDocumentsEveryCommandAndTheProgramExitsNonZeroOnBadInput) {
   ASSERT_EQ(Run({"--help"}), 0);
   for (const char* cmd : {"imgtool pcx", "imgtool gcd", "imgtool pal", "imgtool set", "imgtool png"})

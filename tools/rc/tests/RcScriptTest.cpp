@@ -54,6 +54,8 @@ TEST(RcScriptTest, BadLinesNameTheirLineAndReason) {
       {"STRING name \"a\"\n", 1, "strings are numbered"},
       {"BITMAP a-b a.bin\n", 1, "bad resource name a-b"},
       {"BITMAP 1 a.bin\nBITMAP 1 a.bin\n", 2, "resource BITMAP 1 given twice"},
+      {"STRING 3 \"a\"\nSTRING 03 \"b\"\n", 2, "resource STRING 03 given twice"},
+      {"BITMAP Logo a.bin\nBITMAP LOGO a.bin\n", 2, "resource BITMAP LOGO given twice"},
       {"BITMAP 1\n", 1, "missing file name"},
       {"BITMAP\n", 1, "missing resource id"},
       {"PICTURE 1 a.bin\n", 1, "unknown resource kind PICTURE"},
