@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 constexpr uint32_t kBackgroundTag = (uint32_t('B') << 24) | (uint32_t('k') << 16) | (uint32_t('g') << 8) | 'r';
@@ -29,15 +30,14 @@ void XBackgroundLayer::SetBackground(XImageResource* image) {
 }
 
 void XBackgroundLayer::SetBackgroundId(LONG id) {
-  XImageResource* image = nullptr;
-  if (id >= 1) {
-    try {
-      image = CreateImage(id);
-    } catch (const CException&) {
-      image = nullptr;
-    } catch (const std::exception&) {
-      image = nullptr;
-    }
+  // Only a picture that no source holds is left out; a damaged one passes its exception on,
+  // and so does one of a depth that draws nothing (the screen would stay black unexplained).
+  XImageResource* image = id >= 1 ? ImageCreators().Create(id) : nullptr;
+  if (image != nullptr && image->GetDepth() != 8) {
+    const int depth = image->GetDepth();
+    image->ReleaseReference();
+    throw CResourceException("background picture " + std::to_string(id) + " is of depth " + std::to_string(depth) +
+                             ", which draws nothing");
   }
   SetBackground(image);
 }

@@ -15,7 +15,8 @@ class XBackgroundLayer : public XLayer {
   // Releases the old picture and takes the new one (its reference passes to the layer); the
   // next tick collects the new picture's area.
   virtual void SetBackground(XImageResource* image);
-  // An id below 1, or a picture that cannot be made, gives no picture.
+  // An id below 1, or one that no source holds, gives no picture. A picture that is there but
+  // cannot be made (damaged) throws its CResourceException and leaves the layer as it was.
   void SetBackgroundId(LONG id);
 
   bool HasDamage() override { return changed_ != 0; }

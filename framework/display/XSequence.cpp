@@ -1,5 +1,6 @@
 #include "framework/display/XSequence.h"
 
+#include "framework/services/XMainWindowServices.h"
 #include "framework/services/XSoundServices.h"
 #include "framework/display/XSprite.h"
 #include "framework/graphics/XCursorSaver.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -58,6 +61,14 @@ void XSequence::Init(const BYTE* data, std::size_t size, bool swap) {
   position_ = 0;
 }
 
+namespace {
+// The damaged sets reported in this run: each once, not at every sequence that names it.
+std::set<std::pair<DWORD, LONG>>& ReportedDamagedSets() {
+  static std::set<std::pair<DWORD, LONG>> reported;
+  return reported;
+}
+}  // namespace
+
 void XSequence::LoadImages() {
   if (loaded_) return;
   XCursorSaver wait(kWaitCursor);
@@ -69,7 +80,11 @@ void XSequence::LoadImages() {
       if ((refs[i].type & 0xFF) == '#' && !refHandles_[i])
         refHandles_[i] = std::make_unique<XAnimSetHandle>(XResType(refs[i].type), refs[i].id);
       if (refHandles_[i]) refHandles_[i]->LoadMembers(1);
-    } catch (const CException&) {
+    } catch (const CException& e) {
+      // The sequence plays without the rest of its sets. A missing one was alerted already;
+      // a damaged one is reported here, or it would vanish from the screen unexplained.
+      if (!e.GetErrorMessage().empty() && ReportedDamagedSets().insert({refs[i].type, refs[i].id}).second)
+        ReportException(e, false);
       break;
     }
   }

@@ -44,6 +44,10 @@ std::vector<XPcxRgb> ReadPcxPalette(const BYTE* data, std::size_t size, const XP
   if (h.depth > 8) return colors;
   std::size_t n = std::size_t(1) << h.depth;
   if (size < kPcxHeaderSize + 3 * n) throw CResourceException("PCX picture without its palette");
+  // A 256-colour palette follows a 0x0C byte at the end of the file; without it the last
+  // bytes are picture bits, not colours.
+  if (n == 256 && (size < kPcxHeaderSize + 769 || data[size - 769] != 0x0C))
+    throw CResourceException("PCX picture without its palette");
   const BYTE* p = data + size - 3 * n;
   colors.resize(n);
   for (auto& c : colors) {

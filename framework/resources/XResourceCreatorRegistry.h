@@ -12,6 +12,7 @@
 #pragma once
 #include "framework/formats/XResType.h"
 #include "framework/resources/XResourceManager.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/WinTypes.h"
 
 #include <functional>
@@ -41,7 +42,13 @@ class XResourceCreatorRegistry {
     if (entries_.empty()) return nullptr;
     for (LONG n = 0; XResourceFetcher* f = GetFetcherAt(n); ++n)
       for (const Entry& e : entries_)
-        if (f->Has(e.type, id)) return e.creator(e.type, id);
+        if (f->Has(e.type, id)) {
+          try {
+            return e.creator(e.type, id);
+          } catch (const CResourceException&) {
+            RethrowNamingResource(e.type, id);
+          }
+        }
     return nullptr;
   }
 

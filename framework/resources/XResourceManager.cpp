@@ -55,6 +55,23 @@ XString MissingResourceText(XResType type, LONG id) {
          ", Type: " + std::to_string(type);
 }
 
+std::string ResourceName(XResType type, LONG id) {
+  std::string text;
+  for (char c : ResTypeToText(type)) text += (c < 0x20 || c > 0x7E) ? '?' : c;
+  return "'" + text + "' " + std::to_string(id);
+}
+
+void RethrowNamingResource(XResType type, LONG id) {
+  try {
+    throw;
+  } catch (const CResourceException& e) {
+    const std::string why = e.GetErrorMessage();
+    const std::string name = ResourceName(type, id);
+    if (why.empty() || why.rfind(name, 0) == 0) throw;
+    throw CResourceException(name + ": " + why);
+  }
+}
+
 XResourceRef* FetchResource(XResType type, LONG id) {
   // By index: a fetcher's answer may change nothing in the list, but never trust an iterator
   // across calls into code that can register.

@@ -10,6 +10,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <functional>
+#include <string>
 
 // Puts fetcher at the head of the list. The list takes over the caller's reference.
 void RegisterFetcher(XResourceFetcher* fetcher);
@@ -38,6 +39,13 @@ void PurgeAllFetcherCaches();
 // The text of the missing-resource alert: "Unable to find or load a resource!", a line feed,
 // then "ID: <id>, Type: <type as a decimal number>".
 XString MissingResourceText(XResType type, LONG id);
+
+// A resource as error texts name it: its type in single quotes and its id ("'PCX ' 999101").
+std::string ResourceName(XResType type, LONG id);
+// Called from a catch block of a CResourceException met while making (type, id): throws it
+// again with the resource's name before its reason, so that a report says which resource is
+// damaged. One without a reason (a missing resource, already alerted) passes on as it is.
+[[noreturn]] void RethrowNamingResource(XResType type, LONG id);
 
 // Where FetchResource shows the missing-resource alert: the application installs its alert
 // (a message box with an OK button) while it exists. With no alert installed nothing is shown,

@@ -58,7 +58,11 @@ LONG XResourceSet::Unload() {
 void XResourceSet::BuildIndex() {
   Load();
   XLocker lock(data_.get());
-  entries_ = ParseResourceSetDirectory(data_->GetData(), std::size_t(std::max<LONG>(data_->GetSize(), 0)));
+  try {
+    entries_ = ParseResourceSetDirectory(data_->GetData(), std::size_t(std::max<LONG>(data_->GetSize(), 0)));
+  } catch (const CResourceException&) {
+    RethrowNamingResource(setType_, setId_);
+  }
   memberCount_ = LONG(entries_.size());
   keys_.resize(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) keys_[i] = XSetMemberKey{memberType_, entries_[i].id};

@@ -5,11 +5,17 @@
 #include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
 
+#include "framework/formats/ElfFormat.h"
+#include "framework/formats/XPalFormat.h"
+#include "framework/formats/XResType.h"
+#include "framework/demo/DemoIds.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -223,6 +229,73 @@ TEST_F(FrameworkDemoTest, ADamagedArchiveOfTheFirstModuleEndsTheRunWithOneLine) 
     EXPECT_NE(err.find("D:\\Data\\Sample.elf"), std::string::npos) << err;
     EXPECT_EQ(TraceOf("module"), (std::vector<std::string>{"module id=910000 result=failed"}));
     EXPECT_EQ(TraceOf("application"), (std::vector<std::string>{"application end=no-module id=910000"}));
+  }
+}
+
+// The built sample archive with one resource's bytes replaced.
+std::string SampleWith(XResType type, LONG id, const std::vector<BYTE>& replacement) {
+  std::ifstream in(NEBRIX_BINARY_DIR "/cd/Data/Sample.elf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const XElfDirectory d = ReadElfDirectory(bytes.size(), [&](DWORD offset, DWORD count, BYTE* out) {
+    std::memcpy(out, bytes.data() + offset, count);
+  });
+  std::vector<XElfItem> items;
+  bool replaced = false;
+  for (const XElfEntry& e : d.entries) {
+    XElfItem item{e.type, e.id, {}};
+    if (e.type == type && e.id == id) {
+      item.data = replacement;
+      replaced = true;
+    } else {
+      item.data.assign(bytes.begin() + e.offset, bytes.begin() + e.offset + e.size);
+    }
+    items.push_back(std::move(item));
+  }
+  EXPECT_TRUE(replaced) << ResTypeToText(type) << " " << id;
+  const std::vector<BYTE> out = BuildElfArchive(std::move(items), false);
+  return std::string(out.begin(), out.end());
+}
+
+// Damaged colours, background or sprite set of the first module: not a black or empty screen
+// with a normal end, but one line naming what is damaged and an error exit.
+TEST_F(FrameworkDemoTest, DamagedColoursBackgroundsAndSetsAreReportedInOneLine) {
+  std::vector<BYTE> zeroColours(kPalHeaderSize, 0);
+  zeroColours[6] = 1;
+  const std::vector<BYTE> garbage(200, 'g');
+  std::vector<BYTE> hugeSet(4 + 12, 0);
+  hugeSet[0] = 0xFF;  // a count of 0x7FFFFFFF members
+  hugeSet[1] = 0xFF;
+  hugeSet[2] = 0xFF;
+  hugeSet[3] = 0x7F;
+  struct Case {
+    XResType type;
+    LONG id;
+    std::vector<BYTE> bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {'PAL ', demo::kPalette, zeroColours, "colour table 999100 holds no colours"},
+      {'PAL ', demo::kPalette, garbage, "colour table 999100 holds no colours"},
+      {'PCX ', demo::kBackground, garbage, "background picture 999101 is of depth 10609, which draws nothing"},
+      {'PCX ', demo::kBackground, {}, "'PCX ' 999101: PCX picture shorter than its header"},
+      {'IMG#', 999110, hugeSet, "'IMG#' 999110: resource set directory longer than the set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const fs::path cd = dir / "cd";
+    fs::remove_all(cd);
+    fs::create_directories(cd / "Data");
+    std::ofstream(cd / "Data" / "Sample.elf", std::ios::binary) << SampleWith(c.type, c.id, c.bytes);
+    const std::string command = "cd '" + dir.string() + "' && timeout 60 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
+                                (dir / "machine").string() + "' NEBRIX_CD='" + cd.string() +
+                                "' NEBRIX_SCRIPT='" NEBRIX_SOURCE_DIR "/framework/demo/tour.txt' NEBRIX_TRACE=trace.txt '"
+                                NEBRIX_FRAMEWORK_DEMO "' >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    err = ReadText(dir / "err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
 }
 

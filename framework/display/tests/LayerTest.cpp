@@ -4,6 +4,11 @@
 #include "LayerDoubles.h"
 
 #include "framework/display/XTimerMgr.h"
+#include "framework/formats/XPcxFormat.h"
+#include "framework/resources/XImageResource.h"
+#include "framework/resources/XResourceManager.h"
+#include "framework/resources/tests/MemoryFetcher.h"
+#include "platform/base/Exceptions.h"
 
 namespace {
 
@@ -122,6 +127,52 @@ TEST_F(LayerTest, ABackgroundReplacedByNoPictureDamagesEachBufferWhole) {
   EXPECT_EQ(boxes->rendered, (std::vector<XRect>{XRect(0, 0, 200, 100)}));
   background->SetBackgroundId(0);  // no id: no picture
   EXPECT_EQ(background->GetImage(), nullptr);
+}
+
+// Only a background that no source holds is left out: one that is there but damaged, or of a
+// depth that draws nothing, throws its reason naming the picture, and the layer keeps what it had.
+TEST_F(LayerTest, ADamagedBackgroundIsRefusedNamingIt) {
+  Build();
+  RegisterStandardImageTypes();
+  auto* fetcher = new MemoryFetcher;
+  RegisterFetcher(fetcher);
+  const std::vector<XPcxRgb> palette(256, XPcxRgb{1, 2, 3});
+  const std::vector<BYTE> pixels(8 * 4, 7);
+  const std::vector<BYTE> good = EncodePcx(pixels.data(), 8, 8, 4, 0, 0, palette);
+  std::vector<BYTE> depth4 = good;
+  depth4[3] = 4;
+  depth4[66] = 4;
+  fetcher->Add('PCX ', 1, good);
+  fetcher->Add('PCX ', 2, {});
+  fetcher->Add('PCX ', 3, std::vector<BYTE>(good.begin(), good.end() - 769));
+  fetcher->Add('PCX ', 4, depth4);
+  background->SetBackgroundId(1);
+  XImageResource* kept = background->GetImage();
+  ASSERT_NE(kept, nullptr);
+  background->SetBackgroundId(99);  // in no source: no picture, no error
+  EXPECT_EQ(background->GetImage(), nullptr);
+  background->SetBackgroundId(1);
+  kept = background->GetImage();
+  const struct {
+    LONG id;
+    const char* what;
+  } cases[] = {
+      {2, "'PCX ' 2: PCX picture shorter than its header"},
+      {3, "'PCX ' 3: PCX picture without its palette"},
+      {4, "background picture 4 is of depth 4, which draws nothing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    try {
+      background->SetBackgroundId(c.id);
+      ADD_FAILURE() << "taken";
+    } catch (const CResourceException& e) {
+      EXPECT_EQ(e.GetErrorMessage(), c.what);
+    }
+    EXPECT_EQ(background->GetImage(), kept);
+  }
+  background->SetBackground(nullptr);
+  UnregisterFetcher(fetcher);
 }
 
 TEST_F(LayerTest, SetLayersUnhooksTheOldChainAndDamagesTheNewOneWhole) {

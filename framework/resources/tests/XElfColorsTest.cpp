@@ -52,12 +52,30 @@ TEST_F(ElfColours, LoadsThroughTheRegistryWithTheDefaultMultipliers) {
   EXPECT_EQ(init.GetCount(), 2);
 }
 
-TEST_F(ElfColours, UnknownLayoutGivesBlackEntriesStampedWithTheId) {
+// A table that holds no colours would paint the whole program black: an unknown layout (the
+// format reader gives black entries for it), no entries, or bytes that are no table at all are
+// refused as damaged, naming the table.
+TEST_F(ElfColours, TablesThatHoldNoColoursAreRefusedAsDamaged) {
   AddPal(7, 9, {100, 200, 240}, 1);
-  XColors t(7);
-  EXPECT_EQ(t.GetCount(), 1);
-  EXPECT_EQ(t.GetEntry(0), XColorQuad{});
-  EXPECT_EQ(t.GetStamp(), 7u);
+  AddPal(8, 1, {}, 0);
+  fetcher_->Add(kPalResType, 9, std::vector<BYTE>(40, 'x'));
+  const struct {
+    LONG id;
+    const char* what;
+  } cases[] = {
+      {7, "colour table 7 holds no colours (1 entries of layout 9)"},
+      {8, "colour table 8 holds no colours (0 entries of layout 1)"},
+      {9, "colour table 9 holds no colours (256 entries of layout 30840)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    try {
+      XColors t(c.id);
+      ADD_FAILURE() << "taken";
+    } catch (const CResourceException& e) {
+      EXPECT_EQ(e.GetErrorMessage(), c.what);
+    }
+  }
 }
 
 TEST_F(ElfColours, AMissingPaletteThrows) {
