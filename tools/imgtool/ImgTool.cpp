@@ -219,9 +219,9 @@ IndexedPicture LoadPicture(const std::string& path, const Options& o) {
 
 // Decodes whole picture bits into indices through the framework's decoder.
 std::vector<BYTE> DecodeIndices(const XPcxRleView& view) {
-  if (std::uint64_t(view.width) * std::uint64_t(view.height) > kMaxPicturePixels)
+  if (std::uint64_t(view.width) * std::uint64_t(view.height) > tools::kMaxPicturePixels)
     throw CResourceException("a picture of " + std::to_string(view.width) + " x " + std::to_string(view.height) +
-                             " pixels, more than the " + std::to_string(kMaxPicturePixels) + " the tools take");
+                             " pixels, more than the " + std::to_string(tools::kMaxPicturePixels) + " the tools take");
   std::vector<BYTE> out(std::size_t(view.width) * std::size_t(view.height), 0);
   std::vector<std::uint32_t> index;
   XPcxTarget t{out.data(), view.width, view.width, view.height};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -196,20 +197,33 @@ TEST_F(ElfPackTest, InputsThatAreNotRegularFilesAreRefused) {
   EXPECT_FALSE(fs::exists(Path("x.bin")));
 }
 
-// Duplicates are found by a set: 40,000 entries, the last one given twice, take far less than
-// the seconds a comparison with every earlier entry took.
-TEST_F(ElfPackTest, DuplicatesInALongManifestAreFoundQuickly) {
-  std::string manifest;
-  for (int i = 0; i < 40000; ++i) manifest += "TEXT " + std::to_string(i) + " f.bin\n";
-  manifest += "TEXT 17 f.bin\n";
-  const auto start = std::chrono::steady_clock::now();
+// Duplicates are found by a set: four times the entries take about four times as long (a
+// comparison with every earlier entry took sixteen times, 8 s for 40,000), and the last entry
+// given twice is named on its line.
+TEST_F(ElfPackTest, DuplicatesInALongManifestAreFoundInLinearTime) {
+  auto manifest = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "TEXT " + std::to_string(i) + " f.bin\n";
+    return text;
+  };
+  auto seconds = [](const std::string& text) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      (void)elfpack::ParseManifest(text, "m.txt");
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  const double small = seconds(manifest(5000));
+  const double large = seconds(manifest(20000));
+  EXPECT_LT(large, 7 * small) << small << " s, then " << large << " s";
   try {
-    (void)elfpack::ParseManifest(manifest, "m.txt");
+    (void)elfpack::ParseManifest(manifest(20000) + "TEXT 17 f.bin\n", "m.txt");
     ADD_FAILURE() << "the duplicate was taken";
   } catch (const tools::ToolFailure& e) {
-    EXPECT_STREQ(e.what(), "m.txt:40001: duplicate resource 'TEXT' 17");
+    EXPECT_STREQ(e.what(), "m.txt:20001: duplicate resource 'TEXT' 17");
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 // A type with a byte that is not printable (here a line break) is listed and named in errors

@@ -287,10 +287,10 @@ TEST_F(ImgToolTest, APngTooShortForTheSizeItClaimsIsRefusedBeforeItsPixelsAreAll
 // RGBA pixels is long enough for deflate, and is refused before its 4 GB are allocated.
 TEST_F(ImgToolTest, APictureOfMorePixelsThanTheToolsTakeIsRefusedBeforeItsPixelsAreAllocated) {
   const std::vector<BYTE> rgba(4 * 4 * 4, 0x80);
-  std::vector<BYTE> big = WithHeaderSize(imgtool::EncodeRgbaPng(rgba, 4, 4), 32767, 32767);
+  std::vector<BYTE> big = WithHeaderSize(tools::EncodeRgbaPng(rgba, 4, 4), 32767, 32767);
   big.resize(big.size() + (std::size_t(4) << 20), 0);
   Write("big.png", big);
-  Write("sample.pal", imgtool::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()));
+  Write("sample.pal", tools::EncodeIndexedPng(TestIndices(4, 4), 4, 4, TestPalette()));
   EXPECT_EQ(Run({"pcx", "@big.png", "@o.pcx", "--palette", "@sample.pal"}), 1);
   ExpectOneLineError();
   EXPECT_NE(err_.find("a picture of 32767 x 32767 pixels, more than the 67108864 the tools take"), std::string::npos)
@@ -316,7 +316,7 @@ TEST_F(ImgToolTest, APictureOfMorePixelsThanTheToolsTakeIsRefusedBeforeItsPixels
 // What the formats cannot hold is said as such, and nothing is written: a PCX line of 32767
 // pixels takes 32768 bytes, over its signed 16-bit count; a colour table of no colours.
 TEST_F(ImgToolTest, WhatAFormatCannotHoldIsNamedInsteadOfWritten) {
-  Write("wide.png", imgtool::EncodeIndexedPng(std::vector<BYTE>(32767, 1), 32767, 1, TestPalette()));
+  Write("wide.png", tools::EncodeIndexedPng(std::vector<BYTE>(32767, 1), 32767, 1, TestPalette()));
   EXPECT_EQ(Run({"pcx", "@wide.png", "@o.pcx"}), 1);
   ExpectOneLineError();
   EXPECT_NE(err_.find("a PCX line of 32767 pixels takes 32768 bytes, more than the format's 32767"),
