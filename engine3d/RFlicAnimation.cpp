@@ -58,7 +58,14 @@ void RFlicAnimation::Play(int from, int to) {
   Start();
 }
 
-void RFlicAnimation::Stop() { XAnimation::Stop(); }
+void RFlicAnimation::Stop() {
+  XAnimation::Stop();
+  if (observer_) observer_->OnFlicStopped(*this);
+}
+
+int RFlicAnimation::OnMouseDown(const XEvent&) {
+  return observer_ && observer_->TakesFlicPress(*this) ? 1 : 0;
+}
 
 void RFlicAnimation::Halt() {
   if (!visible_ && done_) return;
@@ -68,6 +75,7 @@ void RFlicAnimation::Halt() {
 }
 
 void RFlicAnimation::Step() {
+  if (observer_) observer_->OnFlicStep(*this);
   const bool wrapped = texture_->NextFrame();
   done_ = wrapped || texture_->GetFrame() > lastFrame_;
   Invalidate(transparent_ ? 0 : 1);

@@ -26,7 +26,7 @@ class RFlicAnimation : public XAnimation, public XFlicAnimation {
   // frame count) and starts. The first step decodes frame `from`: frames before it are decoded
   // at once when the texture stands before them, or after a rewind when it stands past them.
   void Play(int from, int to) override;
-  // Stops stepping; the frame stays shown.
+  // Stops stepping; the frame stays shown. The observer hears of it afterwards.
   void Stop() override;
   // Hides the animation and marks it done until the next Play.
   void Halt();
@@ -37,6 +37,9 @@ class RFlicAnimation : public XAnimation, public XFlicAnimation {
   // Set at construction, at the end of the range and by Halt; cleared by Play.
   bool IsAtEnd() override { return done_; }
   XAnimation& GetAnimation() override { return *this; }
+  void SetObserver(XFlicAnimationObserver* observer) override { observer_ = observer; }
+  // A press is taken when the observer takes it.
+  int OnMouseDown(const XEvent& event) override;
 
   void SetFrameDelay(LONG ms) { frameDelay_ = ms; }
   LONG GetFrameDelay() const { return frameDelay_; }
@@ -60,4 +63,5 @@ class RFlicAnimation : public XAnimation, public XFlicAnimation {
   int lastFrame_ = 1;
   bool visible_ = false;
   bool loop_;
+  XFlicAnimationObserver* observer_ = nullptr;
 };

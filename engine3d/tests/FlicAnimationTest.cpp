@@ -6,6 +6,7 @@
 #include "framework/display/XAnimationHost.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XBackgroundLayer.h"
+#include "framework/display/XEvent.h"
 #include "framework/display/XLayerPane.h"
 #include "framework/display/tests/SpriteFixture.h"
 #include "framework/graphics/XPixelMapDrawer.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -215,6 +217,33 @@ TEST_F(FlicAnimationTest, GoingAwayDamagesItsAreaWithTheLayersBelow) {
   a.reset();
   EXPECT_EQ(host.damage, std::vector<XRect>{bounds});
   EXPECT_TRUE(host.items.empty());
+}
+
+// What the dialog flic adds through its observer: a sound before the first step, its end
+// callback after the stop, presses taken.
+class Observer : public XFlicAnimationObserver {
+ public:
+  void OnFlicStep(XFlicAnimation& flic) override { log.push_back("step " + std::to_string(flic.IsAtEnd())); }
+  void OnFlicStopped(XFlicAnimation& flic) override { log.push_back("stopped " + std::to_string(flic.IsAtEnd())); }
+  bool TakesFlicPress(XFlicAnimation&) override { return takes; }
+  std::vector<std::string> log;
+  bool takes = true;
+};
+
+TEST_F(FlicAnimationTest, TheObserverHearsOfEachStepAndTheStopAndTakesPresses) {
+  std::unique_ptr<RFlicAnimation> a = Make(kTen);
+  EXPECT_EQ(a->OnMouseDown(XEvent()), 0) << "without an observer presses fall through";
+  Observer o;
+  a->SetObserver(&o);
+  a->Play(9, -1);
+  StepFrames(*a, 2);
+  EXPECT_EQ(o.log, (std::vector<std::string>{"step 0", "step 0", "stopped 1"}));
+  EXPECT_EQ(a->OnMouseDown(XEvent()), 1);
+  o.takes = false;
+  EXPECT_EQ(a->OnMouseDown(XEvent()), 0);
+  a->SetObserver(nullptr);
+  a->Stop();
+  EXPECT_EQ(o.log.size(), 3u);
 }
 
 // The widgets' road to the engine: the framework's functions reach it once it is installed.

@@ -11,6 +11,19 @@ class XAnimation;
 class XAnimationLayer;
 class XPixelMap;
 
+class XFlicAnimation;
+
+// What the owner of a FLIC animation (the dialog flic) adds to it: it is told before each
+// step and after each stop (at the end frame too), and says whether a mouse press on the
+// animation is taken.
+class XFlicAnimationObserver {
+ public:
+  virtual ~XFlicAnimationObserver() = default;
+  virtual void OnFlicStep(XFlicAnimation&) {}
+  virtual void OnFlicStopped(XFlicAnimation&) {}
+  virtual bool TakesFlicPress(XFlicAnimation&) { return false; }
+};
+
 // The operations of a FLIC animation that the dialog flic uses.
 class XFlicAnimation {
  public:
@@ -24,6 +37,8 @@ class XFlicAnimation {
   virtual bool IsAtEnd() = 0;
   // The animation itself, as its layer holds it.
   virtual XAnimation& GetAnimation() = 0;
+  // The observer (or none), which must outlive the animation or be taken away first.
+  virtual void SetObserver(XFlicAnimationObserver* observer) = 0;
 };
 
 class XEngine3DServices {
