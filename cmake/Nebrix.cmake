@@ -20,6 +20,9 @@ if(NEBRIX_FUZZ)
     message(FATAL_ERROR "NEBRIX_FUZZ needs clang: configure with CC=clang CXX=clang++")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # Every program is instrumented, so every program links the coverage hooks: the build's own
+  # tools (nebrix_rc making a fuzz target's resources) as much as the fuzz targets.
+  add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # nebrix_library(NAME DIRS dir... [DEPS lib...])

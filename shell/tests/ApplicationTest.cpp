@@ -1,3 +1,4 @@
+#include "framework/core/XPurgeable.h"
 #include "framework/display/XModule.h"
 #include "framework/graphics/XCursorSaver.h"
 #include "framework/resources/XResourceManager.h"
@@ -232,6 +233,33 @@ TEST_F(ApplicationTest, TheRungwayGateIsTheMachinesAndCached) {
   EXPECT_FALSE(shell::GetAllowRungwayAccess());
   EXPECT_EQ(closed, 1);
   SetRungwayDialogCloser(nullptr);
+}
+
+// A cached object that counts its purges.
+class CountedCache : public XPurgeable {
+ public:
+  CountedCache() : XPurgeable(false) {
+    Load();
+    SetPriority(1);
+  }
+  void Purge() override {
+    ++purges;
+    XPurgeable::Purge();
+  }
+  int purges = 0;
+};
+
+TEST_F(ApplicationTest, BeforeTheAdultDialogLowMemoryIsPurged) {
+  InstallPurgeHandler(0x40000);
+  CountedCache cache;
+  // Free memory counts the available physical memory twice: once itself, once in the page file.
+  platform::SetHostMemoryForTesting(platform::HostMemory{64 * kMB, 3 * kMB, 0, 0});
+  PurgeIfMemoryLow();  // 6 MB free: enough
+  EXPECT_EQ(cache.purges, 0);
+  platform::SetHostMemoryForTesting(platform::HostMemory{64 * kMB, 3 * kMB - 1, 0, 0});
+  PurgeIfMemoryLow();
+  EXPECT_EQ(cache.purges, 1);
+  RemovePurgeHandler();
 }
 
 TEST_F(ApplicationTest, RefreshFollowsTheToolTipSetting) {
