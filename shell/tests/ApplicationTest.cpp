@@ -9,6 +9,7 @@
 #include "framework/services/XMachineServices.h"
 #include "framework/services/XUserServices.h"
 #include "shell/MemoryStatus.h"
+#include "shell/Progress.h"
 #include "shell/FSoundSettings.h"
 #include "shell/ShellSettings.h"
 #include "shell/ShellStringIds.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -130,6 +132,22 @@ TEST_F(ApplicationTest, TheArtFolderIsAskedFirstForPublishedWorksOnly) {
   app.Shutdown();
 }
 
+// When no user folder can be made there is no current user: the art folder is still the
+// program folder and nothing is written to the temporary folder or its parent.
+TEST_F(ApplicationTest, WithoutAnyUserFolderNothingIsWrittenElsewhere) {
+  machine_.WriteHostFile("C:\\NEBRIX", "a file where the program folder should be");
+  FApplication app;
+  Start(app);
+  EXPECT_FALSE(GetUserList()->IsCurrentUserValid());
+  EXPECT_FALSE(::IsCurrentUserValid());
+  EXPECT_EQ(app.GetArtFolder().Text(), "C:\\NEBRIX");
+  EXPECT_EQ(GetAgeScore(), 106);
+  LowerAgeLevel(kVertexiaModuleId);
+  EXPECT_TRUE(std::filesystem::is_empty(machine_.Host("C:\\WINDOWS\\TEMP")));
+  EXPECT_FALSE(HostExists("C:\\WINDOWS\\Guest.ini"));
+  app.Shutdown();
+}
+
 TEST_F(ApplicationTest, TheLowMemoryFlag) {
   struct Case {
     std::uint64_t totalPhys;
@@ -232,6 +250,10 @@ TEST_F(ApplicationTest, TheRungwayGateIsTheMachinesAndCached) {
   RefreshCachedSettings();
   EXPECT_FALSE(shell::GetAllowRungwayAccess());
   EXPECT_EQ(closed, 1);
+  StartUsers(0);  // the adult dialog's per-user value is the lock tests', not this gate's
+  GetUserPrefs().SetInt(ids::kSectionRungways, ids::kAllowAccess, 1);
+  RefreshCachedSettings();
+  EXPECT_FALSE(shell::GetAllowRungwayAccess());
   SetRungwayDialogCloser(nullptr);
 }
 
