@@ -86,7 +86,7 @@ XFilePath KidIniPath(const XFolderPath& userFolder) {
 }
 
 XFilePath UserSettingsPath(const XFolderPath& userFolder, const XString& userName) {
-  return XFilePath(userFolder, UserNameToFileStem(userName) + ".ini");
+  return XFilePath(userFolder, UserSettingsFileName(userName));
 }
 
 bool MakeUserFolder(SUser& record, const XFolderPath& programFolder) {

@@ -266,7 +266,7 @@ XPrefs& GetUserPrefs() {
   if (!IsCurrentUserValid()) throw XRangeException();
   const XString name = GetCurrentUserName();
   if (!prefs.userPointed_ || name != prefs.userName_) {
-    const XFilePath path(XFolderPath(GetCurrentUserFolder()), UserNameToFileStem(name) + ".ini");
+    const XFilePath path(XFolderPath(GetCurrentUserFolder()), UserSettingsFileName(name));
     prefs.userName_ = name;
     prefs.userPointed_ = true;
     prefs.Init(XPrefs::kPrivateIni, HKEY_LOCAL_MACHINE, path.c_str());

@@ -47,6 +47,8 @@ XString UserNameToFileStem(const XString& userName) {
   return out;
 }
 
+XString UserSettingsFileName(const XString& userName) { return UserNameToFileStem(userName) + ".ini"; }
+
 XString FileStemToUserName(const XString& stem) {
   if (stem == "%00") return {};
   XString out;

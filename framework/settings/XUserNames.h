@@ -13,5 +13,8 @@
 
 // The file-name form of a user name (without extension).
 XString UserNameToFileStem(const XString& userName);
+// The name of the user's settings file in the user's folder: the file stem and ".ini". The
+// per-user store opens it, and the users store moves it when a user is renamed.
+XString UserSettingsFileName(const XString& userName);
 // The user's name back from its file-name form (the inverse of UserNameToFileStem).
 XString FileStemToUserName(const XString& stem);

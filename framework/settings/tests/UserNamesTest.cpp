@@ -36,6 +36,12 @@ TEST(UserNames, EscapesEverythingThatCouldLeaveTheFolderOrNameADevice) {
   }
 }
 
+TEST(UserNames, TheSettingsFileIsTheStemAndIni) {
+  EXPECT_EQ(UserSettingsFileName("Ann"), "Ann.ini");
+  EXPECT_EQ(UserSettingsFileName("con"), "%63on.ini");
+  EXPECT_EQ(UserSettingsFileName("a:b"), "a%3Ab.ini");
+}
+
 TEST(UserNames, DifferentNamesNeverShareAFile) {
   std::set<XString> stems;
   const char* names[] = {"a/b", "a_b", "a%2Fb", "a%b", "a", "a.", "a ", "", "%00", "%"};
