@@ -8,13 +8,14 @@
 #include "framework/resources/XResourceManager.h"
 #include "shell/Activities.h"
 #include "shell/FArtFolderFetcher.h"
-#include "shell/FSoundSettings.h"
 #include "shell/MemoryStatus.h"
 #include "shell/SUserList.h"
 #include "shell/ShellSettings.h"
 #include "shell/ShellStringIds.h"
 #include "shell/UserFolders.h"
 #include "shell/WPrefs.h"
+#include "sound/MovieFolder.h"
+#include "sound/SoundSettings.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ FApplication::FApplication() {
   g_application = this;
   SetMachineServices(&machineServices_);
   SetUserServices(&userServices_);
-  SetStartupVolume(GetSoundSettings().GetMasterVolume());
+  SetStartupVolume(sound::GetMasterVolume());
 }
 
 FApplication::~FApplication() {
-  GetSoundSettings().SetMasterVolume(GetStartupVolume());
+  sound::SetMasterVolume(GetStartupVolume());
   SetMachineServices(nullptr);
   SetUserServices(nullptr);
   if (g_application == this) g_application = nullptr;
@@ -70,12 +71,11 @@ void FApplication::Init() {
 }
 
 void FApplication::ApplySoundSettings() {
-  FSoundSettings& sound = GetSoundSettings();
   if (!Machine().GetBool(ids::kSectionGeneral, ids::kUseSystemVolume, 1)) {
-    sound.SetMasterVolume(Machine().GetInt(ids::kSectionGeneral, ids::kCustomVolume, 100, 0, 100));
+    sound::SetMasterVolume(Machine().GetInt(ids::kSectionGeneral, ids::kCustomVolume, 100, 0, 100));
   }
-  sound.SetMovieFolder(XFolderPath(GetAppFolder(), LoadXString(ids::kMovieFolder)));
-  sound.SetReverseStereo(Machine().GetBool(ids::kSectionGeneral, ids::kReverseStereo, 0) != 0);
+  sound::SetMovieFolder(XFolderPath(GetAppFolder(), LoadXString(ids::kMovieFolder)));
+  sound::SetReverseStereo(Machine().GetBool(ids::kSectionGeneral, ids::kReverseStereo, 0) != 0);
 }
 
 // The program's own pointer replaces the system arrow as the default pointer.

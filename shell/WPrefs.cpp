@@ -1,7 +1,7 @@
 #include "shell/WPrefs.h"
 
 #include "framework/core/XPath.h"
-#include "shell/FSoundSettings.h"
+#include "sound/SoundFormat.h"
 #include "shell/ShellStringIds.h"
 #include "shell/SystemVersion.h"
 
@@ -56,7 +56,7 @@ void WPrefs::Load() {
   ReadSwitches();
   ReadTuning();
   if (IsWindows95Family()) ApplyWindows95Registry();
-  GetSoundSettings().SetDirectSoundAllowed(ignoreDirectSound_ == 0);
+  SetDirectSoundAllowed(ignoreDirectSound_ == 0);
   if (IsWindowsNT() && !RegistryHasInstallPath()) CopyPathsFromIniFile();
   ReadPaths();
   BuildPaths();

@@ -10,7 +10,8 @@
 #include "framework/services/XUserServices.h"
 #include "shell/MemoryStatus.h"
 #include "shell/Progress.h"
-#include "shell/FSoundSettings.h"
+#include "sound/MovieFolder.h"
+#include "sound/SoundSettings.h"
 #include "shell/ShellSettings.h"
 #include "shell/ShellStringIds.h"
 #include "shell/SystemVersion.h"
@@ -29,19 +30,6 @@ using shell_tests::ShellFixture;
 
 constexpr std::uint64_t kMB = 1024 * 1024;
 
-class RecordingSound : public FSoundSettings {
- public:
-  int GetMasterVolume() override { return volume; }
-  void SetMasterVolume(int percent) override { volumes.push_back(volume = percent); }
-  void SetReverseStereo(bool on) override { reverse = on; }
-  void SetMovieFolder(const XFolderPath& folder) override { movieFolder = folder.Text(); }
-  void SetDirectSoundAllowed(bool) override {}
-  int volume = 70;
-  std::vector<int> volumes;
-  bool reverse = false;
-  std::string movieFolder;
-};
-
 class ProbeModule : public XModule {
  public:
   ProbeModule(XWindow* window, ModuleId id) : XModule(window, id) {}
@@ -50,7 +38,7 @@ class ProbeModule : public XModule {
 class ApplicationTest : public ShellFixture {
  protected:
   ApplicationTest() {
-    SetSoundSettings(&sound_);
+    sound::SetMasterVolume(70);
     platform::SetHostMemoryForTesting(platform::HostMemory{256 * kMB, 128 * kMB, 0, 0});
     prefs_.SetDefaults();
   }
@@ -66,7 +54,6 @@ class ApplicationTest : public ShellFixture {
     app.Startup();
   }
 
-  RecordingSound sound_;
   WPrefs prefs_;
   std::vector<LONG>& requested_ = mainWindow_.requested;
 };
@@ -97,9 +84,9 @@ TEST_F(ApplicationTest, StartUpAppliesTheMachinesSettings) {
     EXPECT_EQ(GetStartupVolume(), 70);
     Start(app);
     EXPECT_EQ(app.GetAppFolder().Text(), "D:\\Data\\");
-    EXPECT_EQ(sound_.volumes, std::vector<int>{100});  // clamped to 0 .. 100
-    EXPECT_TRUE(sound_.reverse);
-    EXPECT_EQ(sound_.movieFolder, "D:\\Data\\Extra");
+    EXPECT_EQ(sound::GetMasterVolume(), 100);  // 140, clamped to 0 .. 100
+    EXPECT_TRUE(sound::GetReverseStereo());
+    EXPECT_EQ(sound::GetMovieFolder().Text(), "D:\\Data\\Extra");
     EXPECT_EQ(ToolTipsEnabled, 0);
     EXPECT_EQ(GetDefaultCursorId(), 5000);
     EXPECT_EQ(app.GetArtFolder().Text(), "C:\\NEBRIX");
@@ -110,14 +97,15 @@ TEST_F(ApplicationTest, StartUpAppliesTheMachinesSettings) {
     EXPECT_EQ(GetUserList(), nullptr);
     EXPECT_EQ(GetFetcherCount(), 0);
   }
-  EXPECT_EQ(sound_.volumes, (std::vector<int>{100, 70}));  // the start-up volume comes back
+  EXPECT_EQ(sound::GetMasterVolume(), 70);  // the start-up volume comes back
   EXPECT_EQ(GetFApplication(), nullptr);
 }
 
 TEST_F(ApplicationTest, TheSystemVolumeStaysByDefault) {
   FApplication app;
   Start(app);
-  EXPECT_TRUE(sound_.volumes.empty());
+  EXPECT_EQ(sound::GetMasterVolume(), 70);
+  EXPECT_FALSE(sound::GetReverseStereo());
   app.Shutdown();
 }
 

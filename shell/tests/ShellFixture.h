@@ -13,8 +13,9 @@
 #include "platform/machine/Registry.h"
 #include "platform/testing/TestMachine.h"
 #include "shell/SUserList.h"
+#include "sound/SoundFormat.h"
+#include "sound/SoundSettings.h"
 #include "shell/ShellSettings.h"
-#include "shell/FSoundSettings.h"
 #include "shell/FUserServices.h"
 #include "shell/MachineStore.h"
 
@@ -43,18 +44,25 @@ class ShellFixture : public ::testing::Test {
     OpenMachineStore();
     SetUserServices(&users_);
     SetMainWindowServices(&mainWindow_);
-    ResetSilentSoundSettings();
     RefreshCachedSettings();
+    ResetSoundSettings();
   }
   ~ShellFixture() override {
     DeleteUsers();
     SetUserServices(nullptr);
     SetMainWindowServices(nullptr);
-    SetSoundSettings(nullptr);
     SetPrefsApplicationKeys("", "nebrix.ini");
     GetMachinePrefs().Init(XPrefs::kRegistry, HKEY_LOCAL_MACHINE, nullptr);
     RefreshCachedSettings();
     ToolTipsEnabled = 1;
+    ResetSoundSettings();
+  }
+
+  // The sound layer as a fresh run has it: full volume, no reverse stereo, DirectSound allowed.
+  static void ResetSoundSettings() {
+    sound::SetMasterVolume(100);
+    sound::SetReverseStereo(false);
+    SetDirectSoundAllowed(true);
   }
 
   // A value of the machine store as the registry file holds it.

@@ -1,6 +1,8 @@
 #include "shell/CIC.h"
 #include "shell/Drives.h"
 #include "shell/MemoryStatus.h"
+#include "shell/WaveDevices.h"
+#include "platform/audio/WaveOut.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/SystemInfo.h"
 #include "platform/testing/TestMachine.h"
@@ -107,6 +109,19 @@ TEST_F(DrivesTest, FreeSpaceOfADrive) {
   EXPECT_EQ(GetDriveFreeSpace('Q', &free, &total), 0);
   std::filesystem::remove_all(m_.Root() / "floppy");
   EXPECT_EQ(GetDriveFreeSpace('A', &free, &total), 0);  // no disk in the drive
+}
+
+TEST(WaveDevicesTest, TheMapperAndTheDevicesThatExist) {
+  struct Case {
+    UINT devices, id;
+    int valid;
+  } cases[] = {{1, WAVE_MAPPER, 1}, {1, 0, 1}, {1, 1, 0}, {1, 7, 0}, {0, WAVE_MAPPER, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.devices << " devices, id " << c.id);
+    platform::SetWaveOutDeviceCount(c.devices);
+    EXPECT_EQ(IsWaveDeviceValid(c.id), c.valid);
+  }
+  platform::SetWaveOutDeviceCount(std::nullopt);
 }
 
 TEST(DisplayTest, TheDisplaysColourDepthThroughAnInformationContext) {

@@ -1,4 +1,4 @@
-#include "shell/FSoundSettings.h"
+#include "sound/SoundFormat.h"
 #include "shell/ShellStringIds.h"
 #include "shell/SystemVersion.h"
 #include "shell/WPrefs.h"
@@ -45,7 +45,7 @@ TEST_F(WPrefsTest, AFreshMachineHasTheBuiltInValues) {
   EXPECT_EQ(prefs_.InstallPath(), "C:\\NEBRIX\\");
   EXPECT_EQ(prefs_.MemoryCeiling(), 0x1000000);
   EXPECT_EQ(prefs_.SubAllocThreshold(), 272);
-  EXPECT_TRUE(LastSoundSettings().directSoundAllowed);
+  EXPECT_TRUE(GetDirectSoundAllowed());
   EXPECT_EQ(GetHelpFilePath(), "C:\\NEBRIX\\NEBRIX4.HLP");
   EXPECT_EQ(StoredString("1.02", "Resource Path"), std::nullopt);  // loading writes nothing
 }
@@ -64,7 +64,7 @@ TEST_F(WPrefsTest, TheSwitchesComeFromSpecial) {
   EXPECT_TRUE(prefs_.IgnoreDirectSound());
   EXPECT_TRUE(prefs_.IgnoreMemoryRequirements());
   EXPECT_FALSE(prefs_.DisplayResolutionSwitcher());
-  EXPECT_FALSE(LastSoundSettings().directSoundAllowed);
+  EXPECT_FALSE(GetDirectSoundAllowed());
 }
 
 // What the registry lacks comes from the program's ini file in the Windows folder.
@@ -103,7 +103,7 @@ TEST_F(WPrefsTest, TheMakersOnOffValuesCountOnlyWithoutTheSettings) {
   Load();
   EXPECT_FALSE(prefs_.DisplayResolutionSwitcher());
   EXPECT_TRUE(prefs_.IgnoreDirectSound());
-  EXPECT_FALSE(LastSoundSettings().directSoundAllowed);
+  EXPECT_FALSE(GetDirectSoundAllowed());
 
   StoreInt(ids::kSectionSpecial, ids::kDisplayResolutionSwitcher, 1);
   StoreInt(ids::kSectionSpecial, ids::kIgnoreDirectSound, 0);
