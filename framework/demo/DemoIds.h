@@ -19,6 +19,11 @@ constexpr LONG kArrow = 999104;     // 28 x 20, hot spot (27, 10)
 constexpr LONG kBadge = 999105;     // 24 x 24 ('IMG ')
 constexpr LONG kBadgePcx = 999106;  // the same picture as 'PCX '
 constexpr LONG kParade = 999120;    // 'ANIM': four tracks, eight frames of 150 ms
+// Sounds, made by sndtool from the recipes of data/Sample/sounds/.
+constexpr LONG kClick = 999201;  // 'WAVE': the button's click
+constexpr LONG kTick = 999202;   // 'WAVE': a short tick
+constexpr LONG kChime = 999203;  // 'IMA ': a module has opened
+constexpr LONG kTune = 999204;   // 'IMA ': the gallery's music, looped
 
 // Where things are on the 640 by 480 screen.
 constexpr LONG kStarX = 100, kStarY = 380;   // the star's first place (top left)

@@ -2,6 +2,7 @@
 
 #include "framework/demo/DemoIds.h"
 #include "framework/demo/DemoLog.h"
+#include "framework/demo/DemoSound.h"
 #include "framework/demo/DemoSprites.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XBackgroundLayer.h"
@@ -14,6 +15,7 @@
 #include "framework/resources/XElfFetcher.h"
 #include "framework/resources/XImageResource.h"
 #include "framework/resources/XResourceManager.h"
+#include "framework/services/XSoundServices.h"
 #include "platform/windows/VirtualKeys.h"
 
 #include <cstdio>
@@ -49,6 +51,7 @@ void DemoModule::OnOpen() {
 void DemoModule::OnAfterOpen() {
   for (XAnimation* a : toStart_) a->Start();
   toStart_.clear();
+  PlayPooledSound(kChime);
   ++GetTally().modulesOpened;
   Say(title_ + " is shown");
 }
@@ -106,11 +109,23 @@ void GalleryModule::BuildContent(XAnimationLayer& animations, XStaticLayer& stil
   new SwitchButton(&animations, kButtonX, kButtonY, kPlayground);
 }
 
+void GalleryModule::OnAfterOpen() {
+  DemoModule::OnAfterOpen();
+  music_.Play(kTune, 1);
+}
+
+void GalleryModule::OnClose() {
+  music_.Stop();
+  DemoModule::OnClose();
+}
+
 std::unique_ptr<XModule> DemoApplication::CreateModule(XWindow* window, ModuleId id) {
   if (id == kPlayground) return std::make_unique<PlaygroundModule>(window);
   if (id == kGallery) return std::make_unique<GalleryModule>(window);
   return nullptr;
 }
+
+void DemoApplication::OnIdle() { ServiceDemoSound(); }
 
 int DemoApplication::Alert(const XString& text) {
   std::fprintf(stderr, "framework_demo: %s\n", std::string(text).c_str());

@@ -5,6 +5,7 @@
 // button switches to the other module (through the application, behind the 500 ms fades);
 // Escape quits.
 #pragma once
+#include "framework/services/XSoundServices.h"
 #include "framework/display/XApplication.h"
 #include "framework/display/XModule.h"
 
@@ -66,6 +67,12 @@ class GalleryModule : public DemoModule {
  protected:
   LONG GetBackgroundId() const override;
   void BuildContent(XAnimationLayer& animations, XStaticLayer& stills) override;
+  // The gallery's tune loops while it is open.
+  void OnAfterOpen() override;
+  void OnClose() override;
+
+ private:
+  XPooledChannel music_;
 };
 
 // The demo's application: the factory of the two modules; the resource manager's messages go
@@ -74,6 +81,8 @@ class DemoApplication : public XApplication {
  public:
   std::unique_ptr<XModule> CreateModule(XWindow* window, ModuleId id) override;
   int Alert(const XString& text) override;
+  // Services the sound device, as the program's idle handler does.
+  void OnIdle() override;
 };
 
 }  // namespace demo

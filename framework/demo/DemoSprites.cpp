@@ -1,6 +1,7 @@
 #include "framework/demo/DemoSprites.h"
 
 #include "framework/demo/DemoIds.h"
+#include "framework/services/XSoundServices.h"
 #include "framework/demo/DemoLog.h"
 #include "framework/display/XApplication.h"
 
@@ -92,6 +93,7 @@ SwitchButton::SwitchButton(XAnimationHost* layer, LONG x, LONG y, LONG target) :
 }
 
 int SwitchButton::OnMouseDown(const XEvent&) {
+  PlayPooledSound(kClick);  // the click of a press, as the program's buttons make it
   new SwitchButtonTracker(this);
   return 1;
 }

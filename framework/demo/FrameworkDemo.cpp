@@ -10,12 +10,14 @@
 #include "framework/demo/DemoLog.h"
 #include "framework/demo/DemoModules.h"
 #include "framework/demo/DemoShell.h"
+#include "framework/demo/DemoSound.h"
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XMessageLoop.h"
 #include "platform/backend/Backend.h"
 #include "platform/base/Clock.h"
 #include "platform/machine/FileSystem.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/Window.h"
 #include "platform/machine/Machine.h"
 #include "platform/gdi/Screen.h"
 
@@ -27,6 +29,16 @@
 namespace {
 
 constexpr DWORD kUnscriptedRunMs = 5000;
+
+// The main frame, which passes the application's activation on to the sound, as the
+// program's main frame does.
+class DemoFrame : public XMainFrame {
+ public:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_ACTIVATEAPP) demo::ActivateDemoSound(wParam != 0);
+    return XMainFrame::WindowProc(msg, wParam, lParam);
+  }
+};
 
 bool IsHeadlessWithoutScript() {
   const char* script = std::getenv("NEBRIX_SCRIPT");
@@ -58,7 +70,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  XMainFrame frame;
+  DemoFrame frame;
   DemoShell shell(frame);
   SetShellServices(&shell);
   if (!frame.CreateFrame(RECT{0, 0, 640, 480}, "nebrix framework demo")) {
@@ -67,6 +79,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::Input::SetMainWindow(&frame);
+  // The sound as the shell sets it up, before the application makes its channels; the
+  // application is active from the start.
+  const demo::DemoSoundStart sound = demo::StartDemoSound();
+  demo::Say("sound on the " + sound.device + " device" +
+            (sound.messageId ? " (message " + std::to_string(sound.messageId) + ")" : std::string()));
+  if (platform::WindowSystem::IsAppActive()) demo::ActivateDemoSound(true);
   demo::DemoApplication app;
   int code = 0;
   {
@@ -90,6 +108,7 @@ int main(int argc, char** argv) {
     }
     app.Shutdown();
   }
+  demo::StopDemoSound();  // the wave volume found at the start comes back last
   SetShellServices(nullptr);
   const demo::Tally& t = demo::GetTally();
   demo::Say("the end: " + std::to_string(t.modulesOpened) + " module openings, " + std::to_string(t.drags) +
