@@ -5,24 +5,42 @@
 
 namespace platform {
 
-bool SdlAudio::OpenAudio(int rate, int channels, AudioFill fill) {
-  if (device_) CloseAudio();
+namespace {
+
+// The host's default audio device for the stream, or 0 (the reason on stderr).
+SDL_AudioDeviceID OpenDevice(int rate, int channels, SDL_AudioCallback pull, void* self) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "SDL audio: %s\n", SDL_GetError());
-    return false;
+    return 0;
   }
-  fill_ = std::move(fill);
   SDL_AudioSpec want{};
   want.freq = rate;
   want.format = AUDIO_S16SYS;
   want.channels = static_cast<Uint8>(channels);
   want.samples = 1024;
-  want.callback = &SdlAudio::Pull;
-  want.userdata = this;
+  want.callback = pull;
+  want.userdata = self;
   SDL_AudioSpec got{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  if (!device) std::fprintf(stderr, "SDL audio device: %s\n", SDL_GetError());
+  return device;
+}
+
+}  // namespace
+
+bool SdlAudio::OpenAudio(int rate, int channels, AudioFill fill) {
+  if (device_) CloseAudio();
+  fill_ = std::move(fill);
+  device_ = OpenDevice(rate, channels, &SdlAudio::Pull, this);
   if (!device_) {
-    std::fprintf(stderr, "SDL audio device: %s\n", SDL_GetError());
+    // Without a sound card the stream still plays at its rate, so that the program's buffers
+    // come back as they would: SDL's dummy driver takes it.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    device_ = OpenDevice(rate, channels, &SdlAudio::Pull, this);
+    if (device_) std::fprintf(stderr, "SDL audio: no sound card; the sound plays to SDL's dummy driver\n");
+  }
+  if (!device_) {
     fill_ = nullptr;
     return false;
   }
