@@ -96,4 +96,7 @@ constexpr UINT kKidIniFile = 30012;   // "ORVNKID.INI"
 constexpr UINT kSectionUserInfo = 30010;
 constexpr UINT kUserInfoName = 30011;
 
+// Saved work.
+constexpr UINT kBadFileFormat = 1086;  // "Unrecognized file format for %1.  File may be corrupt."
+
 }  // namespace ids

@@ -226,4 +226,120 @@ TEST_F(FileTest, SaveWholeFileReplacesTheContentsOrLeavesThemAlone) {
   EXPECT_NE(CauseOf([] { XFile::SaveWholeFile("C:\\WINDOWS", "x", 1); }), -1);
 }
 
+// A save writes beside the file and replaces it at Close, only when every write succeeded.
+class SaveTest : public FileTest {
+ protected:
+  // The names in C:\ other than those given: temporary files left behind.
+  std::vector<std::string> Strays() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(m.Host("C:\\"))) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".tmp") != std::string::npos) out.push_back(name);
+    }
+    return out;
+  }
+};
+
+TEST_F(SaveTest, TheOldFileStaysUntilCloseCommitsTheNewOne) {
+  m.WriteHostFile("C:\\WORK.DAT", "the old work, longer");
+  XFile f("C:\\WORK.DAT");
+  f.Open(XFile::kModeSave);
+  EXPECT_TRUE(f.IsSaving());
+  f.Write("new", 3);
+  f.Seek(XFile::kFromStart, 0);
+  f.Write("N", 1);
+  EXPECT_EQ(f.GetLength(), 3);
+  EXPECT_EQ(m.ReadHostFile("C:\\WORK.DAT"), "the old work, longer");
+  EXPECT_EQ(Strays().size(), 1u);
+  f.Close();
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_FALSE(f.IsSaving());
+  EXPECT_EQ(m.ReadHostFile("C:\\WORK.DAT"), "New");
+  EXPECT_TRUE(Strays().empty());
+  // A new file is made the same way.
+  XFile g("C:\\NEW.DAT");
+  g.Open(XFile::kModeSave);
+  g.Write("x", 1);
+  g.Close();
+  EXPECT_EQ(m.ReadHostFile("C:\\NEW.DAT"), "x");
+}
+
+TEST_F(SaveTest, ASaveThatIsNotClosedOrIsAbandonedKeepsTheOldFile) {
+  m.WriteHostFile("C:\\WORK.DAT", "old");
+  {
+    XFile f("C:\\WORK.DAT");
+    f.Open(XFile::kModeSave);
+    f.Write("half", 4);
+  }
+  EXPECT_EQ(m.ReadHostFile("C:\\WORK.DAT"), "old");
+  XFile f("C:\\WORK.DAT");
+  f.Open(XFile::kModeSave);
+  f.Write("half", 4);
+  f.Abandon();
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(m.ReadHostFile("C:\\WORK.DAT"), "old");
+  EXPECT_TRUE(Strays().empty());
+  f.Close();  // nothing left to commit
+}
+
+TEST_F(SaveTest, AFailedStepIsReportedAgainByCloseWhichKeepsTheOldFile) {
+  m.WriteHostFile("C:\\WORK.DAT", "old");
+  XFile f("C:\\WORK.DAT");
+  f.Open(XFile::kModeSave);
+  f.Write("new", 3);
+  try {
+    f.Seek(XFile::kFromStart, -1);
+    FAIL() << "a seek before the start must fail";
+  } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_strFileName, "C:\\WORK.DAT");  // the file's name, not the temporary file's
+  }
+  f.Write("more", 4);  // this one works, but the save is already spoilt
+  try {
+    f.Close();
+    FAIL() << "Close must report the failed seek";
+  } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::badSeek);
+    EXPECT_EQ(e.m_strFileName, "C:\\WORK.DAT");
+  }
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(m.ReadHostFile("C:\\WORK.DAT"), "old");
+  EXPECT_TRUE(Strays().empty());
+}
+
+TEST_F(SaveTest, ACommitThatCannotReplaceTheFileReachesTheCaller) {
+  m.WriteHostFile("C:\\WORK.DAT", "old");
+  XFile f("C:\\WORK.DAT");
+  f.Open(XFile::kModeSave);
+  f.Write("new", 3);
+  {
+    CFile reader("C:\\WORK.DAT", CFile::modeRead | CFile::shareDenyNone);
+    EXPECT_EQ(CauseOf([&] { f.Close(); }), CFileException::sharingViolation);
+  }
+  EXPECT_EQ(m.ReadHostFile("C:\\WORK.DAT"), "old");
+  EXPECT_TRUE(Strays().empty());
+  // A folder put in the file's place during the save.
+  XFile g("C:\\LATER.DAT");
+  g.Open(XFile::kModeSave);
+  g.Write("new", 3);
+  std::filesystem::create_directories(m.Host("C:\\") / "LATER.DAT" / "inside");
+  EXPECT_EQ(CauseOf([&] { g.Close(); }), CFileException::accessDenied);
+  EXPECT_TRUE(std::filesystem::is_directory(m.Host("C:\\") / "LATER.DAT" / "inside"));
+  EXPECT_TRUE(Strays().empty());
+}
+
+TEST_F(SaveTest, TheOpenRefusesWhatItCouldNeverReplace) {
+  m.WriteHostFile("C:\\HELD.DAT", "old");
+  CFile reader("C:\\HELD.DAT", CFile::modeRead | CFile::shareDenyNone);
+  XFile held("C:\\HELD.DAT");
+  EXPECT_EQ(CauseOf([&] { held.Open(XFile::kModeSave); }), CFileException::sharingViolation);
+  EXPECT_FALSE(held.IsOpen());
+  XFile missing("C:\\NO\\WORK.DAT");
+  EXPECT_EQ(CauseOf([&] { missing.Open(XFile::kModeSave); }), CFileException::badPath);
+  XFile folder("C:\\WINDOWS");
+  EXPECT_EQ(CauseOf([&] { folder.Open(XFile::kModeSave); }), CFileException::accessDenied);
+  XFile cd("D:\\ON.CD");
+  EXPECT_EQ(CauseOf([&] { cd.Open(XFile::kModeSave); }), CFileException::accessDenied);
+  EXPECT_TRUE(Strays().empty());
+}
+
 }  // namespace
