@@ -1,5 +1,7 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include "platform/gdi/PrinterDC.h"
+
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Screen.h"
 
@@ -309,8 +311,15 @@ bool IsDisplay(const char* name) {
 }
 }  // namespace
 
-HDC CreateDC(const char* driver, const char* device, const char*, const void*) {
-  return IsDisplay(driver) || (!driver && IsDisplay(device)) ? CreateScreenDC() : nullptr;
+namespace platform {
+PrinterDCMaker CurrentPrinterDCMaker();
+}
+
+HDC CreateDC(const char* driver, const char* device, const char* port, const void* devMode) {
+  if (IsDisplay(driver) || (!driver && IsDisplay(device))) return CreateScreenDC();
+  // Any other device is a printer, when the print library knows it.
+  if (platform::PrinterDCMaker make = platform::CurrentPrinterDCMaker()) return make(driver, device, port, devMode);
+  return nullptr;
 }
 HDC CreateIC(const char* driver, const char* device, const char* port, const void* init) {
   return CreateDC(driver, device, port, init);

@@ -49,7 +49,16 @@ PrinterDC::PrinterDC(const PrinterPageSpec& spec, const std::array<RGBQUAD, 256>
   ClearPage();
 }
 
-PrinterDC::~PrinterDC() = default;
+PrinterDC::~PrinterDC() { job_.reset(); }
+
+const RGBQUAD& PrinterDC::Ink(BYTE value) const { return page_->colors[value]; }
+
+namespace {
+PrinterDCMaker g_maker = nullptr;
+}  // namespace
+
+void SetPrinterDCMaker(PrinterDCMaker maker) { g_maker = maker; }
+PrinterDCMaker CurrentPrinterDCMaker() { return g_maker; }
 
 const Surface& PrinterDC::Page() const { return page_->Pixels(); }
 

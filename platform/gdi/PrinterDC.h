@@ -11,6 +11,8 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include <array>
+#include <memory>
+#include <string>
 
 namespace platform {
 
@@ -24,6 +26,12 @@ struct PrinterPageSpec {
 
 class PrinterDC final : public DeviceContext {
  public:
+  // A print job running on the context (platform/print): the context ends it with itself.
+  class Job {
+   public:
+    virtual ~Job() = default;
+  };
+
   // The page starts white. `inks` are the colours the page can hold; colours drawn are matched
   // to the nearest of them. Without inks: a cube of 6 levels per primary and 40 greys.
   explicit PrinterDC(const PrinterPageSpec& spec);
@@ -40,6 +48,14 @@ class PrinterDC final : public DeviceContext {
 
   bool OwnDeviceCap(int index, int& value) const override;
 
+  // The printer's name (the device of CreateDC), for its jobs.
+  const std::string& DeviceName() const { return deviceName_; }
+  void SetDeviceName(std::string name) { deviceName_ = std::move(name); }
+  Job* CurrentJob() const { return job_.get(); }
+  void SetJob(std::unique_ptr<Job> job) { job_ = std::move(job); }
+  // The colours of the page's pixel values.
+  const RGBQUAD& Ink(BYTE value) const;
+
   // The default inks: the 216 colours of 6 levels (0, 51, ... 255) per primary, then 40 greys.
   static std::array<RGBQUAD, 256> DefaultInks();
 
@@ -47,6 +63,13 @@ class PrinterDC final : public DeviceContext {
   PrinterPageSpec spec_;
   Bitmap* page_ = nullptr;  // selected; deleted with the context
   BYTE white_ = 0;
+  std::string deviceName_;
+  std::unique_ptr<Job> job_;
 };
+
+// Makes the context of a printer for CreateDC (the print library installs it); null: no
+// such printer.
+using PrinterDCMaker = HDC (*)(const char* driver, const char* device, const char* port, const void* devMode);
+void SetPrinterDCMaker(PrinterDCMaker maker);
 
 }  // namespace platform
