@@ -6,15 +6,31 @@
 #include "widgets/text/EmbedObj.h"
 #include "widgets/text/PixelMapLines.h"
 
+#include "framework/resources/XImageResource.h"
+#include "framework/resources/XResourceManager.h"
+
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// The glyph sheet of the id; when no image type holds it, the resource manager's message is
+// shown (as for any missing resource) before the exception.
+std::unique_ptr<XPixelMap> LoadSheet(LONG id) {
+  constexpr XResType kPcx = (DWORD('P') << 24) | (DWORD('C') << 16) | (DWORD('X') << 8) | DWORD(' ');
+  constexpr XResType kImg = (DWORD('I') << 24) | (DWORD('M') << 16) | (DWORD('G') << 8) | DWORD(' ');
+  if (!ResourceExists(kPcx, id) && !ResourceExists(kImg, id)) FetchResource(kPcx, id);
+  return std::make_unique<XPixelMap>(id);
+}
+
+}  // namespace
 
 CTextFont::CTextFont(LONG id, SHORT size, SHORT extraSpacing, XPixelMap* target)
     : id_(id),
       extraSpacing_(extraSpacing),
       leading_(static_cast<SHORT>(size * kFontLeadingFactor)),
       size_(size),
-      picture_(std::make_unique<XPixelMap>(id)) {
+      picture_(LoadSheet(id)) {
   SetKey(id);
   Name() = std::to_string(id);
   characters_.LoadTextResource(id, nullptr, 0);
