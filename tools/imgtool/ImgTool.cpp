@@ -1,6 +1,7 @@
 #include "tools/imgtool/ImgTool.h"
 
 #include "framework/formats/XGcdFormat.h"
+#include "framework/formats/XOverlayFormat.h"
 #include "framework/formats/XPalFormat.h"
 #include "framework/formats/XPcxFormat.h"
 #include "framework/formats/XResType.h"
@@ -38,6 +39,8 @@ const char kHelp[] =
     "  imgtool pal IN OUT.pal [--layout N]\n"
     "  imgtool set OUT TYPE MEMBER... [--big-endian]\n"
     "  imgtool png IN OUT.png [--palette FILE] [--transparent] [--big-endian]\n"
+    "  imgtool ovl IN.png OUT.ovl --key N [--palette FILE] [--big-endian]\n"
+    "  imgtool unovl IN.ovl BASE OUT.png [--palette FILE]\n"
     "  imgtool --help\n"
     "\n"
     "pcx  writes an 8-bit PCX picture (one plane, run-length bits, the 768-byte palette at the\n"
@@ -62,6 +65,15 @@ const char kHelp[] =
     "     names), or a 'PAL ' colour table as a swatch 16 entries wide. The kind follows the\n"
     "     extension (.pcx, .img, .pal), else the contents. --big-endian reads a GCD picture\n"
     "     from a big-endian archive. --transparent makes index 0 transparent in the PNG.\n"
+    "ovl  writes an 'OVL ' overlay (an activity screen's background) of IN.png: each row as\n"
+    "     runs that copy pixels, fill pixels with one value or skip pixels; the pixels of the\n"
+    "     key colour index N (0-255) are skipped, so that they leave the background as it is.\n"
+    "     Pixels as for pcx. A row holds at most 255 runs of at most 65,535 pixels: a picture\n"
+    "     whose row needs more runs is refused. --big-endian writes the overlay in the other\n"
+    "     byte order (its marker word tells the reader to swap).\n"
+    "unovl unpacks the overlay IN.ovl onto the picture BASE (a PNG, as for pcx, or a PCX\n"
+    "     picture, at least the overlay's size) with the program's own unpacker and writes the\n"
+    "     result as an 8-bit palette PNG in BASE's colours.\n"
     "\n"
     "Every output is read back with the program's own reader before it is written. Exit\n"
     "status: 0 on success, 1 on bad input (the reason is printed on one line on standard\n"
@@ -106,6 +118,7 @@ struct Options {
   std::optional<POINT> hotSpot;
   std::optional<std::string> palette;
   std::optional<LONG> palId;
+  std::optional<LONG> key;
   std::optional<LONG> layout;
   bool bigEndian = false;
   bool transparent = false;
@@ -136,6 +149,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::vector<std
       o.palette = value(i, a);
     } else if (a == "--pal") {
       o.palId = ParseLong(value(i, a), "colour table id");
+    } else if (a == "--key") {
+      o.key = ParseLong(value(i, a), "key colour");
     } else if (a == "--layout") {
       o.layout = ParseLong(value(i, a), "layout");
     } else if (a == "--big-endian") {
@@ -393,6 +408,78 @@ int Png(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The overlay's rows unpacked onto a copy of `base` (width by height) through the format
+// library's reader; a bad overlay throws CResourceException.
+std::vector<BYTE> UnpackOnto(std::vector<BYTE> overlay, const std::vector<BYTE>& base, LONG width, LONG height) {
+  XOverlayLayout layout = ReadOverlayLayout(overlay.data(), overlay.size());
+  SwapOverlayInPlace(overlay.data(), overlay.size(), layout);
+  if (layout.width > width || layout.height > height)
+    throw Failure("the overlay (" + std::to_string(layout.width) + " by " + std::to_string(layout.height) +
+                  ") is larger than the picture under it (" + std::to_string(width) + " by " +
+                  std::to_string(height) + ")");
+  std::vector<BYTE> out = base;
+  for (LONG y = 0; y < layout.height; ++y)
+    UnpackOverlayRow(overlay.data(), overlay.size(), layout, y, out.data() + std::size_t(y) * std::size_t(width), 0,
+                     layout.width);
+  return out;
+}
+
+int Ovl(const std::vector<std::string>& args) {
+  Options o = ParseOptions(args, {"--key", "--palette", "--big-endian"});
+  if (o.words.size() != 2) throw UsageError("ovl needs IN.png and OUT.ovl");
+  if (!o.key) throw UsageError("ovl needs --key N, the colour index that leaves the background as it is");
+  if (*o.key < 0 || *o.key > 255) throw UsageError("--key takes a colour index from 0 to 255");
+  const IndexedPicture pic = LoadPicture(o.words[0], o);
+  std::vector<BYTE> bytes;
+  try {
+    bytes = EncodeOverlay(pic.pixels.data(), pic.width, pic.width, pic.height, int(*o.key), o.bigEndian);
+  } catch (const std::invalid_argument& e) {
+    throw Failure(o.words[0] + ": " + e.what());
+  }
+  // Read back over two different grounds: every pixel of the picture comes back, except those
+  // of the key colour, which leave the ground as it was.
+  try {
+    const BYTE key = BYTE(*o.key);
+    for (BYTE ground : {BYTE(key ^ 0x55), BYTE(key ^ 0xAA)}) {
+      const std::vector<BYTE> base(pic.pixels.size(), ground);
+      const std::vector<BYTE> back = UnpackOnto(bytes, base, pic.width, pic.height);
+      for (std::size_t i = 0; i < back.size(); ++i)
+        if (back[i] != (pic.pixels[i] == key ? ground : pic.pixels[i])) ReadBackFailed(o.words[1], "pixels");
+    }
+  } catch (const CException& e) {
+    ReadBackFailed(o.words[1], e.GetErrorMessage());
+  }
+  WriteFileAtomically(o.words[1], bytes);
+  return 0;
+}
+
+int Unovl(const std::vector<std::string>& args) {
+  Options o = ParseOptions(args, {"--palette"});
+  if (o.words.size() != 3) throw UsageError("unovl needs IN.ovl, BASE and OUT.png");
+  const std::string& base = o.words[1];
+  const std::vector<BYTE> baseBytes = ReadWholeFile(base);
+  if (!LooksLikePng(baseBytes) && !LooksLikePcx(base, baseBytes))
+    throw Failure(base + ": the picture under an overlay is a PNG or a PCX picture");
+  const IndexedPicture ground = LooksLikePng(baseBytes) ? LoadPicture(base, o)
+                                                         : PictureFromBytes(base, baseBytes, false, nullptr);
+  std::vector<BYTE> pixels;
+  try {
+    pixels = UnpackOnto(ReadWholeFile(o.words[0]), ground.pixels, ground.width, ground.height);
+  } catch (const CException& e) {
+    throw Failure(o.words[0] + ": " + e.GetErrorMessage());
+  } catch (const Failure& e) {
+    throw Failure(o.words[0] + ": " + e.what());
+  }
+  std::vector<BYTE> png;
+  try {
+    png = EncodeIndexedPng(pixels, ground.width, ground.height, Padded(ground.palette));
+  } catch (const PngError& e) {
+    throw Failure(o.words[2] + ": " + e.what());
+  }
+  WriteFileAtomically(o.words[2], png);
+  return 0;
+}
+
 }  // namespace
 
 std::vector<XPcxRgb> ColorsFromBytes(const std::string& path, const std::vector<BYTE>& bytes) {
@@ -442,7 +529,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   };
   static const std::vector<tools::ToolCommand> commands = {
       {"pcx", command(Pcx)}, {"gcd", command(Gcd)}, {"pal", command(Pal)},
-      {"set", command(Set)}, {"png", command(Png)}};
+      {"set", command(Set)}, {"png", command(Png)}, {"ovl", command(Ovl)}, {"unovl", command(Unovl)}};
   return tools::RunToolCommand("imgtool", kHelp, commands, args, out, err);
 }
 
