@@ -1,0 +1,63 @@
+#include "widgets/demo/DemoShell.h"
+
+#include "framework/display/XMainFrame.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gdi/Palette.h"
+#include "platform/windows/WindowDC.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace widgetsdemo {
+
+BOOL DemoShell::PostOpenModule(LONG moduleId) { return frame_.PostOpenModule(moduleId); }
+
+void DemoShell::PostAppExit() { frame_.PostAppExit(); }
+
+bool DemoShell::ReportException(const CException& e, bool fatal) {
+  ++reports_;
+  std::string text = e.GetErrorMessage();
+  if (text.empty()) text = "An unknown error has occurred.";
+  std::fprintf(stderr, "widgets_demo: %s\n", text.c_str());
+  if (fatal) {
+    std::fprintf(stderr, "widgets_demo: the program must end.\n");
+    std::exit(1);
+  }
+  return true;
+}
+
+void DemoShell::SelectPalette(HDC dc) {
+  if (palette_.IsValid()) ::SelectPalette(dc, palette_.GetSafeHandle(), FALSE);
+}
+
+void DemoShell::SetPaletteColors(const RGBQUAD* colors, int count, bool realize) {
+  std::array<XColorQuad, CPalId::kEntries> quads{};
+  const bool existed = palette_.IsValid();
+  if (existed) palette_.GetQuads(quads.data());
+  for (int i = CPalId::kFirstReserved; colors != nullptr && i <= CPalId::kLastReserved && i < count; ++i) {
+    const RGBQUAD& c = colors[i];
+    quads[std::size_t(i)] = XColorQuad{c.rgbBlue, c.rgbGreen, c.rgbRed, 0};
+  }
+  HDC dc = ::GetDC(&frame_);
+  if (existed) {
+    // The entries of an identity palette are reserved: animating them changes the display.
+    std::array<PALETTEENTRY, CPalId::kEntries> entries{};
+    for (int i = 0; i < CPalId::kEntries; ++i) {
+      const XColorQuad& q = quads[std::size_t(i)];
+      entries[std::size_t(i)] = PALETTEENTRY{q.red, q.green, q.blue, PC_RESERVED};
+    }
+    ::SelectPalette(dc, palette_.GetSafeHandle(), TRUE);
+    constexpr int kFirst = CPalId::kFirstReserved;
+    AnimatePalette(palette_.GetSafeHandle(), kFirst, CPalId::kLastReserved - kFirst + 1, &entries[kFirst]);
+  } else {
+    palette_.CreateFromQuads(quads.data());
+  }
+  if (realize || !existed) {
+    ::SelectPalette(dc, palette_.GetSafeHandle(), FALSE);
+    RealizePalette(dc);
+  }
+  ::ReleaseDC(&frame_, dc);
+}
+
+}  // namespace widgetsdemo

@@ -1,0 +1,33 @@
+// The widgets demo's stand-in for the application shell, as the framework demo has one: it
+// keeps the application palette the way the program's shell will (made with the static colours
+// at the first colours, entries 10 to 245 animated afterwards), posts module switches and the
+// exit command to the main frame, and reports exceptions on the standard error stream.
+#pragma once
+#include "framework/graphics/CPalId.h"
+#include "framework/services/XShellServices.h"
+
+class XMainFrame;
+
+namespace widgetsdemo {
+
+class DemoShell : public XShellServices {
+ public:
+  explicit DemoShell(XMainFrame& frame) : frame_(frame) {}
+
+  BOOL PostOpenModule(LONG moduleId) override;
+  void PostAppExit() override;
+  bool ReportException(const CException& e, bool fatal) override;
+  CPalId* GetAppPalette() override { return palette_.IsValid() ? &palette_ : nullptr; }
+  void SelectPalette(HDC dc) override;
+  void SetPaletteColors(const RGBQUAD* colors, int count, bool realize) override;
+  bool ResizeParentFrame(int, int) override { return true; }
+
+  int GetReportCount() const { return reports_; }
+
+ private:
+  XMainFrame& frame_;
+  CPalId palette_;
+  int reports_ = 0;
+};
+
+}  // namespace widgetsdemo

@@ -1,0 +1,50 @@
+// The widgets demo's screen, built on the activity bases the way an activity builds its own:
+// an SBaseModule named after its archive, an activity pane (SKindaPane) as its main pane, the
+// overlay background, and lines of text drawn with the bitmap fonts of its text environment
+// into text sprites: left, centred, justified, clipped, and one in the shared font 200012 with
+// a colour map. Escape quits.
+#pragma once
+#include "framework/display/XApplication.h"
+#include "widgets/kit/SBaseModule.h"
+#include "widgets/kit/SKindaPane.h"
+
+class CTextFont;
+class CTextBuffer;
+class CTextSpriteAnimation;
+
+namespace widgetsdemo {
+
+class TextScreenPane : public SKindaPane {
+ public:
+  using SKindaPane::SKindaPane;
+  int OnKeyDownUnhandled(XEvent& event) override;
+};
+
+class TextScreenModule : public SBaseModule {
+ public:
+  explicit TextScreenModule(XWindow* window);
+
+  std::string GetName() override { return "WidgetsDemo"; }
+  std::unique_ptr<XColors> CreatePalette() override;
+  XLayerPane* GetLayerPane(XTopPane* top) override;
+  void OnOpen() override;
+  void OnAfterOpen() override;
+
+ private:
+  enum class Align { kLeft, kCentre, kJustify };
+  // A text sprite of one line's height from left to right at top, with the text drawn into it
+  // in the font, aligned in the box; colour 0 keeps the font's own ink.
+  CTextSpriteAnimation* Line(LONG left, LONG top, LONG right, CTextFont& font, const CTextBuffer& text, Align align,
+                             BYTE colour);
+};
+
+// The demo's application: the factory of its module, the archives in D:\Data, and the
+// resource manager's messages on the standard error stream too.
+class WidgetsDemoApp : public XApplication {
+ public:
+  std::unique_ptr<XModule> CreateModule(XWindow* window, ModuleId id) override;
+  void InitPaths() override;
+  int Alert(const XString& text) override;
+};
+
+}  // namespace widgetsdemo
