@@ -43,7 +43,7 @@ class SwitchSound : public XSoundServices {
   int PlayPooled(XPooledChannel&, LONG, int) override { return 0; }
   void StopPooled(XPooledChannel&) override {}
   bool IsPooledPlaying(XPooledChannel&) override { return false; }
-  std::unique_ptr<XSoundChannel> NewSoundChannel() override { return nullptr; }
+  void SetPooledVolume(XPooledChannel&) override {}
   std::unique_ptr<XSoundRefUse> UseSoundRef(LONG) override { throw CResourceException(); }
   bool halfSpeed = false;
 };
