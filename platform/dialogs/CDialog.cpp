@@ -28,9 +28,10 @@ std::optional<platform::DialogTemplate> CDialog::LoadTemplate() const {
   return platform::LoadDialogTemplate(templateId_);
 }
 
-void CDialog::InitModalIndirect(const platform::DialogTemplate& t, CWnd* parent) {
+void CDialog::InitModalIndirect(const platform::DialogTemplate& t, CWnd* parent, const std::string& name) {
   indirect_ = t;
   parent_ = parent;
+  if (!name.empty()) name_ = name;
   if (name_.empty()) name_ = "indirect";
 }
 

@@ -27,7 +27,8 @@ class CDialog : public CWnd {
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
   BOOL Create(const char* templateName, CWnd* parent = nullptr);
   // A dialog from a template in memory (modal or modeless).
-  void InitModalIndirect(const platform::DialogTemplate& t, CWnd* parent = nullptr);
+  // `name` names it in traces ("indirect" when empty).
+  void InitModalIndirect(const platform::DialogTemplate& t, CWnd* parent = nullptr, const std::string& name = {});
   BOOL CreateIndirect(const platform::DialogTemplate& t, CWnd* parent = nullptr);
   void EndDialog(int result);
 
