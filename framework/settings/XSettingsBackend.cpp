@@ -1,16 +1,12 @@
 #include "framework/settings/XSettingsBackend.h"
 
 #include "framework/settings/XPlatformSettings.h"
+#include "platform/base/StringHelpers.h"
 
 #include <cctype>
 #include <cstdio>
 
 namespace {
-
-XString Upper(XString s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // "ROOT\A\B" with doubled and outer separators dropped.
 XString KeyName(DWORD root, const XString& path) {
@@ -20,7 +16,7 @@ XString KeyName(DWORD root, const XString& path) {
   XString part;
   for (char c : path + "\\") {
     if (c == '\\') {
-      if (!part.empty()) out += "\\" + Upper(part);
+      if (!part.empty()) out += "\\" + platform::ToUpperAscii(part);
       part.clear();
     } else {
       part += c;
@@ -38,7 +34,7 @@ bool XMemorySettingsBackend::ReadValue(DWORD root, const XString& path, const XS
   std::lock_guard lock(mutex_);
   auto k = keys_.find(KeyName(root, path));
   if (k == keys_.end()) return false;
-  auto v = k->second.find(Upper(name));
+  auto v = k->second.find(platform::ToUpperAscii(name));
   if (v == k->second.end()) return false;
   type = v->second.type;
   data = v->second.data;
@@ -53,7 +49,7 @@ bool XMemorySettingsBackend::WriteValue(DWORD root, const XString& path, const X
   for (size_t i = full.find('\\'); i != XString::npos; i = full.find('\\', i + 1)) {
     keys_[full.substr(0, i)];
   }
-  keys_[full][Upper(name)] = Value{type, data};
+  keys_[full][platform::ToUpperAscii(name)] = Value{type, data};
   return true;
 }
 
@@ -65,7 +61,7 @@ bool XMemorySettingsBackend::KeyExists(DWORD root, const XString& path) {
 bool XMemorySettingsBackend::ReadProfile(const XString& file, const XString& section,
                                          const XString& key, XString& text) {
   std::lock_guard lock(mutex_);
-  auto it = profile_.find(Upper(file) + '\x01' + Upper(section) + '\x01' + Upper(key));
+  auto it = profile_.find(platform::ToUpperAscii(file) + '\x01' + platform::ToUpperAscii(section) + '\x01' + platform::ToUpperAscii(key));
   if (it == profile_.end()) return false;
   text = it->second;
   return true;
@@ -74,7 +70,7 @@ bool XMemorySettingsBackend::ReadProfile(const XString& file, const XString& sec
 bool XMemorySettingsBackend::WriteProfile(const XString& file, const XString& section,
                                           const XString& key, const XString& text) {
   std::lock_guard lock(mutex_);
-  profile_[Upper(file) + '\x01' + Upper(section) + '\x01' + Upper(key)] = text;
+  profile_[platform::ToUpperAscii(file) + '\x01' + platform::ToUpperAscii(section) + '\x01' + platform::ToUpperAscii(key)] = text;
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "framework/settings/XUserNames.h"
+#include "platform/base/StringHelpers.h"
 
 #include <cctype>
 #include <cstring>
@@ -17,8 +18,7 @@ void Escape(XString& out, unsigned char c) {
 }
 
 bool IsDeviceName(const XString& name) {
-  XString base = name.substr(0, name.find('.'));
-  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  XString base = platform::ToUpperAscii(name.substr(0, name.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
   if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&

@@ -67,7 +67,7 @@ int CommitTemporaryFile(const std::filesystem::path& temp, const std::filesystem
 
 int WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
   const std::filesystem::path temp = TemporaryPathFor(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // as the umask says
   if (fd < 0) return errno;
   int err = WriteAll(fd, contents);
   if (::close(fd) != 0 && err == 0) err = errno;

@@ -1,4 +1,5 @@
 #include "platform/gdi/FontFace.h"
+#include "platform/base/StringHelpers.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -24,17 +25,17 @@ FT_Library Library() {
   return lib;
 }
 
-std::string Lower(const char* s) {
-  std::string out;
-  for (int i = 0; i < LF_FACESIZE && s[i]; ++i)
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
-  return out;
+// The face name of a LOGFONT, which need not end within its LF_FACESIZE characters.
+std::string LowerFaceName(const char* s) {
+  std::size_t n = 0;
+  while (n < LF_FACESIZE && s[n]) ++n;
+  return ToLowerAscii(std::string_view(s, n));
 }
 
 enum class Family { Sans, Mono, Serif };
 
 Family FamilyOf(const LOGFONT& lf) {
-  const std::string n = Lower(lf.lfFaceName);
+  const std::string n = LowerFaceName(lf.lfFaceName);
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   if (has("mono") || has("courier") || has("fixed") || has("terminal") ||
       (lf.lfPitchAndFamily & 3) == FIXED_PITCH)

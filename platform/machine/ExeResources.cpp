@@ -1,4 +1,5 @@
 #include "platform/machine/ExeResources.h"
+#include "platform/base/StringHelpers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,11 +33,7 @@ const ExeResource* FindExeResource(ExeResType type, std::string_view name) {
     const ExeResource& r = t.entries[i];
     if (r.type != type || !r.name) continue;
     const std::string_view n(r.name);
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-          auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-          return up(a) == up(b);
-        })) {
+    if (EqualsNoCase(n, name)) {
       return &r;
     }
   }

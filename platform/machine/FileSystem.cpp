@@ -2,6 +2,7 @@
 
 #include "platform/machine/CFile.h"
 #include "platform/base/WinError.h"
+#include "platform/base/StringHelpers.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -322,12 +323,7 @@ HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data) {
     }
     ::closedir(h);
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-      return up(x) < up(y);
-    });
-  });
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return platform::LessNoCase(a, b); });
   for (const auto& name : names) {
     const fs::path host = dir.host / name;
     // Links that lead out of the drive are left out, as Map would refuse them.

@@ -3,6 +3,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/machine/Registry.h"
 #include "platform/base/WinError.h"
+#include "platform/base/StringHelpers.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -26,15 +27,10 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-  return std::string(s.substr(b, e - b));
-}
+// A drive table's blanks, a line break's carriage return among them.
+std::string TrimLine(std::string_view s) { return Trim(s, " \t\r"); }
 
 const char* KindName(DriveKind k) {
   switch (k) {
@@ -84,20 +80,14 @@ std::atomic<Machine*> g_installed{nullptr};
 
 }  // namespace
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
+bool NamesEqual(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*.*" || pattern == "*") return true;
   // Iterative wildcard match with one backtrack point.
   std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -121,7 +111,7 @@ DriveTable ParseDriveTable(std::string_view text) {
   std::size_t lineNo = 0;
   while (!text.empty()) {
     const std::size_t nl = text.find('\n');
-    const std::string line = Trim(text.substr(0, nl));
+    const std::string line = TrimLine(text.substr(0, nl));
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     ++lineNo;
     if (line.empty() || line[0] == '#') continue;
@@ -132,12 +122,12 @@ DriveTable ParseDriveTable(std::string_view text) {
       fail("expected a drive letter and a colon");
       continue;
     }
-    std::string rest = Trim(std::string_view(line).substr(2));
+    std::string rest = TrimLine(std::string_view(line).substr(2));
     const std::size_t sp = rest.find_first_of(" \t");
     const std::string kind = rest.substr(0, sp);
-    const std::string host = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
+    const std::string host = sp == std::string::npos ? std::string() : TrimLine(rest.substr(sp));
     DriveEntry d;
-    d.letter = Upper(line[0]);
+    d.letter = AsciiUpper(line[0]);
     if (kind == "fixed") d.kind = DriveKind::Fixed;
     else if (kind == "cdrom") d.kind = DriveKind::CdRom;
     else if (kind == "removable") d.kind = DriveKind::Removable;
@@ -255,7 +245,7 @@ std::vector<DriveEntry> Machine::Drives() const {
 
 bool Machine::HasDrive(char letter) const {
   std::lock_guard lock(mutex_);
-  letter = Upper(letter);
+  letter = AsciiUpper(letter);
   return std::any_of(drives_.begin(), drives_.end(),
                      [&](const DriveEntry& d) { return d.letter == letter; });
 }
@@ -263,7 +253,7 @@ bool Machine::HasDrive(char letter) const {
 void Machine::SetDrive(const DriveEntry& drive) {
   std::lock_guard lock(mutex_);
   DriveEntry d = drive;
-  d.letter = Upper(d.letter);
+  d.letter = AsciiUpper(d.letter);
   auto it = std::find_if(drives_.begin(), drives_.end(),
                          [&](const DriveEntry& e) { return e.letter == d.letter; });
   if (it != drives_.end()) *it = d;
@@ -275,7 +265,7 @@ void Machine::SetDrive(const DriveEntry& drive) {
 
 void Machine::RemoveDrive(char letter) {
   std::lock_guard lock(mutex_);
-  letter = Upper(letter);
+  letter = AsciiUpper(letter);
   std::erase_if(drives_, [&](const DriveEntry& d) { return d.letter == letter; });
   SaveDriveTableLocked();
 }
@@ -292,7 +282,7 @@ fs::path Machine::HostOf(const DriveEntry& d) const {
 
 fs::path Machine::DriveHost(char letter) const {
   std::lock_guard lock(mutex_);
-  letter = Upper(letter);
+  letter = AsciiUpper(letter);
   for (const auto& d : drives_) {
     if (d.letter == letter) return HostOf(d);
   }
@@ -338,17 +328,17 @@ MappedPath Machine::MapImpl(std::string_view input, bool wildcardLast, std::stri
       r.error = ERROR_INVALID_NAME;
       return r;
     }
-    const char letter = Upper(path[0]);
+    const char letter = AsciiUpper(path[0]);
     std::string rest = path.substr(2);
     if (!rest.empty() && rest[0] == '\\') full = std::string(1, letter) + ":" + rest;
-    else if (Upper(current[0]) == letter) full = current + "\\" + rest;
+    else if (AsciiUpper(current[0]) == letter) full = current + "\\" + rest;
     else full = std::string(1, letter) + ":\\" + rest;
   } else if (path[0] == '\\') {
     full = current.substr(0, 2) + path;
   } else {
     full = current + "\\" + path;
   }
-  r.drive = Upper(full[0]);
+  r.drive = AsciiUpper(full[0]);
   const bool endsInSeparator = full.back() == '\\';
 
   std::vector<std::string> names;
@@ -529,7 +519,7 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
 
 char DriveOf(LPCSTR rootPath) {
   if (!rootPath || !*rootPath) return platform::CurrentMachine().CurrentDirectory()[0];
-  if (rootPath[1] == ':' && platform::IsLetter(rootPath[0])) return platform::Upper(rootPath[0]);
+  if (rootPath[1] == ':' && platform::IsLetter(rootPath[0])) return platform::AsciiUpper(rootPath[0]);
   if (rootPath[0] == '\\' || rootPath[0] == '/') {
     return platform::CurrentMachine().CurrentDirectory()[0];
   }

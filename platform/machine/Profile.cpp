@@ -5,6 +5,7 @@
 #include "platform/machine/FileSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/base/WinError.h"
+#include "platform/base/StringHelpers.h"
 
 #include <sys/stat.h>
 
@@ -18,15 +19,6 @@
 
 namespace platform {
 namespace {
-
-bool Blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && Blank(s[b])) ++b;
-  while (e > b && Blank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::mutex g_profileMutex;
 

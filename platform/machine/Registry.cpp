@@ -3,6 +3,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/machine/Machine.h"
 #include "platform/base/WinError.h"
+#include "platform/base/StringHelpers.h"
 
 #include <sys/stat.h>
 
@@ -22,13 +23,7 @@ constexpr const char* kHeader = "NEBRIX REGISTRY 1";
 constexpr const char* kRootNames[3] = {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_USERS"};
 constexpr std::size_t kMaxFile = 64u << 20;
 
-std::string UpperName(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return u;
-}
+std::string UpperName(std::string_view s) { return ToUpperAscii(s); }
 
 bool NeedsEscape(unsigned char c) { return c <= 0x20 || c >= 0x7F || c == '%' || c == '\\'; }
 

@@ -9,6 +9,7 @@
 #include "platform/base/Trace.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowDC.h"
+#include "platform/base/StringHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -305,11 +306,6 @@ class MessageBoxWindow final : public Window {
   int textW_ = 0, textH_ = 0, bodyTop_ = 0, bodyH_ = 0;
 };
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 void SetMessageBoxTitle(const std::string& title) { g_title = title; }
@@ -350,7 +346,7 @@ const char* MessageBoxResultName(int result) {
 }
 
 int MessageBoxResultFor(const std::string& answer, UINT type) {
-  std::string a = Lower(answer);
+  std::string a = ToLowerAscii(answer);
   if (a.rfind("id", 0) == 0) a = a.substr(2);
   const std::vector<ButtonSpec> buttons = ButtonsFor(type);
   if (a == "default") return buttons[static_cast<size_t>(DefaultIndex(type, buttons.size()))].result;

@@ -1,5 +1,6 @@
 #include "tools/common/ToolFiles.h"
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Exceptions.h"
 
 #include <cerrno>
@@ -70,36 +71,10 @@ std::vector<BYTE> ReadWholeFile(const std::string& path, std::uint64_t maxBytes)
 }
 
 void WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
-  fs::path target(path);
-  fs::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." +
-                     target.filename().string() + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw ToolFailure(SysError(path));
-  // mkstemp makes the file private; give it the permissions a new file would get.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  const int savedErrno = errno;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    errno = errno ? errno : savedErrno;
-    const std::string reason = SysError(path);
-    std::remove(name.data());
-    throw ToolFailure(reason);
+  const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const int err = platform::WriteFileAtomically(path, contents)) {
+    errno = err;
+    throw ToolFailure(SysError(path));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/png/PaletteSource.h"
 #include "tools/png/PngFile.h"
+#include "platform/base/StringHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -95,12 +96,7 @@ using tools::WriteFileAtomically;
 
 using UsageError = tools::ToolUsageError;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Extension(const std::string& path) { return Lower(fs::path(path).extension().string()); }
+std::string Extension(const std::string& path) { return platform::ToLowerAscii(fs::path(path).extension().string()); }
 
 LONG ParseLong(const std::string& text, const std::string& what) {
   errno = 0;

@@ -4,6 +4,7 @@
 #include "platform/windows/Input.h"
 #include "platform/base/Trace.h"
 #include "platform/windows/VirtualKeys.h"
+#include "platform/base/StringHelpers.h"
 
 #include <cctype>
 #include <charconv>
@@ -12,12 +13,6 @@
 
 namespace platform {
 namespace {
-
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 struct Named {
   const char* name;
@@ -101,7 +96,7 @@ std::vector<std::string> Words(std::string_view line, int lineNo) {
 }
 
 int Button(std::string_view w) {
-  const std::string u = Upper(w);
+  const std::string u = ToUpperAscii(w);
   if (u == "LEFT") return 1;
   if (u == "RIGHT") return 2;
   if (u == "MIDDLE") return 3;
@@ -115,7 +110,7 @@ ScriptError::ScriptError(int line, const std::string& what)
       line_(line) {}
 
 int ScriptKeyCode(std::string_view name) {
-  std::string u = Upper(name);
+  std::string u = ToUpperAscii(name);
   if (u.rfind("VK_", 0) == 0) u = u.substr(3);
   if (u.size() == 1 && ((u[0] >= 'A' && u[0] <= 'Z') || (u[0] >= '0' && u[0] <= '9'))) return u[0];
   if (u.size() >= 2 && u[0] == 'F') {
@@ -177,7 +172,7 @@ HeadlessScript HeadlessScript::Parse(std::string_view text) {
       if (end == text.size()) break;
       continue;
     }
-    const std::string cmd = Upper(w[0]);
+    const std::string cmd = ToUpperAscii(w[0]);
     auto need = [&](size_t lo, size_t hi) {
       if (w.size() - 1 < lo || w.size() - 1 > hi) {
         throw ScriptError(lineNo, "'" + w[0] + "' takes " +
