@@ -6,6 +6,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/windows/Libraries.h"
 #include "sound/CNoSound.h"
+#include "sound/CSoundChannel.h"
 #include "sound/SoundFormat.h"
 
 namespace {
@@ -114,6 +115,8 @@ MMRESULT ChooseSoundDevice(CSoundDeviceClass* cls, std::unique_ptr<CSoundDevice>
 MMRESULT CloseSoundDevice(std::unique_ptr<CSoundDevice>& device) {
   std::unique_ptr<CSoundDevice> taken = std::move(device);
   if (!taken) return MMSYSERR_NOERROR;
+  // The channels never reach a device that is gone.
+  if (GetCurrentSoundDevice() == taken.get()) SetCurrentSoundDevice(nullptr);
   MMRESULT result = MMSYSERR_NOERROR;
   try {
     result = taken->Shutdown();

@@ -30,7 +30,8 @@ CSoundDeviceClass& GetAutoSoundDeviceClass();
 // made; 1 when its start throws a class-library exception; a device whose start fails is shut
 // down and deleted. On success `device` holds it.
 MMRESULT ChooseSoundDevice(CSoundDeviceClass* cls, std::unique_ptr<CSoundDevice>& device);
-// Shuts the device down (an exception counts as 1), deletes it and clears the pointer; 0 for none.
+// Shuts the device down (an exception counts as 1), deletes it and clears the pointer (and the
+// current device, when it was that one); 0 for none.
 MMRESULT CloseSoundDevice(std::unique_ptr<CSoundDevice>& device);
 
 // The sound-active state (0 at start). Going inactive stops every channel; with `release` 0 the

@@ -124,8 +124,10 @@ TEST_F(ChoiceTest, ChoosingMakesStartsOrGivesUpTheDevice) {
   std::unique_ptr<CSoundDevice> d;
   ASSERT_EQ(ChooseSoundDevice(&NoSoundClass(), d), MMSYSERR_NOERROR);
   EXPECT_STREQ(d->ClassName(), "CNoSound");
+  SetCurrentSoundDevice(d.get());
   EXPECT_EQ(CloseSoundDevice(d), MMSYSERR_NOERROR);
   EXPECT_EQ(d, nullptr);
+  EXPECT_EQ(GetCurrentSoundDevice(), nullptr) << "a closed device is no longer the channels' device";
   EXPECT_EQ(CloseSoundDevice(d), MMSYSERR_NOERROR);
 
   CSoundDeviceClass none{"Nothing", [] { return std::unique_ptr<CSoundDevice>(); }};
