@@ -9,9 +9,12 @@
 #include "sound/CSoundChannel.h"
 #include "sound/SoundFormat.h"
 
+#include <atomic>
+
 namespace {
 
-bool g_soundActive = false;
+// Read by the own mixer's timer thread too.
+std::atomic<bool> g_soundActive{false};
 
 bool HasMaker(const CSoundDeviceClass& cls) { return static_cast<bool>(cls.create); }
 

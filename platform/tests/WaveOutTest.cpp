@@ -228,6 +228,38 @@ TEST_F(WaveOutTest, TheWaveVolumeIsTheProgramsOwnMasterGain) {
   EXPECT_EQ(waveOutGetVolume(reinterpret_cast<HWAVEOUT>(&v), &v), MMSYSERR_INVALHANDLE);
 }
 
+TEST_F(WaveOutTest, StreamsThatPlayTogetherAreAddedAndTheSumIsClamped) {
+  HWAVEOUT mono = Open(program_);
+  HWAVEOUT stereo = nullptr;
+  const WAVEFORMATEX s16 = PcmFormat(2, 22050, 16);
+  ASSERT_EQ(waveOutOpen(&stereo, WAVE_MAPPER, &s16, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  Buffer& a = Make(std::vector<BYTE>(8, 0xC0));  // +64 x 256 on both sides
+  std::vector<BYTE> frames;
+  for (SHORT l : {SHORT(1000), SHORT(30000)}) {
+    for (int i = 0; i < 4; ++i) {
+      frames.push_back(BYTE(l));
+      frames.push_back(BYTE(WORD(l) >> 8));
+      frames.push_back(BYTE(0x00));  // right: -32768 + 0
+      frames.push_back(BYTE(0x80));
+    }
+  }
+  Buffer& b = Make(frames);
+  ASSERT_EQ(Write(a), MMSYSERR_NOERROR);
+  waveOutPrepareHeader(stereo, &b.header, sizeof(WAVEHDR));
+  ASSERT_EQ(waveOutWrite(stereo, &b.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  std::vector<BYTE> out(8 * 4);
+  MixingStage::Get().Fill(out.data(), int(out.size()));
+  auto side = [&](int frame, int ch) { return SHORT(WORD(out[std::size_t(frame * 4 + ch * 2)] | (out[std::size_t(frame * 4 + ch * 2 + 1)] << 8))); };
+  EXPECT_EQ(side(0, 0), 16384 + 1000);
+  EXPECT_EQ(side(0, 1), 16384 - 32768);
+  EXPECT_EQ(side(4, 0), 32767) << "16384 + 30000 is clamped";
+  EXPECT_EQ(side(4, 1), 16384 - 32768);
+  EXPECT_TRUE(a.header.dwFlags & WHDR_DONE);
+  EXPECT_TRUE(b.header.dwFlags & WHDR_DONE);
+  waveOutClose(stereo);
+  (void)mono;
+}
+
 TEST_F(WaveOutTest, AStreamOfAnotherRateIsConvertedAndTakesItsOwnTime) {
   Open(PcmFormat(1, 11025, 16));
   std::vector<BYTE> tone(1102 * 2);  // 100 ms

@@ -207,9 +207,13 @@ void HeadlessBackend::AudioPacer::Reach(std::uint64_t now) {
   std::vector<BYTE> out;
   {
     std::lock_guard lock(b.audioMutex_);
-    reachedMs = std::max(reachedMs, now);
+    // The output follows this backend's own clock, whichever virtual clock is moving.
+    (void)now;
+    reachedMs = std::max(reachedMs, b.clock_.NowMs());
     if (!open || !b.audio_) return;
-    const std::uint64_t due = (reachedMs - startMs) * std::uint64_t(b.audioRate_) / 1000;
+    std::uint64_t due = (reachedMs - startMs) * std::uint64_t(b.audioRate_) / 1000;
+    // A clock set far ahead at once is not played through: at most a second is taken.
+    due = std::min(due, consumedFrames + std::uint64_t(b.audioRate_));
     if (due <= consumedFrames) return;
     out.resize(std::size_t(due - consumedFrames) * std::size_t(b.audioFrameBytes()));
     consumedFrames = due;
