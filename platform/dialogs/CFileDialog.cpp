@@ -86,7 +86,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defExt, LPCSTR fileName, DW
     : open_(openFileDialog != FALSE), defExt_(defExt ? defExt : ""), initialName_(fileName ? fileName : "") {
   parent_ = parent;
   m_ofn.Flags = flags;
-  m_ofn.lpstrDefExt = defExt;
+  m_ofn.lpstrDefExt = defExt_.empty() ? nullptr : defExt_.c_str();
   // "A|*.a|B|*.b||": pairs until an empty description.
   const std::string f = filter ? filter : "";
   std::vector<std::string> parts;

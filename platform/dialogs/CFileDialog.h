@@ -88,7 +88,10 @@ class CFileDialog : public CDialog {
   bool IsOpenDialog() const { return open_; }
 
   // The extension (without ".") given to a name typed without one; empty: none.
-  void SetDefExt(const std::string& extension) { defExt_ = extension; }
+  void SetDefExt(const std::string& extension) {
+    defExt_ = extension;
+    m_ofn.lpstrDefExt = defExt_.empty() ? nullptr : defExt_.c_str();
+  }
   const std::string& GetDefExt() const { return defExt_; }
   // The type chosen now, from 1.
   int GetCurrentFilterIndex() const;

@@ -7,7 +7,12 @@
 #include "framework/formats/tests/samples/WorkSamples.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/tests/DistinctPalette.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/base/Trace.h"
 #include "platform/machine/ExeResources.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Window.h"
 #include "shell/FFileKind.h"
 #include "shell/SUserList.h"
 #include "shell/tests/ShellFixture.h"
@@ -35,6 +40,28 @@ inline FFileKind ReelixKind(int acceptByExtension = 1) {
 inline FFileKind IdeaKind() { return FFileKind(3, work_samples::kOtherKind, 0, kIdeaExtension, kIdeaDescription); }
 inline FFileKind TileKind() { return FFileKind(1, "TCS Tile Idea", 0, kTileExtension, kTileDescription); }
 inline FFileKind BitmapKind() { return FFileKind(4, "", 0, kBitmapExtension, kBitmapDescription); }
+
+// A fresh headless backend (its script, its clock) with the trace captured, for a test's length.
+class FreshHeadless {
+ public:
+  FreshHeadless() {
+    auto b = std::make_unique<platform::HeadlessBackend>(1000);
+    backend_ = b.get();
+    platform::SetBackend(std::move(b));
+    platform::MessageQueue::Current().Clear();
+    platform::Input::Reset();
+    platform::Trace::StartCapture();
+  }
+  ~FreshHeadless() {
+    platform::Trace::StopCapture();
+    while (!platform::WindowSystem::TopLevels().empty()) platform::WindowSystem::TopLevels().back()->Destroy();
+    platform::MessageQueue::Current().Clear();
+  }
+  platform::HeadlessBackend& backend() { return *backend_; }
+
+ private:
+  platform::HeadlessBackend* backend_ = nullptr;
+};
 
 class WorkFileFixture : public ShellFixture {
  protected:
@@ -83,7 +110,21 @@ class WorkFileFixture : public ShellFixture {
     return std::string(rows.begin(), rows.end());
   }
 
+  // The trace lines of one kind.
+  static std::vector<std::string> Lines(const std::string& kind) {
+    std::vector<std::string> out;
+    for (const std::string& l : platform::Trace::Captured()) {
+      if (l.rfind(kind + " ", 0) == 0) out.push_back(l);
+    }
+    return out;
+  }
+  void Script(std::string verb, std::vector<std::string> args) {
+    headless_.backend().PushCommand(platform::ScriptCommand{std::move(verb), std::move(args), 1});
+  }
+  void Answer(const std::string& answer) { headless_.backend().PushAnswer(answer); }
+
  private:
+  FreshHeadless headless_;
   ScreenScope screen_{true};
   CPalId palette_;
   // The kinds' texts over the main program's string table.
