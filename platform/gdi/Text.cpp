@@ -209,18 +209,25 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
   return TextLine(dc, x, y, options, rect, text, static_cast<int>(length), dx);
 }
 
-int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
-  if (!dc || !text || !rect) return 0;
-  FontFace* face = FaceOf(dc);
-  if (!face) return 0;
-  const LOGFONT& lf = dc->CurrentFont()->logfont;
-  const std::u32string s = DecodeText(text, length);
-  const int extra = dc->textCharExtra;
-  const int tabStop = (format & DT_EXPANDTABS)
-                          ? face->AveCharWidth() * ((format & DT_TABSTOP) ? std::max(1u, (format >> 8) & 0xFF) : 8)
-                          : 0;
+namespace {
 
-  // Prefixes: "&x" underlines x, "&&" is one '&'.
+// DrawText's measure of a line: its font, tab stops and extra spacing.
+struct LineMeasure {
+  FontFace& face;
+  int tabStop;
+  int extra;
+  int operator()(const Line& l) const { return Width(face, l, tabStop, extra); }
+};
+
+// The tab stop of DT_EXPANDTABS: eight average characters, or as many as DT_TABSTOP's high
+// byte says; 0 without DT_EXPANDTABS.
+int TabStopOf(const FontFace& face, UINT format) {
+  if (!(format & DT_EXPANDTABS)) return 0;
+  return face.AveCharWidth() * ((format & DT_TABSTOP) ? std::max(1u, (format >> 8) & 0xFF) : 8);
+}
+
+// Prefixes: "&x" underlines x (unless DT_HIDEPREFIX), "&&" is one '&'; none with DT_NOPREFIX.
+Line WithPrefixes(const std::u32string& s, UINT format) {
   Line all;
   all.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -236,107 +243,146 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     }
     all.push_back(Ch{s[i], false});
   }
+  return all;
+}
 
-  // Paragraphs, then lines broken at spaces to fit the width.
+// The paragraphs between line breaks (CR, LF or CR LF); one, without its breaks, for
+// DT_SINGLELINE.
+std::vector<Line> Paragraphs(const Line& all, UINT format) {
   std::vector<Line> paragraphs;
   if (format & DT_SINGLELINE) {
     Line one;
     for (const Ch& ch : all)
       if (ch.c != U'\r' && ch.c != U'\n') one.push_back(ch);
     paragraphs.push_back(std::move(one));
-  } else {
-    Line cur;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const char32_t c = all[i].c;
-      if (c == U'\r' || c == U'\n') {
-        paragraphs.push_back(std::move(cur));
-        cur.clear();
-        if (c == U'\r' && i + 1 < all.size() && all[i + 1].c == U'\n') ++i;
-        continue;
-      }
-      cur.push_back(all[i]);
-    }
-    paragraphs.push_back(std::move(cur));
+    return paragraphs;
   }
-  const int maxW = rect->right - rect->left;
-  std::vector<Line> lines;
-  for (Line& para : paragraphs) {
-    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) ||
-        Width(*face, para, tabStop, extra) <= maxW) {
-      lines.push_back(std::move(para));
+  Line cur;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const char32_t c = all[i].c;
+    if (c == U'\r' || c == U'\n') {
+      paragraphs.push_back(std::move(cur));
+      cur.clear();
+      if (c == U'\r' && i + 1 < all.size() && all[i + 1].c == U'\n') ++i;
       continue;
     }
-    std::size_t start = 0;
-    while (start < para.size()) {
-      // Take words while the line fits; a word wider than the line stands alone.
-      std::size_t end = start, lastFit = start;
-      while (end < para.size()) {
-        std::size_t wordEnd = end;
-        while (wordEnd < para.size() && para[wordEnd].c == U' ') ++wordEnd;
-        while (wordEnd < para.size() && para[wordEnd].c != U' ') ++wordEnd;
-        const Line trial(para.begin() + static_cast<std::ptrdiff_t>(start),
-                         para.begin() + static_cast<std::ptrdiff_t>(wordEnd));
-        if (Width(*face, trial, tabStop, extra) > maxW && lastFit > start) break;
-        lastFit = wordEnd;
-        end = wordEnd;
-        if (Width(*face, trial, tabStop, extra) > maxW) break;
-      }
-      lines.emplace_back(para.begin() + static_cast<std::ptrdiff_t>(start),
-                         para.begin() + static_cast<std::ptrdiff_t>(lastFit));
-      start = lastFit;
-      while (start < para.size() && para[start].c == U' ') ++start;  // spaces at a break vanish
+    cur.push_back(all[i]);
+  }
+  paragraphs.push_back(std::move(cur));
+  return paragraphs;
+}
+
+// A paragraph broken at spaces into lines of at most maxW: words are taken while the line
+// fits, a word wider than the line stands alone, and the spaces at a break vanish.
+void BreakParagraph(const Line& para, const LineMeasure& width, int maxW, std::vector<Line>& lines) {
+  std::size_t start = 0;
+  while (start < para.size()) {
+    std::size_t end = start, lastFit = start;
+    while (end < para.size()) {
+      std::size_t wordEnd = end;
+      while (wordEnd < para.size() && para[wordEnd].c == U' ') ++wordEnd;
+      while (wordEnd < para.size() && para[wordEnd].c != U' ') ++wordEnd;
+      const Line trial(para.begin() + static_cast<std::ptrdiff_t>(start),
+                       para.begin() + static_cast<std::ptrdiff_t>(wordEnd));
+      if (width(trial) > maxW && lastFit > start) break;
+      lastFit = wordEnd;
+      end = wordEnd;
+      if (width(trial) > maxW) break;
+    }
+    lines.emplace_back(para.begin() + static_cast<std::ptrdiff_t>(start),
+                       para.begin() + static_cast<std::ptrdiff_t>(lastFit));
+    start = lastFit;
+    while (start < para.size() && para[start].c == U' ') ++start;
+  }
+}
+
+// The lines to draw: each paragraph as it is, or broken to the width with DT_WORDBREAK.
+std::vector<Line> BreakLines(std::vector<Line> paragraphs, const LineMeasure& width, int maxW, UINT format) {
+  std::vector<Line> lines;
+  const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+  for (Line& para : paragraphs) {
+    if (!wrap || width(para) <= maxW) {
+      lines.push_back(std::move(para));
+    } else {
+      BreakParagraph(para, width, maxW, lines);
     }
   }
-  // A single line too long for the box ends in "...".
-  if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
-    for (Line& l : lines) {
-      if (Width(*face, l, tabStop, extra) <= maxW) continue;
-      const Line dots = {Ch{U'.', false}, Ch{U'.', false}, Ch{U'.', false}};
-      const int dotsW = Width(*face, dots, tabStop, extra);
-      while (!l.empty() && Width(*face, l, tabStop, extra) + dotsW > maxW) l.pop_back();
-      l.insert(l.end(), dots.begin(), dots.end());
-    }
-  }
-  const int lineH = face->Height();
-  const int totalH = lineH * static_cast<int>(lines.size());
+  return lines;
+}
 
-  int maxLine = 0;
-  for (const Line& l : lines) maxLine = std::max(maxLine, Width(*face, l, tabStop, extra));
-  if (format & DT_CALCRECT) {
-    rect->right = rect->left + maxLine;
-    rect->bottom = rect->top + totalH;
-    return totalH;
+// DT_END_ELLIPSIS: a line too long for the box loses characters from its end until it fits
+// with "..." after it.
+void EndWithEllipsis(std::vector<Line>& lines, const LineMeasure& width, int maxW) {
+  const Line dots = {Ch{U'.', false}, Ch{U'.', false}, Ch{U'.', false}};
+  const int dotsW = width(dots);
+  for (Line& l : lines) {
+    if (width(l) <= maxW) continue;
+    while (!l.empty() && width(l) + dotsW > maxW) l.pop_back();
+    l.insert(l.end(), dots.begin(), dots.end());
   }
+}
 
-  int top = rect->top;
-  if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineH) / 2;
-    else if (format & DT_BOTTOM) top = rect->bottom - lineH;
-  }
+// Where the first line's top is: the box's top, or a single line centred (DT_VCENTER) or at
+// the bottom (DT_BOTTOM).
+int TopOfText(const RECT& rect, int lineH, UINT format) {
+  if (!(format & DT_SINGLELINE)) return rect.top;
+  if (format & DT_VCENTER) return rect.top + (rect.bottom - rect.top - lineH) / 2;
+  if (format & DT_BOTTOM) return rect.bottom - lineH;
+  return rect.top;
+}
+
+// Draws the lines from `top` down, each placed left, centred or right in the box, on the
+// background colour when the background mode is OPAQUE; clipped to the box unless DT_NOCLIP.
+void PaintLines(HDC dc, const std::vector<Line>& lines, const LineMeasure& width, const RECT& rect, int top,
+                UINT format) {
+  const LOGFONT& lf = dc->CurrentFont()->logfont;
+  const int lineH = width.face.Height();
   const bool clip = !(format & DT_NOCLIP);
   int saved = 0;
   if (clip) {
     saved = SaveDC(dc);
-    IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
   }
   {
     Painter p(*dc);
     if (p.Ok()) {
       int y = top;
       for (const Line& l : lines) {
-        const int w = Width(*face, l, tabStop, extra);
-        int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (maxW - w) / 2;
-        else if (format & DT_RIGHT) x = rect->right - w;
+        const int w = width(l);
+        int x = rect.left;
+        if (format & DT_CENTER) x = rect.left + (rect.right - rect.left - w) / 2;
+        else if (format & DT_RIGHT) x = rect.right - w;
         const int sx = dc->SX(x), sy = dc->SY(y);
-        if (dc->bkMode == OPAQUE)
-          p.Rect(RECT{sx, sy, sx + w, sy + lineH}, dc->ColorIndex(dc->bkColor), R2_COPYPEN);
-        DrawLineAt(dc, p, *face, l, sx, sy + face->Ascent(), tabStop, lf);
+        if (dc->bkMode == OPAQUE) p.Rect(RECT{sx, sy, sx + w, sy + lineH}, dc->ColorIndex(dc->bkColor), R2_COPYPEN);
+        DrawLineAt(dc, p, width.face, l, sx, sy + width.face.Ascent(), width.tabStop, lf);
         y += lineH;
       }
     }
   }
   if (clip) RestoreDC(dc, saved);
-  return (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? top - rect->top + totalH
-                                                                          : totalH;
+}
+
+}  // namespace
+
+int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
+  if (!dc || !text || !rect) return 0;
+  FontFace* face = FaceOf(dc);
+  if (!face) return 0;
+  const LineMeasure width{*face, TabStopOf(*face, format), dc->textCharExtra};
+  const int maxW = rect->right - rect->left;
+  std::vector<Line> lines =
+      BreakLines(Paragraphs(WithPrefixes(DecodeText(text, length), format), format), width, maxW, format);
+  if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) EndWithEllipsis(lines, width, maxW);
+  const int lineH = face->Height();
+  const int totalH = lineH * static_cast<int>(lines.size());
+  if (format & DT_CALCRECT) {
+    int maxLine = 0;
+    for (const Line& l : lines) maxLine = std::max(maxLine, width(l));
+    rect->right = rect->left + maxLine;
+    rect->bottom = rect->top + totalH;
+    return totalH;
+  }
+  const int top = TopOfText(*rect, lineH, format);
+  PaintLines(dc, lines, width, *rect, top, format);
+  return (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? top - rect->top + totalH : totalH;
 }

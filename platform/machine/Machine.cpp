@@ -304,44 +304,12 @@ MappedPath Machine::MapPattern(std::string_view windowsPath, std::string& patter
   return MapImpl(windowsPath, true, &pattern);
 }
 
-MappedPath Machine::MapImpl(std::string_view input, bool wildcardLast, std::string* pattern) const {
-  MappedPath r;
-  std::string path(input);
-  std::replace(path.begin(), path.end(), '/', '\\');
-  if (path.empty()) {
-    r.error = ERROR_PATH_NOT_FOUND;
-    return r;
-  }
-  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
-    r.error = ERROR_BAD_NETPATH;
-    return r;
-  }
-  std::string current;
-  {
-    std::lock_guard lock(mutex_);
-    current = currentDirectory_;
-  }
-  // Absolute form: drive letter, colon, then the names below the root.
-  std::string full;
-  if (path.size() >= 2 && path[1] == ':') {
-    if (!IsLetter(path[0])) {
-      r.error = ERROR_INVALID_NAME;
-      return r;
-    }
-    const char letter = AsciiUpper(path[0]);
-    std::string rest = path.substr(2);
-    if (!rest.empty() && rest[0] == '\\') full = std::string(1, letter) + ":" + rest;
-    else if (AsciiUpper(current[0]) == letter) full = current + "\\" + rest;
-    else full = std::string(1, letter) + ":\\" + rest;
-  } else if (path[0] == '\\') {
-    full = current.substr(0, 2) + path;
-  } else {
-    full = current + "\\" + path;
-  }
-  r.drive = AsciiUpper(full[0]);
-  const bool endsInSeparator = full.back() == '\\';
+namespace {
 
-  std::vector<std::string> names;
+// The names below a full path's root ("C:\A\..\B\" gives B): "." and empty names dropped,
+// ".." taking the name before away, and trailing dots and blanks dropped as Windows does (but
+// a wildcard pattern in the last name keeps them, and its '*' and '?').
+LONG SplitNames(const std::string& full, bool wildcardLast, std::vector<std::string>& names) {
   std::size_t pos = 3;
   while (pos <= full.size()) {
     std::size_t next = full.find('\\', pos);
@@ -350,70 +318,37 @@ MappedPath Machine::MapImpl(std::string_view input, bool wildcardLast, std::stri
     pos = next + 1;
     if (name.empty() || name == ".") continue;
     if (name == "..") {
-      if (names.empty()) {
-        r.error = ERROR_PATH_NOT_FOUND;  // would leave the drive
-        return r;
-      }
+      if (names.empty()) return ERROR_PATH_NOT_FOUND;  // would leave the drive
       names.pop_back();
       continue;
     }
-    const bool last = next == full.size();
-    // Windows drops trailing dots and blanks of a name (but a wildcard pattern keeps them).
-    if (!(last && wildcardLast)) {
+    const bool pattern = wildcardLast && next == full.size();
+    if (!pattern) {
       while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-      if (name.empty()) {
-        r.error = ERROR_INVALID_NAME;
-        return r;
-      }
+      if (name.empty()) return ERROR_INVALID_NAME;
     }
     for (char c : name) {
-      if (BadNameChar(c) && !(last && wildcardLast && (c == '*' || c == '?'))) {
-        r.error = ERROR_INVALID_NAME;
-        return r;
-      }
+      if (BadNameChar(c) && !(pattern && (c == '*' || c == '?'))) return ERROR_INVALID_NAME;
     }
     names.push_back(std::move(name));
   }
-  if (pattern) {
-    if (endsInSeparator || names.empty()) {
-      *pattern = "*.*";
-    } else {
-      *pattern = names.back();
-      names.pop_back();
-    }
-  }
+  return ERROR_SUCCESS;
+}
 
-  DriveEntry drive;
-  fs::path driveRoot;
-  {
-    std::lock_guard lock(mutex_);
-    auto it = std::find_if(drives_.begin(), drives_.end(),
-                           [&](const DriveEntry& d) { return d.letter == r.drive; });
-    if (it == drives_.end()) {
-      r.error = ERROR_PATH_NOT_FOUND;
-      return r;
-    }
-    drive = *it;
-    driveRoot = HostOf(drive);
-  }
-  struct stat st;
-  if (driveRoot.empty() || ::stat(driveRoot.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    r.error = ERROR_NOT_READY;
-    return r;
-  }
+// The wildcard pattern of a path mapped for a search: its last name, taken off the names, or
+// "*.*" when the path names a folder.
+std::string TakePattern(std::vector<std::string>& names, bool endsInSeparator) {
+  if (endsInSeparator || names.empty()) return "*.*";
+  std::string pattern = std::move(names.back());
+  names.pop_back();
+  return pattern;
+}
+
+// Follows the names down from the drive's root (`r.host`), taking the host's spelling of each
+// name that exists and noting how far the path exists. A link that leads out of the drive (or
+// nowhere) refuses the path.
+LONG WalkNames(const std::vector<std::string>& names, const fs::path& canonicalRoot, MappedPath& r) {
   std::error_code ec;
-  const fs::path canonicalRoot = fs::canonical(driveRoot, ec);
-  if (ec) {
-    r.error = ERROR_NOT_READY;
-    return r;
-  }
-
-  r.windowsPath = std::string(1, r.drive) + ":\\";
-  r.host = driveRoot;
-  r.exists = true;
-  r.parentExists = true;
-  r.isDirectory = true;
-  r.isRoot = names.empty();
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::string actual = names[i];
     bool found = false;
@@ -435,20 +370,72 @@ MappedPath Machine::MapImpl(std::string_view input, bool wildcardLast, std::stri
     }
     if (S_ISLNK(lst.st_mode)) {
       const fs::path target = fs::canonical(r.host, ec);
-      if (ec || !Within(target, canonicalRoot)) {
-        r.error = ERROR_ACCESS_DENIED;  // a dangling link or one leading out of the drive
-        return r;
-      }
+      if (ec || !Within(target, canonicalRoot)) return ERROR_ACCESS_DENIED;
     }
     struct stat fst;
     r.exists = ::stat(r.host.c_str(), &fst) == 0;
     r.isDirectory = r.exists && S_ISDIR(fst.st_mode);
   }
   if (names.empty()) r.parentExists = true;
-  if (r.windowsPath.size() >= static_cast<std::size_t>(MAX_PATH)) {
-    r.error = ERROR_FILENAME_EXCED_RANGE;
-    return r;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG Machine::FullPath(std::string_view input, std::string& full) const {
+  std::string path(input);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  if (path.empty()) return ERROR_PATH_NOT_FOUND;
+  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return ERROR_BAD_NETPATH;
+  const std::string current = CurrentDirectory();
+  if (path.size() >= 2 && path[1] == ':') {
+    // Drive letter, colon, then the names below the root or below the drive's current folder.
+    if (!IsLetter(path[0])) return ERROR_INVALID_NAME;
+    const char letter = AsciiUpper(path[0]);
+    const std::string rest = path.substr(2);
+    if (!rest.empty() && rest[0] == '\\') full = std::string(1, letter) + ":" + rest;
+    else if (AsciiUpper(current[0]) == letter) full = current + "\\" + rest;
+    else full = std::string(1, letter) + ":\\" + rest;
+  } else if (path[0] == '\\') {
+    full = current.substr(0, 2) + path;  // the current drive's root
+  } else {
+    full = current + "\\" + path;
   }
+  return ERROR_SUCCESS;
+}
+
+LONG Machine::ReadyDriveRoot(char letter, fs::path& root, fs::path& canonicalRoot) const {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(drives_.begin(), drives_.end(), [&](const DriveEntry& d) { return d.letter == letter; });
+    if (it == drives_.end()) return ERROR_PATH_NOT_FOUND;
+    root = HostOf(*it);
+  }
+  struct stat st;
+  if (root.empty() || ::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERROR_NOT_READY;
+  std::error_code ec;
+  canonicalRoot = fs::canonical(root, ec);
+  return ec ? ERROR_NOT_READY : ERROR_SUCCESS;
+}
+
+MappedPath Machine::MapImpl(std::string_view input, bool wildcardLast, std::string* pattern) const {
+  MappedPath r;
+  std::string full;
+  if ((r.error = FullPath(input, full)) != ERROR_SUCCESS) return r;
+  r.drive = AsciiUpper(full[0]);
+  std::vector<std::string> names;
+  if ((r.error = SplitNames(full, wildcardLast, names)) != ERROR_SUCCESS) return r;
+  if (pattern) *pattern = TakePattern(names, full.back() == '\\');
+  fs::path root, canonicalRoot;
+  if ((r.error = ReadyDriveRoot(r.drive, root, canonicalRoot)) != ERROR_SUCCESS) return r;
+  r.windowsPath = std::string(1, r.drive) + ":\\";
+  r.host = root;
+  r.exists = true;
+  r.parentExists = true;
+  r.isDirectory = true;
+  r.isRoot = names.empty();
+  if ((r.error = WalkNames(names, canonicalRoot, r)) != ERROR_SUCCESS) return r;
+  if (r.windowsPath.size() >= static_cast<std::size_t>(MAX_PATH)) r.error = ERROR_FILENAME_EXCED_RANGE;
   return r;
 }
 

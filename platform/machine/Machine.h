@@ -124,7 +124,11 @@ class Machine {
  private:
   std::filesystem::path HostOf(const DriveEntry& d) const;
   void SaveDriveTableLocked() const;
+  // Map() step by step: the full Windows path, the names under its root, the drive's host
+  // folder (ready or not), and the walk down the names on the host.
   MappedPath MapImpl(std::string_view path, bool allowWildcardLast, std::string* pattern) const;
+  LONG FullPath(std::string_view path, std::string& full) const;
+  LONG ReadyDriveRoot(char letter, std::filesystem::path& root, std::filesystem::path& canonicalRoot) const;
 
   std::filesystem::path root_;
   std::filesystem::path cdImage_;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -143,183 +144,254 @@ TypedKey KeyForChar(char c) {
   return {};
 }
 
+namespace {
+
+// Reads a script line by line: each command turns into steps at the script's present time,
+// mouse events at its present mouse position.
+class ScriptReader {
+ public:
+  std::vector<ScriptStep> Read(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+      std::size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      const std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      ++lineNo_;
+      if (line.find('\0') != std::string_view::npos) throw ScriptError(lineNo_, "a NUL byte in the script");
+      words_ = Words(line, lineNo_);
+      if (!words_.empty()) {
+        Command();
+        CheckLimits();
+      }
+      if (end == text.size()) break;
+    }
+    return std::move(steps_);
+  }
+
+ private:
+  using Handler = void (ScriptReader::*)(const std::string& cmd);
+
+  void Command() {
+    static const std::pair<const char*, Handler> kCommands[] = {
+        {"WAIT", &ScriptReader::Wait},         {"AT", &ScriptReader::At},
+        {"MOVE", &ScriptReader::Move},         {"DOWN", &ScriptReader::Press},
+        {"UP", &ScriptReader::Press},          {"CLICK", &ScriptReader::Press},
+        {"DBLCLICK", &ScriptReader::Press},    {"WHEEL", &ScriptReader::Wheel},
+        {"KEY", &ScriptReader::Key},           {"KEYDOWN", &ScriptReader::Key},
+        {"KEYUP", &ScriptReader::Key},         {"TYPE", &ScriptReader::Type},
+        {"ANSWER", &ScriptReader::Answer},     {"SCREENSHOT", &ScriptReader::Screenshot},
+        {"PRESS", &ScriptReader::DialogCommand}, {"FILL", &ScriptReader::DialogCommand},
+        {"CHOOSE", &ScriptReader::DialogCommand}, {"UNCHOOSE", &ScriptReader::DialogCommand},
+        {"CHECK", &ScriptReader::DialogCommand}, {"UNCHECK", &ScriptReader::DialogCommand},
+        {"PAGE", &ScriptReader::DialogCommand}, {"FOCUS", &ScriptReader::DialogCommand},
+        {"ACTIVATE", &ScriptReader::Focus},    {"DEACTIVATE", &ScriptReader::Focus},
+        {"QUIT", &ScriptReader::Quit},
+    };
+    const std::string cmd = ToUpperAscii(words_[0]);
+    for (const auto& [name, handler] : kCommands) {
+      if (cmd == name) {
+        (this->*handler)(cmd);
+        return;
+      }
+    }
+    throw ScriptError(lineNo_, "unknown command '" + words_[0] + "'");
+  }
+
+  void CheckLimits() const {
+    constexpr std::uint64_t kMaxTime = std::uint64_t(1) << 40;
+    if (at_ > kMaxTime) throw ScriptError(lineNo_, "the script runs too long");
+    if (steps_.size() > 1000000) throw ScriptError(lineNo_, "the script is too long");
+  }
+
+  // ---- the commands ----
+
+  void Wait(const std::string&) {
+    Need(1, 1);
+    at_ += static_cast<std::uint64_t>(Number(words_[1], 0, 1 << 30));
+  }
+
+  void At(const std::string&) {
+    Need(1, 1);
+    const auto t = static_cast<std::uint64_t>(Number(words_[1], 0, std::int64_t(1) << 40));
+    if (t < at_) throw ScriptError(lineNo_, "'at' goes back in time");
+    at_ = t;
+  }
+
+  void Move(const std::string&) {
+    Need(2, 2);
+    Point(1);
+    steps_.push_back(Event(BackendEvent::Type::MouseMove));
+  }
+
+  // DOWN, UP, CLICK, DBLCLICK [button] [x y]
+  void Press(const std::string& cmd) {
+    std::size_t first = 1;
+    int button = 1;
+    if (words_.size() > 1 && Button(words_[1])) {
+      button = Button(words_[1]);
+      first = 2;
+    }
+    if (words_.size() != first && words_.size() != first + 2) {
+      throw ScriptError(lineNo_, "'" + words_[0] + "' takes [button] [x y]");
+    }
+    Point(first);
+    const int presses = cmd == "DBLCLICK" ? 2 : 1;
+    for (int i = 0; i < presses; ++i) {
+      if (cmd != "UP") steps_.push_back(ButtonEvent(BackendEvent::Type::MouseDown, button));
+      if (cmd != "DOWN") steps_.push_back(ButtonEvent(BackendEvent::Type::MouseUp, button));
+    }
+  }
+
+  void Wheel(const std::string&) {
+    Need(1, 1);
+    ScriptStep s = Event(BackendEvent::Type::Wheel);
+    s.event.wheel = static_cast<int>(Number(words_[1], -100, 100));
+    steps_.push_back(s);
+  }
+
+  // KEY may name a chord: "Ctrl+Alt+A" presses in order and lets go in reverse.
+  void Key(const std::string& cmd) {
+    Need(1, 1);
+    const std::vector<int> keys = Chord(words_[1]);
+    if (cmd != "KEY" && keys.size() != 1) throw ScriptError(lineNo_, "'" + words_[0] + "' takes one key");
+    if (cmd != "KEYUP") {
+      for (int vk : keys) steps_.push_back(KeyEvent(BackendEvent::Type::KeyDown, vk));
+    }
+    if (cmd != "KEYDOWN") {
+      for (auto it = keys.rbegin(); it != keys.rend(); ++it) steps_.push_back(KeyEvent(BackendEvent::Type::KeyUp, *it));
+    }
+  }
+
+  void Type(const std::string&) {
+    Need(1, 1);
+    for (char c : words_[1]) {
+      const TypedKey k = KeyForChar(c);
+      if (k.vk == 0) throw ScriptError(lineNo_, "no key types this character");
+      if (k.shift) steps_.push_back(KeyEvent(BackendEvent::Type::KeyDown, VK_SHIFT));
+      steps_.push_back(KeyEvent(BackendEvent::Type::KeyDown, k.vk));
+      steps_.push_back(KeyEvent(BackendEvent::Type::KeyUp, k.vk));
+      if (k.shift) steps_.push_back(KeyEvent(BackendEvent::Type::KeyUp, VK_SHIFT));
+    }
+  }
+
+  void Answer(const std::string&) {
+    if (words_.size() < 2) throw ScriptError(lineNo_, "'answer' needs an answer");
+    ScriptStep s = Step(ScriptStep::Kind::Answer);
+    for (std::size_t i = 1; i < words_.size(); ++i) s.text += (i > 1 ? " " : "") + words_[i];
+    steps_.push_back(s);
+  }
+
+  // A command to the dialog that is up: FILL, CHOOSE and UNCHOOSE name a control and a value,
+  // the others a control or a page.
+  void DialogCommand(const std::string& cmd) {
+    if (cmd == "FILL" || cmd == "CHOOSE" || cmd == "UNCHOOSE") {
+      Need(2, 2);
+    } else {
+      Need(1, 1);
+    }
+    ScriptStep s = Step(ScriptStep::Kind::Command);
+    s.text = ToLowerAscii(cmd);
+    s.args.assign(words_.begin() + 1, words_.end());
+    steps_.push_back(s);
+  }
+
+  void Screenshot(const std::string&) {
+    Need(1, 1);
+    if (words_[1].empty()) throw ScriptError(lineNo_, "'screenshot' needs a file name");
+    ScriptStep s = Step(ScriptStep::Kind::Screenshot);
+    s.text = words_[1];
+    steps_.push_back(s);
+  }
+
+  void Focus(const std::string& cmd) {
+    Need(0, 0);
+    steps_.push_back(Event(cmd == "ACTIVATE" ? BackendEvent::Type::FocusGained : BackendEvent::Type::FocusLost));
+  }
+
+  void Quit(const std::string&) {
+    Need(0, 0);
+    steps_.push_back(Event(BackendEvent::Type::Quit));
+  }
+
+  // ---- the pieces of a command ----
+
+  void Need(std::size_t lo, std::size_t hi) const {
+    const std::size_t n = words_.size() - 1;
+    if (n < lo || n > hi) {
+      throw ScriptError(lineNo_, "'" + words_[0] + "' takes " +
+                                     (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                                     " arguments");
+    }
+  }
+
+  std::int64_t Number(const std::string& s, std::int64_t lo, std::int64_t hi) const {
+    std::int64_t v = 0;
+    if (!ParseInt(s, v) || v < lo || v > hi) throw ScriptError(lineNo_, "bad number '" + s + "'");
+    return v;
+  }
+
+  // An optional point from word `first` on: it becomes the mouse position.
+  void Point(std::size_t first) {
+    if (words_.size() <= first) return;
+    if (words_.size() < first + 2) throw ScriptError(lineNo_, "a point needs x and y");
+    mouse_.x = static_cast<LONG>(Number(words_[first], -32768, 32767));
+    mouse_.y = static_cast<LONG>(Number(words_[first + 1], -32768, 32767));
+  }
+
+  std::vector<int> Chord(std::string_view rest) const {
+    std::vector<int> keys;
+    while (true) {
+      const std::size_t plus = rest.find('+', 1);
+      const std::string_view part = rest.substr(0, plus);
+      const int vk = ScriptKeyCode(part);
+      if (vk == 0) throw ScriptError(lineNo_, "unknown key '" + std::string(part) + "'");
+      keys.push_back(vk);
+      if (plus == std::string_view::npos) return keys;
+      rest = rest.substr(plus + 1);
+    }
+  }
+
+  ScriptStep Step(ScriptStep::Kind kind) const {
+    ScriptStep s;
+    s.kind = kind;
+    s.at = at_;
+    s.line = lineNo_;
+    return s;
+  }
+
+  ScriptStep Event(BackendEvent::Type t) const {
+    ScriptStep s = Step(ScriptStep::Kind::Event);
+    s.event.type = t;
+    s.event.x = mouse_.x;
+    s.event.y = mouse_.y;
+    return s;
+  }
+
+  ScriptStep ButtonEvent(BackendEvent::Type t, int button) const {
+    ScriptStep s = Event(t);
+    s.event.button = button;
+    return s;
+  }
+
+  ScriptStep KeyEvent(BackendEvent::Type t, int vk) const {
+    ScriptStep s = Event(t);
+    s.event.vk = vk;
+    return s;
+  }
+
+  std::vector<ScriptStep> steps_;
+  std::vector<std::string> words_;
+  std::uint64_t at_ = 0;
+  POINT mouse_{};
+  int lineNo_ = 0;
+};
+
+}  // namespace
+
 HeadlessScript HeadlessScript::Parse(std::string_view text) {
   HeadlessScript script;
-  std::uint64_t at = 0;
-  POINT mouse{};
-  int lineNo = 0;
-  constexpr std::uint64_t kMaxTime = std::uint64_t(1) << 40;
-  auto event = [&](BackendEvent::Type t) {
-    ScriptStep s;
-    s.kind = ScriptStep::Kind::Event;
-    s.at = at;
-    s.line = lineNo;
-    s.event.type = t;
-    s.event.x = mouse.x;
-    s.event.y = mouse.y;
-    return s;
-  };
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (line.find('\0') != std::string_view::npos) throw ScriptError(lineNo, "a NUL byte in the script");
-    const std::vector<std::string> w = Words(line, lineNo);
-    if (w.empty()) {
-      if (end == text.size()) break;
-      continue;
-    }
-    const std::string cmd = ToUpperAscii(w[0]);
-    auto need = [&](size_t lo, size_t hi) {
-      if (w.size() - 1 < lo || w.size() - 1 > hi) {
-        throw ScriptError(lineNo, "'" + w[0] + "' takes " +
-                                      (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-                                      " arguments");
-      }
-    };
-    auto number = [&](const std::string& s, std::int64_t lo, std::int64_t hi) {
-      std::int64_t v = 0;
-      if (!ParseInt(s, v) || v < lo || v > hi) throw ScriptError(lineNo, "bad number '" + s + "'");
-      return v;
-    };
-    auto point = [&](size_t first) {
-      if (w.size() > first) {
-        if (w.size() < first + 2) throw ScriptError(lineNo, "a point needs x and y");
-        mouse.x = static_cast<LONG>(number(w[first], -32768, 32767));
-        mouse.y = static_cast<LONG>(number(w[first + 1], -32768, 32767));
-      }
-    };
-    if (cmd == "WAIT") {
-      need(1, 1);
-      at += static_cast<std::uint64_t>(number(w[1], 0, 1 << 30));
-    } else if (cmd == "AT") {
-      need(1, 1);
-      const auto t = static_cast<std::uint64_t>(number(w[1], 0, std::int64_t(1) << 40));
-      if (t < at) throw ScriptError(lineNo, "'at' goes back in time");
-      at = t;
-    } else if (cmd == "MOVE") {
-      need(2, 2);
-      point(1);
-      script.steps_.push_back(event(BackendEvent::Type::MouseMove));
-    } else if (cmd == "DOWN" || cmd == "UP" || cmd == "CLICK" || cmd == "DBLCLICK") {
-      // [button] [x y]
-      size_t first = 1;
-      int button = 1;
-      if (w.size() > 1 && Button(w[1])) {
-        button = Button(w[1]);
-        first = 2;
-      }
-      if (w.size() != first && w.size() != first + 2) throw ScriptError(lineNo, "'" + w[0] + "' takes [button] [x y]");
-      point(first);
-      const int presses = cmd == "DBLCLICK" ? 2 : 1;
-      for (int i = 0; i < presses; ++i) {
-        if (cmd != "UP") {
-          ScriptStep s = event(BackendEvent::Type::MouseDown);
-          s.event.button = button;
-          script.steps_.push_back(s);
-        }
-        if (cmd != "DOWN") {
-          ScriptStep s = event(BackendEvent::Type::MouseUp);
-          s.event.button = button;
-          script.steps_.push_back(s);
-        }
-      }
-    } else if (cmd == "WHEEL") {
-      need(1, 1);
-      ScriptStep s = event(BackendEvent::Type::Wheel);
-      s.event.wheel = static_cast<int>(number(w[1], -100, 100));
-      script.steps_.push_back(s);
-    } else if (cmd == "KEY" || cmd == "KEYDOWN" || cmd == "KEYUP") {
-      need(1, 1);
-      // KEY may name a chord: "Ctrl+Alt+A" presses in order and lets go in reverse.
-      std::vector<int> keys;
-      std::string_view rest = w[1];
-      while (true) {
-        const size_t plus = rest.find('+', 1);
-        const std::string_view part = rest.substr(0, plus);
-        const int vk = ScriptKeyCode(part);
-        if (vk == 0) throw ScriptError(lineNo, "unknown key '" + std::string(part) + "'");
-        keys.push_back(vk);
-        if (plus == std::string_view::npos) break;
-        rest = rest.substr(plus + 1);
-      }
-      if (cmd != "KEY" && keys.size() != 1) throw ScriptError(lineNo, "'" + w[0] + "' takes one key");
-      if (cmd != "KEYUP") {
-        for (int vk : keys) {
-          ScriptStep s = event(BackendEvent::Type::KeyDown);
-          s.event.vk = vk;
-          script.steps_.push_back(s);
-        }
-      }
-      if (cmd != "KEYDOWN") {
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-          ScriptStep s = event(BackendEvent::Type::KeyUp);
-          s.event.vk = *it;
-          script.steps_.push_back(s);
-        }
-      }
-    } else if (cmd == "TYPE") {
-      need(1, 1);
-      for (char c : w[1]) {
-        const TypedKey k = KeyForChar(c);
-        if (k.vk == 0) throw ScriptError(lineNo, "no key types this character");
-        auto key = [&](BackendEvent::Type t, int vk) {
-          ScriptStep s = event(t);
-          s.event.vk = vk;
-          script.steps_.push_back(s);
-        };
-        if (k.shift) key(BackendEvent::Type::KeyDown, VK_SHIFT);
-        key(BackendEvent::Type::KeyDown, k.vk);
-        key(BackendEvent::Type::KeyUp, k.vk);
-        if (k.shift) key(BackendEvent::Type::KeyUp, VK_SHIFT);
-      }
-    } else if (cmd == "ANSWER") {
-      if (w.size() < 2) throw ScriptError(lineNo, "'answer' needs an answer");
-      ScriptStep s;
-      s.kind = ScriptStep::Kind::Answer;
-      s.at = at;
-      s.line = lineNo;
-      for (size_t i = 1; i < w.size(); ++i) s.text += (i > 1 ? " " : "") + w[i];
-      script.steps_.push_back(s);
-    } else if (cmd == "PRESS" || cmd == "FILL" || cmd == "CHOOSE" || cmd == "UNCHOOSE" || cmd == "CHECK" ||
-               cmd == "UNCHECK" || cmd == "PAGE" || cmd == "FOCUS") {
-      if (cmd == "FILL" || cmd == "CHOOSE" || cmd == "UNCHOOSE") {
-        need(2, 2);
-      } else {
-        need(1, 1);
-      }
-      ScriptStep s;
-      s.kind = ScriptStep::Kind::Command;
-      s.at = at;
-      s.line = lineNo;
-      for (char c : cmd) s.text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      s.args.assign(w.begin() + 1, w.end());
-      script.steps_.push_back(s);
-    } else if (cmd == "SCREENSHOT") {
-      need(1, 1);
-      if (w[1].empty()) throw ScriptError(lineNo, "'screenshot' needs a file name");
-      ScriptStep s;
-      s.kind = ScriptStep::Kind::Screenshot;
-      s.at = at;
-      s.line = lineNo;
-      s.text = w[1];
-      script.steps_.push_back(s);
-    } else if (cmd == "ACTIVATE" || cmd == "DEACTIVATE") {
-      need(0, 0);
-      script.steps_.push_back(event(cmd == "ACTIVATE" ? BackendEvent::Type::FocusGained : BackendEvent::Type::FocusLost));
-    } else if (cmd == "QUIT") {
-      need(0, 0);
-      script.steps_.push_back(event(BackendEvent::Type::Quit));
-    } else {
-      throw ScriptError(lineNo, "unknown command '" + w[0] + "'");
-    }
-    if (at > kMaxTime) throw ScriptError(lineNo, "the script runs too long");
-    if (script.steps_.size() > 1000000) throw ScriptError(lineNo, "the script is too long");
-    if (end == text.size()) break;
-  }
+  script.steps_ = ScriptReader().Read(text);
   return script;
 }
 

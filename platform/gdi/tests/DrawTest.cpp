@@ -221,6 +221,42 @@ TEST_F(DibFixture, BlitRasterOperations) {
   DeleteObject(sb);
 }
 
+// A blit from a surface onto itself reads the source as it was before the blit, however the
+// rectangles overlap (a copy front to back would smear rows or columns it has just written).
+TEST_F(DibFixture, ABlitOntoItsOwnSurfaceReadsTheSourceAsItWas) {
+  struct Case {
+    const char* what;
+    int x, y, w, h;      // destination
+    int sx, sy, sw, sh;  // source
+  } cases[] = {
+      {"right", 3, 0, 12, 8, 0, 0, 12, 8},
+      {"left", 0, 0, 12, 8, 3, 0, 12, 8},
+      {"down", 0, 2, 16, 6, 0, 0, 16, 6},
+      {"up", 0, 0, 16, 6, 0, 2, 16, 6},
+      {"down and right", 2, 1, 10, 6, 0, 0, 10, 6},
+      {"up and left", 0, 0, 10, 6, 2, 1, 10, 6},
+      {"stretched twice over itself", 0, 0, 16, 8, 4, 2, 8, 4},
+      {"mirrored onto itself", 12, 0, -12, 8, 0, 0, 12, 8},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 16 * 8; ++i) pixels[i] = static_cast<BYTE>(i + 1);
+    std::vector<BYTE> before(pixels, pixels + 16 * 8);
+    ASSERT_TRUE(StretchBlt(dc, c.x, c.y, c.w, c.h, dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY)) << c.what;
+    const int left = c.w < 0 ? c.x + c.w : c.x, width = c.w < 0 ? -c.w : c.w;
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        BYTE expected = before[static_cast<std::size_t>(y * 16 + x)];
+        if (x >= left && x < left + width && y >= c.y && y < c.y + c.h) {
+          const int k = c.w < 0 ? width - 1 - (x - left) : x - left;
+          const int from = c.sx + k * c.sw / width, fromY = c.sy + (y - c.y) * c.sh / c.h;
+          expected = before[static_cast<std::size_t>(fromY * 16 + from)];
+        }
+        ASSERT_EQ(At(x, y), expected) << c.what << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // DIBs drawn onto the screen: the same picture stored top-down and bottom-up lands the same,
 // and both index tables and colour tables reach the right device entries.
 class ScreenDrawTest : public ::testing::Test, public fake::ScreenFixtureBase {
@@ -305,6 +341,17 @@ TEST_F(ScreenDrawTest, StretchDIBitsOrientationsAndColourUsagesAgree) {
   GdiFlush();
   EXPECT_FALSE(TheScreen().IsDirty());
   EXPECT_EQ(display.frames.back().pixels[20 * 640 + 10], pal->ToDevice(Pic(0, 0)));
+}
+
+TEST_F(ScreenDrawTest, ABlitBetweenTwoContextsOfTheScreenReadsTheSourceAsItWas) {
+  // Two contexts on the one screen: scrolling a band down by one row through both.
+  Surface& screen = TheScreen().Pixels();
+  for (int y = 0; y < 8; ++y) std::memset(screen.Row(y), 20 + y, 64);
+  HDC other = CreateScreenDC();
+  ASSERT_TRUE(BitBlt(dc, 0, 1, 64, 7, other, 0, 0, SRCCOPY));
+  DeleteDC(other);
+  EXPECT_EQ(screen.Row(0)[5], 20) << "above the band: untouched";
+  for (int y = 1; y < 8; ++y) ASSERT_EQ(screen.Row(y)[63], 20 + y - 1) << "row " << y << " is the old row above it";
 }
 
 TEST_F(ScreenDrawTest, WindowContextDrawsAtItsOriginInsideItsClip) {

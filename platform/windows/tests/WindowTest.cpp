@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,65 @@ TEST_F(WindowTest, AWindowInFrontIsNotPaintedOverAndHidingItRepaintsWhatItCovere
   ASSERT_EQ(back.painted.size(), 1u);
   EXPECT_EQ(back.painted[0], (RECT{50, 50, 100, 100}));
   EXPECT_EQ(ScreenAt(60, 60), 4);
+}
+
+// A change of z order repaints what it uncovers, and only that: the window that comes up
+// draws the parts the others covered of it, the windows a window goes down behind draw what it
+// covered of them, and the screen then shows the new order.
+TEST_F(WindowTest, AChangeOfZOrderRepaintsWhatItUncovers) {
+  struct Probe {
+    int x, y;
+    BYTE index;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(SolidWindow& a, SolidWindow& b, SolidWindow& c)> change;
+    std::vector<RECT> paintedA, paintedB, paintedC;  // client rectangles repainted
+    std::vector<Probe> screen;
+  };
+  // Back to front A (index 4), B (5), C (6), each 200 by 200, 50 pixels apart.
+  const Case cases[] = {
+      {"the back window brought to the top",
+       [](SolidWindow& a, SolidWindow&, SolidWindow&) { BringWindowToTop(&a); },
+       {RECT{50, 50, 200, 200}}, {}, {},
+       {{25, 25, 4}, {75, 75, 4}, {125, 125, 4}, {199, 199, 4}, {225, 75, 5}, {225, 225, 6}}},
+      {"the front window sent to the bottom",
+       [](SolidWindow&, SolidWindow&, SolidWindow& c) {
+         SetWindowPos(&c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+       },
+       {RECT{100, 100, 200, 200}}, {RECT{50, 50, 200, 200}}, {},
+       {{25, 25, 4}, {75, 75, 5}, {125, 125, 5}, {225, 225, 5}, {275, 275, 6}, {150, 275, 6}}},
+      {"the front window placed behind the middle one",
+       [](SolidWindow&, SolidWindow& b, SolidWindow& c) {
+         SetWindowPos(&c, &b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+       },
+       {RECT{100, 100, 200, 200}}, {RECT{50, 50, 200, 200}}, {},
+       {{25, 25, 4}, {75, 75, 5}, {125, 125, 5}, {225, 225, 5}, {275, 275, 6}}},
+      {"the front window brought to the top, where it is",
+       [](SolidWindow&, SolidWindow&, SolidWindow& c) { BringWindowToTop(&c); },
+       {}, {}, {},
+       {{75, 75, 5}, {125, 125, 6}, {275, 275, 6}}},
+  };
+  for (const Case& c : cases) {
+    SolidWindow a(4), b(5), front(6);
+    ASSERT_TRUE(a.Create(nullptr, RECT{0, 0, 200, 200}, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(b.Create(nullptr, RECT{50, 50, 250, 250}, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(front.Create(nullptr, RECT{100, 100, 300, 300}, WS_POPUP | WS_VISIBLE));
+    DispatchReady();
+    a.painted.clear();
+    b.painted.clear();
+    front.painted.clear();
+    c.change(a, b, front);
+    DispatchReady();
+    EXPECT_EQ(a.painted, c.paintedA) << c.what;
+    EXPECT_EQ(b.painted, c.paintedB) << c.what;
+    EXPECT_EQ(front.painted, c.paintedC) << c.what;
+    for (const Probe& p : c.screen) EXPECT_EQ(ScreenAt(p.x, p.y), p.index) << c.what << " at " << p.x << "," << p.y;
+    front.Destroy();
+    b.Destroy();
+    a.Destroy();
+    DispatchReady();
+  }
 }
 
 TEST_F(WindowTest, ChildrenLiveInTheirParentsCoordinatesAndPaintAfterIt) {
