@@ -1,5 +1,6 @@
 #include "framework/display/XAnimation.h"
 
+#include "framework/display/XAnimationTime.h"
 #include "platform/base/Clock.h"
 
 XAnimation::XAnimation(XAnimationHost* layer) : layer_(layer) {
@@ -15,13 +16,17 @@ XAnimation::~XAnimation() {
 
 void XAnimation::OnStateChange(int) {}
 
-bool XAnimation::IsDue() { return static_cast<LONG>(timeGetTime()) > dueTime_; }
+bool XAnimation::IsDue() {
+  // Due once the clock has passed the due time, told by the difference so that the clock's
+  // passing 2^31 (or wrapping) freezes nothing.
+  return dueTime_ != kStopped && platform::TimeDiff(timeGetTime(), static_cast<DWORD>(dueTime_)) > 0;
+}
 
 void XAnimation::Step() {}
 
 void XAnimation::Start() {
   if (dueTime_ != kStopped) return;
-  SetDueTime(static_cast<LONG>(timeGetTime()));
+  SetDueTime(AnimationNow());
   OnStateChange(-2);
 }
 
@@ -33,7 +38,7 @@ void XAnimation::Stop() {
 void XAnimation::SetDueTime(LONG time) { dueTime_ = time; }
 
 LONG XAnimation::ScheduleIn(LONG ms) {
-  dueTime_ = static_cast<LONG>(timeGetTime() + static_cast<DWORD>(ms));
+  dueTime_ = AnimationTime(timeGetTime() + static_cast<DWORD>(ms));
   return dueTime_;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/display/XSequence.h"
 
+#include "framework/display/XAnimationTime.h"
 #include "framework/services/XMainWindowServices.h"
 #include "framework/services/XSoundServices.h"
 #include "framework/display/XSprite.h"
@@ -20,13 +21,10 @@ namespace {
 
 constexpr int kWaitCursor = 0x7F02;
 
-LONG CurrentTime() { return LONG(timeGetTime() & 0x7FFFFFFF); }
+LONG CurrentTime() { return AnimationNow(); }
 
-// A frame time plus a duration, kept below the stopped time.
-LONG After(LONG time, DWORD duration) {
-  const std::int64_t t = std::int64_t(time) + duration;
-  return t >= INT_MAX ? INT_MAX - 1 : LONG(t);
-}
+// A frame time plus a duration on the wrapping clock, never the stopped time.
+LONG After(LONG time, DWORD duration) { return AnimationTimeAfter(time, duration); }
 
 }  // namespace
 
@@ -143,9 +141,10 @@ void XSequence::PlayFrames(LONG& next, LONG now, int n, XAnimKey* keys, LONG& so
   if (position_ == 0) {
     LoadImages();
     EmptyUndrivenTracks(n, keys);
-    next = std::min(CurrentTime(), now);
+    // INT_MAX for now plays everything at once; else the earlier of the two times.
+    next = now == INT_MAX ? CurrentTime() : AnimationTimeEarlier(CurrentTime(), now);
   }
-  while (!HasEnded() && now >= next) {
+  while (!HasEnded() && (now == INT_MAX || AnimationTimeReached(now, next))) {
     const XAnimFrame f = ReadAnimFrame(Data(), layout_, std::uint32_t(position_));
     ApplyKeys(position_, n, keys);
     if (f.event) events.push_back(f.event);

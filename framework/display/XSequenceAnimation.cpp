@@ -3,6 +3,7 @@
 #include "framework/core/XDepthGuard.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XSequence.h"
+#include "framework/display/XAnimationTime.h"
 #include "framework/display/XSpriteAnimation.h"
 #include "platform/base/Clock.h"
 
@@ -12,14 +13,11 @@
 
 namespace {
 
-// The clock the sequences' frame times are kept on.
-LONG CurrentTime() { return LONG(timeGetTime() & 0x7FFFFFFF); }
+// The clock the sequences' frame times are kept on: the animations' own (XAnimationTime.h).
+LONG CurrentTime() { return AnimationNow(); }
 
-// A frame time plus some milliseconds, kept below the stopped time.
-LONG After(LONG time, DWORD ms) {
-  const std::int64_t t = std::int64_t(time) + ms;
-  return t >= INT_MAX ? INT_MAX - 1 : LONG(t);
-}
+// A frame time plus some milliseconds on the wrapping clock, never the stopped time.
+LONG After(LONG time, DWORD ms) { return AnimationTimeAfter(time, ms); }
 
 LONG WrappingAdd(LONG a, LONG b) { return LONG(DWORD(a) + DWORD(b)); }
 
@@ -172,7 +170,7 @@ void XSequenceAnimation::Advance(LONG now) {
   };
   {
     XDepthGuard depth(advancing_);
-    while (!queue_.empty() && now >= next && (now != INT_MAX || toFinish > 0)) {
+    while (!queue_.empty() && (now == INT_MAX ? toFinish > 0 : AnimationTimeReached(now, next))) {
       XSequence* sequence = queue_.front().get();
       // Counted for each sequence: one a handler queued may have added tracks.
       const int n = std::min(GetTrackCount(), kMaxTracks);

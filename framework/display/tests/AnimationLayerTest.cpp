@@ -9,6 +9,8 @@
 #include "framework/display/XStaticLayer.h"
 #include "framework/display/tests/SpriteFixture.h"
 
+#include "platform/base/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -263,8 +265,10 @@ TEST_F(LayersTest, StepsReachDueAnimationsAndSurviveOneDeletingItself) {
   auto* first = new Probe(anim, "first", 3);
   auto* doomed = new Probe(anim, "doomed", 2);
   auto* idle = new Probe(anim, "idle", 1);
-  first->SetDueTime(-2147483647);
-  doomed->SetDueTime(-2147483647);
+  // Due: a moment ago (due times are compared by their difference to the clock).
+  const LONG due = static_cast<LONG>(timeGetTime()) - 1;
+  first->SetDueTime(due);
+  doomed->SetDueTime(due);
   doomed->deleteSelfOnStep = true;
   (void)idle;
   anim->Step();
@@ -273,7 +277,7 @@ TEST_F(LayersTest, StepsReachDueAnimationsAndSurviveOneDeletingItself) {
 }
 
 TEST_F(LayersTest, AStepOrAPressMayDeleteOrMoveTheAnimationsBehindIt) {
-  constexpr LONG kDue = -2147483647;
+  const LONG kDue = static_cast<LONG>(timeGetTime()) - 1;  // a moment ago
   auto* a = new Probe(anim, "a", 4);
   auto* b = new Probe(anim, "b", 3);
   auto* c = new Probe(anim, "c", 2);

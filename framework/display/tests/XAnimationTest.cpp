@@ -77,6 +77,33 @@ TEST_F(AnimationTest, StartStopAndDueTimes) {
   EXPECT_FALSE(a.IsDue());
 }
 
+// On a clock started near 2^31 and near its wrap at 2^32: an animation scheduled across
+// either is due once that time has passed, not never (nor at once); stopped is never due, and
+// no time an animation is given reads as stopped.
+TEST_F(AnimationTest, DueTimesHoldAcrossTheClocksPassingTwoToThe31AndItsWrap) {
+  for (const std::uint64_t wrap : {std::uint64_t(1) << 31, std::uint64_t(1) << 32}) {
+    SCOPED_TRACE(wrap);
+    platform::ScopedVirtualClock clock(wrap - 50);
+    Probe a;
+    a.ScheduleIn(100);
+    EXPECT_FALSE(a.IsDue());
+    clock.clock().AdvanceTo(wrap + 50);
+    EXPECT_FALSE(a.IsDue());
+    clock.clock().AdvanceTo(wrap + 51);
+    EXPECT_TRUE(a.IsDue());
+    a.Stop();
+    EXPECT_FALSE(a.IsDue());
+  }
+  platform::ScopedVirtualClock clock(0x7FFFFFFFu);  // the clock reads INT_MAX, the stopped time
+  Probe a;
+  a.Start();
+  EXPECT_NE(a.GetDueTime(), XAnimation::kStopped);
+  a.Stop();
+  EXPECT_NE(a.ScheduleIn(0), XAnimation::kStopped);
+  clock.clock().Advance(2);
+  EXPECT_TRUE(a.IsDue());
+}
+
 TEST_F(AnimationTest, LayerMembershipZAndDamage) {
   RecordingHost host, other;
   {

@@ -125,6 +125,15 @@ class SequenceAnimationTest : public SpriteFixture {
     clock_->clock().AdvanceTo(std::uint64_t(t));
     layer->Step();
   }
+  // The clock again, from `start` (to play across the clock's passing 2^31 and its wrap).
+  void RestartClockAt(std::uint64_t start) {
+    clock_.reset();
+    clock_ = std::make_unique<platform::ScopedVirtualClock>(start);
+  }
+  void AtMs(std::uint64_t t) {
+    clock_->clock().AdvanceTo(t);
+    layer->Step();
+  }
   static LONG Image(Figure& f, int track) { return f.GetTrack(track)->GetSpriteId(); }
   static XPoint Where(Figure& f, int track) { return f.GetTrack(track)->GetPosition(); }
 
@@ -171,6 +180,31 @@ TEST_F(SequenceAnimationTest, FramesFollowTheirDurationsAndTheQueueMovesOn) {
   EXPECT_EQ(fig->codes, (V{-2, 5, 6, -10, 7, -10, -1}));
   EXPECT_TRUE(fig->IsIdle());
   EXPECT_EQ(fig->GetDueTime(), XAnimation::kStopped);
+}
+
+// Due and frame times are compared by their difference: a sequence plays on when the clock
+// passes 2^31 (24.8 days after start-up) and when it wraps at 2^32 (49.7 days).
+TEST_F(SequenceAnimationTest, FramesPlayOnAcrossTheClocksPassingTwoToThe31AndItsWrap) {
+  for (const std::uint64_t wrap : {std::uint64_t(1) << 31, std::uint64_t(1) << 32}) {
+    SCOPED_TRACE(wrap);
+    RestartClockAt(wrap - 150);
+    auto* fig = new Figure(layer, 2);
+    fig->QueueSequenceData(Load(Walk()), 0);
+    fig->Start();
+    const std::uint64_t t = wrap - 149;
+    AtMs(t);
+    EXPECT_EQ(Image(*fig, 0), 10);
+    AtMs(t + 100);  // due, not yet past
+    EXPECT_EQ(Image(*fig, 0), 10);
+    AtMs(t + 101);
+    EXPECT_EQ(Image(*fig, 0), 11);
+    AtMs(t + 201);  // past the wrap
+    EXPECT_EQ(Image(*fig, 0), 12);
+    EXPECT_EQ(fig->codes, (V{-2, 5, 6, -10}));
+    AtMs(t + 302);
+    EXPECT_TRUE(fig->IsIdle());
+    delete fig;
+  }
 }
 
 TEST_F(SequenceAnimationTest, ALateStepAppliesEveryDueFrameAndReportsTheirEventsInOrder) {
