@@ -65,6 +65,9 @@ double TextToDouble(const XString& text, char trim) {
   if (!((c0 >= '0' && c0 <= '9') || c0 == '+' || c0 == '-' || c0 == '.' || c0 == 'e' || c0 == 'E')) {
     throw XDomainException();
   }
+  // Plain decimal text only: the C library would also take "+nan", "-inf", "infinity" and
+  // hexadecimal numbers, and a not-a-number would pass every range check after it.
+  if (t.find_first_not_of("0123456789+-.eE") != XString::npos) throw XDomainException();
   double value = 0.0;
   char after = 0;
   if (std::sscanf(t.c_str(), "%lf%c", &value, &after) != 1) throw XDomainException();

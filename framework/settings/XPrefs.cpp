@@ -7,6 +7,7 @@
 #include "framework/services/XUserServices.h"
 #include "platform/base/WinError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -83,10 +84,25 @@ bool ProfileRead(const XString& file, const XString& section, const XString& key
   return true;
 }
 
-// Integers of a profile file: decimal text, read as the registry's strings are.
+// The integer of a profile value as GetPrivateProfileInt reads it: an optional sign and the
+// digits that follow ("7 apples" is 7), held within 32 bits. False for text that starts with
+// no digit at all, which keeps the caller's default.
+bool LeadingDecimal(const XString& text, LONG& value) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+  long long v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = std::min(v * 10 + (text[i] - '0'), 1LL << 32);
+  if (negative) v = -v;
+  value = static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+  return true;
+}
+
+// Integers of a profile file, read by their leading digits as GetPrivateProfileInt reads them.
 bool ProfileReadInt(const XString& file, const XString& section, const XString& key, LONG& value) {
   XString text;
-  return ProfileRead(file, section, key, text, kIniStringChars) && ParseDecimal(text, value);
+  return ProfileRead(file, section, key, text, kIniStringChars) && LeadingDecimal(text, value);
 }
 
 XString Decimal(LONG value) {

@@ -50,7 +50,7 @@ TEST(TextToDouble, TrimsWordsAndRefusesJunk) {
   EXPECT_EQ(TextToDouble("+INF", ' '), INFINITY);
   EXPECT_EQ(TextToDouble("-INF", ' '), -INFINITY);
   EXPECT_EQ(TextToDouble("1e999", ' '), INFINITY);  // overflow becomes infinity
-  for (const char* bad : {"1.5x", "", "   ", "x1", "nan", "1.5 2", "e", "-"}) {
+  for (const char* bad : {"1.5x", "", "   ", "x1", "nan", "1.5 2", "e", "-", "+NAN", "-nan", "+inf", "-infinity", "0x1p3"}) {
     EXPECT_THROW(TextToDouble(bad, ' '), XDomainException) << '"' << bad << '"';
   }
 }

@@ -70,6 +70,12 @@ TEST(ColourMultipliers, ClampingAndStoppingRules) {
       {{{kRedMultiplierKeyId, "INF"}, {kGreenMultiplierKeyId, "-INF"}, {kBlueMultiplierKeyId, "1e300"}},
        {5.0f, 0.1f, 5.0f}},
       {{{kBlueMultiplierKeyId, " 1.5 "}}, {1.15f, 1.15f, 1.5f}},
+      // Spellings of the C library that are no decimal text fail their conversion: "+NAN"
+      // would otherwise pass as a not-a-number and saturate every colour.
+      {{{kRedMultiplierKeyId, "+NAN"}}, {1.0f, 1.0f, 1.0f}},
+      {{{kGreenMultiplierKeyId, "-nan"}}, {1.15f, 1.0f, 1.0f}},
+      {{{kGreenMultiplierKeyId, "+inf"}}, {1.15f, 1.0f, 1.0f}},
+      {{{kBlueMultiplierKeyId, "0x1p1"}}, {1.15f, 1.15f, 1.0f}},
   };
   for (const Case& c : cases) {
     XColorMultipliers m = ReadColorMultipliers(Settings(c.settings));

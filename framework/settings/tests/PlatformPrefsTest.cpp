@@ -106,9 +106,14 @@ TEST_F(MachinePrefsTest, PrivateIniFileHoldsDecimalText) {
   EXPECT_NE(text.find("Level=-42"), std::string::npos);
   EXPECT_EQ(prefs_.GetInt(kSection, kKey, 0, -100, 100), -42);
   EXPECT_EQ(prefs_.GetInt(kMissingSection, kKey, 5, 0, 10), 5);
+  // Integers of an ini file are read as GetPrivateProfileInt reads them: the leading digits.
   prefs_.SetString(kSection, kKey, "7 apples");
-  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 5, 0, 10), 5);  // not decimal text: the default
+  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 5, 0, 10), 7);
   EXPECT_EQ(prefs_.GetString(kSection, kKey, "d"), "7 apples");
+  prefs_.SetString(kSection, kKey, "-3x");
+  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 5, -10, 10), -3);
+  prefs_.SetString(kSection, kKey, "apples");  // no digits at all: the default
+  EXPECT_EQ(prefs_.GetInt(kSection, kKey, 5, -10, 10), 5);
 }
 
 TEST_F(MachinePrefsTest, WithoutARegistryKeyTheProfileNameFileIsUsed) {
