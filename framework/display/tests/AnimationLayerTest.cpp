@@ -136,6 +136,24 @@ TEST_F(LayersTest, AddAndSetZKeepTheListSortedWithTheRightOrderInsideAGroup) {
   EXPECT_TRUE(low->notified.empty());
 }
 
+// Moved past another group into a group that is not empty: raised, it goes behind that
+// group's animations; lowered, in front of them (a plain re-sort would put it anywhere in it).
+TEST_F(LayersTest, AnAnimationMovedPastAGroupJoinsItsNewGroupAtTheNearEnd) {
+  new Probe(anim, "x", 9);
+  new Probe(anim, "y", 9);
+  new Probe(anim, "a", 5);
+  auto* mover = new Probe(anim, "mover", 1);
+  new Probe(anim, "p", 1);
+  new Probe(anim, "q", 0);
+  ASSERT_EQ(Order(), (V{"y", "x", "a", "p", "mover", "q"}));
+  mover->SetZ(9);  // raised past z 5 into z 9: the back of the nine
+  EXPECT_EQ(Order(), (V{"y", "x", "mover", "a", "p", "q"}));
+  mover->SetZ(1);  // lowered past z 5 into z 1: the front of the ones
+  EXPECT_EQ(Order(), (V{"y", "x", "a", "mover", "p", "q"}));
+  mover->SetZ(0);  // lowered into the last group: its front
+  EXPECT_EQ(Order(), (V{"y", "x", "a", "p", "mover", "q"}));
+}
+
 TEST_F(LayersTest, BringToFrontMoveBehindAndPlacements) {
   auto* a = new Probe(anim, "a", 5);
   auto* b = new Probe(anim, "b", 5);

@@ -3,6 +3,7 @@
 #include "FrameFixture.h"
 
 #include "framework/display/XMainFrame.h"
+#include "platform/windows/Cursor.h"
 
 namespace {
 
@@ -88,6 +89,62 @@ TEST_F(MainFrameWindowTest, KeysTranslateWithShiftAndCapsLockAsHeldWhenTheKeyCam
   // Shift, Caps Lock and Enter give no character of their own.
   EXPECT_EQ(keys.characters, (std::vector<LONG>{'a', 0, 'A', '@', 0, 'B', 0, 'b', 0}));
   SetCommandTarget(nullptr);
+}
+
+// The modifiers held when an event is made travel with it, in both copies, for keys and for
+// the mouse.
+class ModifierLog : public XCmdTarget {
+ public:
+  int CanBecomeTarget() override { return 1; }
+  int OnKeyDown(XEvent& e) override {
+    if (e.where.y == 'A') seen.push_back({e.shift, e.ctrl, e.alt, e.shift2, e.ctrl2, e.alt2});
+    return 1;
+  }
+  std::vector<std::vector<int>> seen;
+};
+
+TEST_F(MainFrameWindowTest, EventsCarryTheShiftCtrlAndAltHeldWhenTheyCame) {
+  XWindow* w = frame.GetFrameworkWindow();
+  root = std::make_unique<XTopPane>(XTopPane::kKind, w, XRect(0, 0, 640, 480));
+  ModifierLog keys;
+  ASSERT_EQ(SetCommandTarget(&keys), 1);
+  platform::WindowSystem::SetFocus(&frame);
+  Key('A', true);
+  Pump();
+  Key('A', false);
+  for (int vk : {VK_SHIFT, VK_CONTROL}) {  // with Alt a key is a system key: the mouse below
+    Key(vk, true);
+    Key('A', true);
+    Pump();  // handled while the modifier is held
+    Key('A', false);
+    Key(vk, false);
+    Pump();
+  }
+  EXPECT_EQ(keys.seen, (std::vector<std::vector<int>>{
+                           {0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 0, 0}, {0, 1, 0, 0, 1, 0}}));
+  SetCommandTarget(nullptr);
+
+  Key(VK_SHIFT, true);
+  Key(VK_MENU, true);
+  Pump();
+  MSG m{};
+  m.message = WM_LBUTTONDOWN;
+  m.lParam = MAKELPARAM(3, 4);
+  XEvent mouse(m, 1);
+  mouse.CompleteMouse();
+  EXPECT_EQ((std::vector<int>{mouse.shift, mouse.ctrl, mouse.alt, mouse.shift2, mouse.ctrl2, mouse.alt2}),
+            (std::vector<int>{1, 0, 1, 1, 0, 1}));
+  Key(VK_SHIFT, false);
+  Key(VK_MENU, false);
+}
+
+// Entering the top pane sets the arrow, whatever pointer an inner pane had set.
+TEST_F(MainFrameWindowTest, TheTopPaneSetsTheArrowWhenThePointerEntersIt) {
+  root = std::make_unique<XTopPane>(XTopPane::kKind, frame.GetFrameworkWindow(), XRect(0, 0, 640, 480));
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  ASSERT_NE(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_EQ(root->OnMouseEnter(), 1);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
 
 }  // namespace

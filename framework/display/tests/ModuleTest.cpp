@@ -8,6 +8,11 @@
 #include "framework/display/XSpriteAnimation.h"
 #include "framework/display/XStaticLayer.h"
 #include "framework/display/XTimerMgr.h"
+#include "framework/display/tests/SpriteFixture.h"
+#include "framework/formats/XResourceSetFormat.h"
+#include "framework/resources/XAnimSet.h"
+#include "framework/resources/XResource.h"
+#include "framework/services/XSoundServices.h"
 #include "framework/graphics/CDibG.h"
 #include "framework/resources/XColors.h"
 #include "platform/gdi/Bitmap.h"
@@ -161,6 +166,52 @@ TEST_F(ModuleTest, CloseTearsDownInOrderAndLeavesTheWindowWithoutRootPane) {
   EXPECT_EQ(m.GetPalette(), nullptr);
   EXPECT_FALSE(m.IsOpened());
   EXPECT_EQ(GetCommandTarget(), GetApplication());
+}
+
+// Sound services that count how often unused sound references are let go.
+class CountingSound : public XSoundServices {
+ public:
+  int freedUnused = 0;
+  void SetSoundChannelCount(int) override {}
+  int SetSoundPoolSize(int n) override { return n; }
+  void FreeSoundPool() override {}
+  void FreeUnusedSoundRefs() override { ++freedUnused; }
+  bool GetHalfSpeedLoops() override { return false; }
+  void SetHalfSpeedLoops(bool) override {}
+  bool HasSoundRef(LONG) override { return false; }
+  bool IsSoundResourceType(DWORD) override { return false; }
+  void PlayPooledSound(LONG) override {}
+  void PreloadSound(LONG) override {}
+  int PlayPooled(XPooledChannel&, LONG, int) override { return 0; }
+  void StopPooled(XPooledChannel&) override {}
+  bool IsPooledPlaying(XPooledChannel&) override { return false; }
+  void SetPooledVolume(XPooledChannel&) override {}
+  std::unique_ptr<XSoundRefUse> UseSoundRef(LONG) override { return nullptr; }
+};
+
+// What a module filled while it was open goes with its close: the idle sprites, the unused
+// sound references, the cached sets and the fetchers' caches, each by its own step.
+TEST_F(ModuleTest, CloseLetsGoOfEveryCacheTheModuleFilled) {
+  SpritePictures pictures;
+  pictures.AddSolid(5, 4, 4, 9);
+  XResourceSetMember member{6, {1, 2, 3, 4}};  // never read: the set's index is enough
+  pictures.fetcher->Add('IMG#', 60, EncodeResourceSet({member}));
+  pictures.fetcher->Add('BIN ', 7, {1, 2, 3});
+  CountingSound sound;
+  SetSoundServices(&sound);
+  HookModule& m = Opened();
+  PreloadSprite(5);                       // an idle sprite: no handle holds it
+  { XAnimSetHandle set('IMG#', 60); }     // the set stays cached after its handle
+  { XResource bytes('BIN ', 7); }         // the reference stays in its fetcher's cache
+  ASSERT_EQ(GetSpriteCount(), 1);
+  ASSERT_EQ(GetCachedSetCount(), 1);
+  ASSERT_GT(pictures.fetcher->CachedCount(), 0u);
+  m.Close();
+  EXPECT_EQ(GetSpriteCount(), 0);
+  EXPECT_EQ(sound.freedUnused, 1);
+  EXPECT_EQ(GetCachedSetCount(), 0);
+  EXPECT_EQ(pictures.fetcher->CachedCount(), 0u);
+  SetSoundServices(nullptr);
 }
 
 // Whatever OnClose throws, the pane tree (and the layer timers under it), the root pane and

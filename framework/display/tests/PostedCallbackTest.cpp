@@ -110,11 +110,27 @@ TEST_F(PostedCallbackTest, PostedCommandsArriveInOrderWithTheTargetAsData) {
   EXPECT_EQ(target.got, (std::vector<LONG>{'A', 'B', 'C'}));
   EXPECT_EQ(target.self, reinterpret_cast<LPARAM>(&target));
 
-  // A target deleted before the drain receives nothing.
-  auto* gone = new Target;
+  // A target deleted before the drain receives nothing (its commands go nowhere), and the
+  // others' commands still arrive.
+  struct Logged : XCmdTarget {
+    explicit Logged(std::string n) : name(std::move(n)) {}
+    int OnCommand(LONG id, LPARAM) override {
+      g_runs.push_back(name + " " + std::to_string(id));
+      return 1;
+    }
+    std::string name;
+  };
+  g_runs.clear();
+  auto* gone = new Logged("gone");
+  Logged kept("kept");
   PostCommand(gone, 'D');
+  PostCommand(&kept, 'E');
+  PostCommand(gone, 'F');
+  EXPECT_EQ(GetPostedCallbackCount(), 3);
   delete gone;
   DrainPostedCallbacks();
+  EXPECT_EQ(GetPostedCallbackCount(), 0);
+  EXPECT_EQ(g_runs, (std::vector<std::string>{"kept " + std::to_string('E')}));
 }
 
 TEST_F(PostedCallbackTest, ClassLibraryExceptionGoesToTheShellAsFatal) {
