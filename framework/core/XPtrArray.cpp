@@ -70,6 +70,20 @@ bool XPtrArray::Remove(const void* ptr) {
   return true;
 }
 
+void XPtrArray::SetSize(LONG n) {
+  n = std::max<LONG>(n, 0);
+  if (storage_.IsNull()) Allocate();
+  const bool fits = n <= count_ + spare_;
+  if (fits) {
+    const LONG low = std::min(count_, n), high = std::max(count_, n);
+    if (high > low) std::memset(data_ + low, 0, static_cast<size_t>(high - low) * sizeof(void*));
+    spare_ = count_ + spare_ - n;
+    count_ = n;
+  }
+  const LONG step = fits ? GrowthStep() : (step_ >= 0 ? step_ : std::clamp<LONG>(n / 8, 4, 128));
+  if (!fits || spare_ > step) Reallocate(n, step);
+}
+
 void XPtrArray::RemoveAll() {
   spare_ += count_;
   count_ = 0;

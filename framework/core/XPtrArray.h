@@ -40,6 +40,11 @@ class XPtrArray {
   bool Remove(const void* ptr);
   // Empties the array and shrinks its storage to one step.
   void RemoveAll();
+  // The count becomes n (new slots null) when n fits in count + spare; the storage then moves
+  // to a block of exactly n + step slots whenever n did not fit or the spare exceeds the step.
+  void SetSize(LONG n);
+  // The slots the next growth adds: the fixed step, or count / 8 clamped to 4..128.
+  LONG GetGrowthStep() const { return GrowthStep(); }
 
   // Moves to a block of newCount + newSpare slots when either differs; slots beyond the old
   // count are null.

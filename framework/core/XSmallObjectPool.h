@@ -1,6 +1,7 @@
-// The process-wide pool from which list and tree nodes are taken: one pool for each request
-// size from 0 to 30 bytes, in blocks of 100 items, at most two empty blocks kept per size.
-// Larger requests go to the global allocation operator. Meant for the user-interface thread.
+// The process-wide pool of small requests: one pool for each request size from 0 to 30 bytes
+// (a list or tree node of a 32-bit machine), in blocks of 100 items, at most two empty blocks
+// kept per size. Larger requests, the nodes of a 64-bit host among them (40 to 56 bytes), go to
+// the global allocation operator. Meant for the user-interface thread.
 #pragma once
 #include "platform/base/WinTypes.h"
 

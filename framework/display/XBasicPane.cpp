@@ -47,6 +47,8 @@ void XBasicPane::DetachFromParent(bool damage) {
   for (LONG i = siblings.GetCount() - 1; i >= 0; --i) {
     if (siblings.GetAt(i) != this) continue;
     if (damage) Invalidate(GetLocalRect(), 1);
+    // An array left with much room after many children went is cut down first.
+    if (siblings.GetSpare() > 2 * siblings.GetGrowthStep()) siblings.SetSize(siblings.GetCount());
     siblings.RemoveAt(i);
     break;
   }

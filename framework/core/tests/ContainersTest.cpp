@@ -94,6 +94,38 @@ TEST(XPtrArray, AutomaticGrowthIsCountOverEightClampedToFourAndOneTwentyEight) {
   }
 }
 
+// SetSize: a size that fits keeps the block unless the spare passes the step; one that does
+// not fit moves to exactly n + step slots; new slots are null either way.
+TEST(XPtrArray, SetSizeCutsTheSpareDownToOneStep) {
+  int x = 0;
+  const struct {
+    LONG step;   // -1 automatic
+    LONG count;  // filled before
+    LONG spare;  // and this much room after them
+    LONG n;
+    LONG capacity;  // after SetSize(n)
+  } cases[] = {
+      {10, 5, 5, 8, 10},    // fits, spare 2 within the step: the block stays
+      {10, 5, 30, 5, 15},   // fits, spare 30 over the step: cut to n + step
+      {10, 5, 5, 20, 30},   // does not fit: n + step
+      {-1, 200, 600, 200, 225},  // automatic step 200 / 8 = 25
+      {-1, 10, 0, 0, 4},    // to nothing: one step of 4
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    XPtrArray a;
+    a.SetStep(c.step);
+    a.InsertAt(0, &x, 1);
+    a.Reallocate(c.count, c.spare);
+    for (LONG i = 0; i < c.count; ++i) a.SetAt(i, &x);
+    a.SetSize(c.n);
+    EXPECT_EQ(a.GetCount(), c.n);
+    EXPECT_EQ(a.GetCapacity(), c.capacity);
+    for (LONG i = std::min(c.count, c.n); i < c.n; ++i) EXPECT_EQ(a[i], nullptr) << i;
+    for (LONG i = 0; i < std::min(c.count, c.n); ++i) EXPECT_EQ(a[i], &x) << i;
+  }
+}
+
 TEST(XPtrArray, FixedStepAndLargeInsertions) {
   int x = 0;
   XPtrArray a;

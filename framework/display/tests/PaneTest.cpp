@@ -199,4 +199,19 @@ TEST_F(PaneTest, AHoverPaneThatIgnoresEntryLetsItRiseToTheTopPane) {
   XWindow::SetHoverPane(nullptr);
 }
 
+// The child array gives back its room as children go: after many are deleted it holds little
+// more than the ones left, and those keep their order.
+TEST_F(PaneTest, TheChildArrayShrinksAfterManyChildrenAreDeleted) {
+  XTopPane root(XTopPane::kKind, window.get(), XRect(0, 0, 640, 480));
+  std::vector<LogPane*> children;
+  for (int i = 0; i < 400; ++i) children.push_back(new LogPane("c" + std::to_string(i), &root, XRect(0, 0, 1, 1)));
+  const LONG full = root.Children().GetCapacity();
+  ASSERT_GE(full, 400);
+  for (int i = 399; i >= 10; --i) delete children[std::size_t(i)];
+  EXPECT_EQ(root.GetChildCount(), 10);
+  EXPECT_LE(root.Children().GetCapacity(), 10 + 3 * root.Children().GetGrowthStep());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(root.Children().GetAt(i), children[std::size_t(i)]) << i;
+  FrameLog().clear();
+}
+
 }  // namespace
