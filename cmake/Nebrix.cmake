@@ -19,9 +19,10 @@ if(NEBRIX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "NEBRIX_FUZZ needs clang: configure with CC=clang CXX=clang++")
   endif()
+  # Every program is instrumented, so every program links the coverage hooks (the fuzzer
+  # library without its main): the build's own tools (nebrix_rc, the content tools and the CD
+  # image they make) as much as the fuzz targets, which add libFuzzer's main (nebrix_fuzzer).
   add_compile_options(-fsanitize=fuzzer-no-link)
-  # Every program is instrumented, so every program links the coverage hooks: the build's own
-  # tools (nebrix_rc making a fuzz target's resources) as much as the fuzz targets.
   add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
@@ -71,11 +72,11 @@ function(nebrix_tests name)
     PROPERTIES ENVIRONMENT "NEBRIX_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
-# nebrix_fuzzer(NAME SOURCE src [DEPS lib...] [CORPUS dir...])
-# With CORPUS, the target fuzz_NAME runs the fuzzer for a minute on those seeds; new inputs go
-# to ${build}/fuzz-work/NAME, never into the seed folders.
+# nebrix_fuzzer(NAME SOURCE src [DEPS lib...] [CORPUS dir...] [ARGS libfuzzer-option...])
+# With CORPUS, the target fuzz_NAME runs the fuzzer for a minute on those seeds, with ARGS
+# (such as -max_len=N); new inputs go to ${build}/fuzz-work/NAME, never into the seed folders.
 function(nebrix_fuzzer name)
-  cmake_parse_arguments(ARG "" "SOURCE" "DEPS;CORPUS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS;CORPUS;ARGS" ${ARGN})
   if(NOT NEBRIX_FUZZ)
     return()
   endif()
@@ -87,7 +88,7 @@ function(nebrix_fuzzer name)
     set(work ${PROJECT_BINARY_DIR}/fuzz-work/${name})
     add_custom_target(fuzz_${name}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${ARG_CORPUS}
-      COMMAND ${name} -max_total_time=60 ${work} ${ARG_CORPUS}
+      COMMAND ${name} -max_total_time=60 ${ARG_ARGS} ${work} ${ARG_CORPUS}
       DEPENDS ${name} USES_TERMINAL VERBATIM)
   endif()
 endfunction()

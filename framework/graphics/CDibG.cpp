@@ -1,6 +1,7 @@
 #include "framework/graphics/CDibG.h"
 
 #include "framework/graphics/CPalId.h"
+#include "framework/graphics/DibRows.h"
 #include "platform/machine/ExeResources.h"
 #include "platform/gdi/WinG.h"
 #include "platform/base/Exceptions.h"
@@ -32,54 +33,6 @@ struct Span {
     hi = std::min(hi, b);
   }
 };
-
-// Puts the non-zero bytes of the eight-byte word `sv` over the eight bytes at `d`.
-inline void BlendWord(BYTE* d, std::uint64_t sv) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  if (sv == 0) return;
-  // High bit of each byte set where the source byte is not 0.
-  const std::uint64_t nz = (((sv & kLow7) + kLow7) | sv) & ~kLow7;
-  if (nz == ~kLow7) {
-    std::memcpy(d, &sv, 8);
-    return;
-  }
-  const std::uint64_t mask = (nz >> 7) * 0xFF;
-  std::uint64_t dv;
-  std::memcpy(&dv, d, 8);
-  dv = (dv & ~mask) | (sv & mask);
-  std::memcpy(d, &dv, 8);
-}
-
-// Writes the non-zero bytes of `s` over `d`, eight at a time.
-inline void CopyRowTransparent(BYTE* d, const BYTE* s, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t sv;
-    std::memcpy(&sv, s + i, 8);
-    BlendWord(d + i, sv);
-  }
-  for (; i < n; ++i)
-    if (s[i]) d[i] = s[i];
-}
-
-// d[i] = s[-i] for i < n (a mirrored row), eight bytes at a time: a little-endian load of the
-// eight bytes ending at s - i, byte-reversed, is the next eight destination bytes.
-inline void CopyRowMirrored(BYTE* d, const BYTE* s, std::size_t n, bool transparent) {
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t v;
-      std::memcpy(&v, s - i - 7, 8);
-      v = __builtin_bswap64(v);
-      if (transparent) BlendWord(d + i, v);
-      else std::memcpy(d + i, &v, 8);
-    }
-  }
-  for (; i < n; ++i) {
-    const BYTE v = *(s - i);
-    if (!transparent || v) d[i] = v;
-  }
-}
 
 int Distance(const XColorQuad& e, XRGB c) {
   return std::abs(int(e.blue) - int(c.blue)) + std::abs(int(e.green) - int(c.green)) +
@@ -438,8 +391,8 @@ void CDibG::CopySameSize(const CDibG& source, const XPoint& sp, const XPoint& dp
   for (std::int64_t y = ys.lo; y < ys.hi; ++y) {
     BYTE* d = GetRowPtr(LONG(y)) + xs.lo;
     const BYTE* s = source.GetRowPtr(LONG(sy0 + sdy * y)) + firstSourceX;
-    if (mirrored) CopyRowMirrored(d, s, n, transparent);
-    else if (transparent) CopyRowTransparent(d, s, n);
+    if (mirrored) dibrows::Mirrored(d, s, n, transparent);
+    else if (transparent) dibrows::Transparent(d, s, n);
     else std::memcpy(d, s, n);
   }
 }
@@ -487,8 +440,11 @@ void CDibG::CopyScaled(const CDibG& source, const XRect& dest, const XRect& src,
   }
   if (first == n) return;
 
+  // The gather of the columns that lie inside the source, planned once for every row.
+  static thread_local dibrows::ColumnGather gather;
   static thread_local std::vector<BYTE> gathered;
-  if (transparent) gathered.resize(n);
+  gather.Plan(columns.data() + first, last - first + 1, LONG(swDib));
+  if (transparent) gathered.resize(last - first + 1);
   const BYTE* lastRow = nullptr;  // the destination row made from the previous source row
   std::int64_t lastSourceRow = -1;
   for (std::int64_t y = ys.lo; y < ys.hi; ++y) {
@@ -496,24 +452,24 @@ void CDibG::CopyScaled(const CDibG& source, const XRect& dest, const XRect& src,
     if (off > sh - 1) off = sh - 1;
     const std::int64_t sy = flipped ? src.bottom - 1 - off : src.top + off;
     if (sy < 0 || sy >= shDib) continue;
-    const BYTE* s = source.GetRowPtr(LONG(sy));
     BYTE* d = GetRowPtr(LONG(y)) + xs.lo;
-    const LONG* c = columns.data();
-    if (!transparent && sy == lastSourceRow) {
+    const std::size_t m = last - first + 1;
+    if (transparent) {
+      // The row is gathered once for every destination row it makes (an enlargement repeats
+      // it), then laid over the destination.
+      if (sy != lastSourceRow) gather.Row(gathered.data(), source.GetRowPtr(LONG(sy)), false);
+      lastSourceRow = sy;
+      dibrows::Transparent(d + first, gathered.data(), m);
+      continue;
+    }
+    if (sy == lastSourceRow) {
       // An enlarged row repeats: copy the row already made.
-      std::memcpy(d + first, lastRow + first, last - first + 1);
+      std::memcpy(d + first, lastRow + first, m);
       continue;
     }
     lastSourceRow = sy;
     lastRow = d;
-    if (transparent) {
-      // Gather the row, then lay its non-zero bytes over the destination word by word.
-      BYTE* g = gathered.data();
-      for (std::size_t i = first; i <= last; ++i) g[i] = s[c[i]];
-      CopyRowTransparent(d + first, g + first, last - first + 1);
-    } else {
-      for (std::size_t i = first; i <= last; ++i) d[i] = s[c[i]];
-    }
+    gather.Row(d + first, source.GetRowPtr(LONG(sy)), false);
   }
 }
 

@@ -1,6 +1,8 @@
-// The hot paths of the drawing layer: DIBs to the screen, blits and text.
+// The hot paths of the drawing layer: DIBs to the screen, blits and text. The copies report
+// their time as a ratio to a memcpy of the screen rows they write ("x_memcpy").
 #include "platform/gdi/Screen.h"
 #include "platform/gdi/Text.h"
+#include "platform/testing/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,24 +48,26 @@ struct ScreenSetup {
 
 void BM_StretchDIBitsFullScreenIndices(benchmark::State& state) {
   ScreenSetup s;
+  platform::testing::MemcpyRatio ratio(state, kScreenHeight, kScreenWidth);
   for (auto _ : state) {
     StretchDIBits(s.dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight,
                   s.bits.data(), reinterpret_cast<BITMAPINFO*>(&s.indexInfo), DIB_PAL_COLORS,
                   SRCCOPY);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+  ratio.Report();
 }
 BENCHMARK(BM_StretchDIBitsFullScreenIndices);
 
 void BM_StretchDIBitsFullScreenColours(benchmark::State& state) {
   ScreenSetup s;
+  platform::testing::MemcpyRatio ratio(state, kScreenHeight, kScreenWidth);
   for (auto _ : state) {
     StretchDIBits(s.dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight,
                   s.bits.data(), reinterpret_cast<BITMAPINFO*>(&s.info), DIB_RGB_COLORS, SRCCOPY);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+  ratio.Report();
 }
 BENCHMARK(BM_StretchDIBitsFullScreenColours);
 
@@ -71,13 +75,14 @@ void BM_StretchDIBitsDoubled(benchmark::State& state) {
   ScreenSetup s;
   s.indexInfo.bmiHeader.biWidth = kScreenWidth / 2;
   s.indexInfo.bmiHeader.biHeight = -kScreenHeight / 2;
+  platform::testing::MemcpyRatio ratio(state, kScreenHeight, kScreenWidth);
   for (auto _ : state) {
     StretchDIBits(s.dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth / 2,
                   kScreenHeight / 2, s.bits.data(), reinterpret_cast<BITMAPINFO*>(&s.indexInfo),
                   DIB_PAL_COLORS, SRCCOPY);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+  ratio.Report();
 }
 BENCHMARK(BM_StretchDIBitsDoubled);
 
@@ -87,11 +92,12 @@ void BM_BitBltMemoryToScreen(benchmark::State& state) {
   HBITMAP bmp = CreateCompatibleBitmap(s.dc, kScreenWidth, kScreenHeight);
   HBITMAP old = SelectObject(mem, bmp);
   const DWORD rop = static_cast<DWORD>(state.range(0));
+  platform::testing::MemcpyRatio ratio(state, kScreenHeight, kScreenWidth);
   for (auto _ : state) {
     BitBlt(s.dc, 0, 0, kScreenWidth, kScreenHeight, mem, 0, 0, rop);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+  ratio.Report();
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteObject(bmp);

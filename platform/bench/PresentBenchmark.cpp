@@ -1,8 +1,10 @@
 // The display's share of a present: the 8-bit screen through the palette into 32-bit pixels,
 // the whole frame against the rectangle a frame of moving sprites changes, as it is and
-// scaled to twice the size.
+// scaled to twice the size. Each reports its time as a ratio to a memcpy of the 32-bit rows it
+// writes ("x_memcpy").
 #include "platform/backend/FrameConvert.h"
 #include "platform/gdi/Screen.h"
+#include "platform/testing/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +32,13 @@ const RECT kSpriteArea{300, 200, 356, 256};
 void Convert(benchmark::State& state, const RECT& area) {
   Frames f;
   std::vector<std::uint32_t> out(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  platform::testing::MemcpyRatio ratio(state, std::size_t(area.bottom - area.top), std::size_t(area.right - area.left) * 4);
   for (auto _ : state) {
     ConvertArea(f.screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, area, f.lut,
                 out.data() + area.top * kScreenWidth + area.left, kScreenWidth * 4);
     benchmark::ClobberMemory();
   }
+  ratio.Report();
   state.SetItemsProcessed(state.iterations() * (area.right - area.left) * (area.bottom - area.top));
 }
 
@@ -51,11 +55,13 @@ void ConvertScaled(benchmark::State& state, const RECT& area) {
   const int w = kScreenWidth * 2, h = kScreenHeight * 2;
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h));
   const RECT placed = FitFrame(kScreenWidth, kScreenHeight, w, h);
+  platform::testing::MemcpyRatio ratio(state, std::size_t(area.bottom - area.top) * 2, std::size_t(area.right - area.left) * 8);
   for (auto _ : state) {
     ConvertAreaScaled(f.screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, area, f.lut,
                       out.data(), w * 4, placed);
     benchmark::ClobberMemory();
   }
+  ratio.Report();
   state.SetItemsProcessed(state.iterations() * 4 * (area.right - area.left) * (area.bottom - area.top));
 }
 

@@ -7,8 +7,11 @@
 
 #include "../tests/LayerDoubles.h"
 
+#include "platform/testing/MemcpyReference.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,7 +47,8 @@ void BM_FrameOfMovingSprites(benchmark::State& state) {
   pane->TickLayers();  // the first, whole composition
   window.invalid.clear();
 
-  LONG repainted = 0;
+  std::int64_t repainted = 0;  // 32 bits overflow within a run of many sprites
+  platform::testing::MemcpyRatio ratio(state, 480, 640);  // against a memcpy of a whole frame
   for (auto _ : state) {
     for (int i = 0; i < count; ++i) {
       XRect r = sprites->boxes[std::size_t(i)].rect.OffsetBy(steps[std::size_t(i)]);
@@ -60,9 +64,10 @@ void BM_FrameOfMovingSprites(benchmark::State& state) {
     window.invalid.clear();
     sprites->rendered.clear();
   }
+  ratio.Report();
   state.counters["pixels/frame"] =
       benchmark::Counter(static_cast<double>(repainted), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FrameOfMovingSprites)->Arg(4)->Arg(8)->Arg(16);
+BENCHMARK(BM_FrameOfMovingSprites)->Arg(4)->Arg(8)->Arg(16)->Arg(64);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The DIB copies that run on every frame: a full 640 by 480 screen and sprite-sized pictures,
-// opaque, transparent and stretched.
+// opaque, transparent, mirrored and stretched. Each reports its time as a ratio to a memcpy of
+// the same rows ("x_memcpy"; a stretched copy to a memcpy of the rows it writes).
 #include "framework/graphics/CDibG.h"
+#include "platform/testing/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,41 +29,42 @@ struct Pictures {
   }
 };
 
-void SetBytes(benchmark::State& state, LONG w, LONG h) {
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * w * h);
-}
+using platform::testing::MemcpyRatio;
 
 void BM_CopyOpaque(benchmark::State& state) {
   const LONG w = LONG(state.range(0)), h = LONG(state.range(1));
   Pictures p(w, h);
   const XRect clip(0, 0, 640, 480);
+  MemcpyRatio ratio(state, std::size_t(h), std::size_t(w), 1);  // to x = 1, as the copy
   for (auto _ : state) {
     p.screen.Copy(p.picture, XPoint(0, 0), XPoint(1, 3), XSize(w, h), &clip, 0);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, w, h);
+  ratio.Report();
 }
 
 void BM_CopyTransparent(benchmark::State& state) {
   const LONG w = LONG(state.range(0)), h = LONG(state.range(1));
   Pictures p(w, h);
   const XRect clip(0, 0, 640, 480);
+  MemcpyRatio ratio(state, std::size_t(h), std::size_t(w), 1);  // to x = 1, as the copy
   for (auto _ : state) {
     p.screen.Copy(p.picture, XPoint(0, 0), XPoint(1, 3), XSize(w, h), &clip, kCopyTransparent);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, w, h);
+  ratio.Report();
 }
 
 void BM_CopyMirrored(benchmark::State& state) {
   const LONG w = LONG(state.range(0)), h = LONG(state.range(1));
+  const int flags = int(state.range(2));
   Pictures p(w, h);
+  MemcpyRatio ratio(state, std::size_t(h), std::size_t(w));
   for (auto _ : state) {
-    p.screen.Copy(p.picture, XPoint(0, 0), XPoint(0, 0), XSize(w, h), nullptr,
-                  kCopyTransparent | kCopyMirrored);
+    p.screen.Copy(p.picture, XPoint(0, 0), XPoint(0, 0), XSize(w, h), nullptr, flags);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, w, h);
+  ratio.Report();
 }
 
 // Stretched to one and a half times the picture's size (a 640 by 480 picture fills the screen
@@ -72,16 +75,18 @@ void BM_CopyStretched(benchmark::State& state) {
   const LONG sw = w * 2 / 3, sh = h * 2 / 3;
   Pictures p(sw, sh);
   const XRect clip(0, 0, 640, 480);
+  MemcpyRatio ratio(state, std::size_t(h), std::size_t(w));
   for (auto _ : state) {
     p.screen.CopyStretched(p.picture, XRect(0, 0, w, h), XRect(0, 0, sw, sh), &clip, flags);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, w, h);
+  ratio.Report();
 }
 
 }  // namespace
 
 BENCHMARK(BM_CopyOpaque)->Args({640, 480})->Args({32, 32})->Args({64, 48});
 BENCHMARK(BM_CopyTransparent)->Args({640, 480})->Args({32, 32})->Args({64, 48});
-BENCHMARK(BM_CopyMirrored)->Args({640, 480})->Args({32, 32});
+// Mirrored: opaque (kCopyMirrored = 2) and transparent (3).
+BENCHMARK(BM_CopyMirrored)->Args({640, 480, 3})->Args({32, 32, 3})->Args({64, 48, 3})->Args({640, 480, 2})->Args({64, 48, 2});
 BENCHMARK(BM_CopyStretched)->Args({640, 480, 0})->Args({640, 480, 1})->Args({48, 48, 0})->Args({48, 48, 1});

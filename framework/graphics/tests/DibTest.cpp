@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -272,6 +273,48 @@ TEST_P(DibTest, ClippedStretchShowsThePixelsOfTheWholeStretch) {
       for (LONG x = 0; x < 30; ++x) {
         BYTE want = clip.Contains(XPoint(x, y)) ? whole.GetPixelXY(x, y) : 255;
         ASSERT_EQ(clipped.GetPixelXY(x, y), want) << "round " << round << " at " << x << "," << y;
+      }
+  }
+}
+
+// Every copy against a pixel-by-pixel reference: same-size and stretched (larger, smaller,
+// mirrored, flipped, transparent), rows long enough for the wide kernels and their tails.
+TEST_P(DibTest, CopiesMatchAPixelByPixelReferenceAtEverySizeAndScale) {
+  std::mt19937 rng(11);
+  auto r = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+  CDibG s;
+  s.CreateCore(220, 40, nullptr);
+  Pattern(s, 3, 3);
+  for (int round = 0; round < 300; ++round) {
+    CDibG d;
+    d.CreateCore(260, 44, nullptr);
+    Pattern(d, unsigned(round), 0);
+    CDibG before;
+    before.Assign(d);
+    XRect dest(r(-20, 40), r(-5, 10), 0, 0);
+    dest.right = dest.left + r(1, 240);
+    dest.bottom = dest.top + r(1, 40);
+    XRect src(r(-10, 60), r(-3, 10), 0, 0);
+    src.right = src.left + (round % 3 == 0 ? dest.Width() : r(1, 200));
+    src.bottom = src.top + (round % 3 == 0 ? dest.Height() : r(1, 35));
+    const int flags = r(0, 7);
+    d.CopyStretched(s, dest, src, nullptr, flags);
+    const std::int64_t dw = dest.Width(), dh = dest.Height(), sw = src.Width(), sh = src.Height();
+    const std::int64_t stepX = (sw << 16) / dw, stepY = (sh << 16) / dh;
+    for (LONG y = 0; y < d.GetHeight(); ++y)
+      for (LONG x = 0; x < d.GetWidth(); ++x) {
+        BYTE want = before.GetPixelXY(x, y);
+        if (x >= dest.left && x < dest.right && y >= dest.top && y < dest.bottom) {
+          const std::int64_t ox = std::min(((x - dest.left) * stepX) >> 16, sw - 1);
+          const std::int64_t oy = std::min(((y - dest.top) * stepY) >> 16, sh - 1);
+          const std::int64_t sx = (flags & kCopyMirrored) ? src.right - 1 - ox : src.left + ox;
+          const std::int64_t sy = (flags & kCopyFlipped) ? src.bottom - 1 - oy : src.top + oy;
+          if (sx >= 0 && sx < s.GetWidth() && sy >= 0 && sy < s.GetHeight()) {
+            const BYTE v = s.GetPixelXY(LONG(sx), LONG(sy));
+            if (!(flags & kCopyTransparent) || v != 0) want = v;
+          }
+        }
+        ASSERT_EQ(d.GetPixelXY(x, y), want) << "round " << round << " flags " << flags << " at " << x << "," << y;
       }
   }
 }

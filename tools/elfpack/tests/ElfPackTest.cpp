@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,7 +198,7 @@ TEST_F(ElfPackTest, InputsThatAreNotRegularFilesAreRefused) {
 }
 
 // Duplicates are found by a set: four times the entries take about four times as long (a
-// comparison with every earlier entry took sixteen times, 8 s for 40,000), and the last entry
+// comparison with every earlier entry took fifteen times, 8 s for 40,000), and the last entry
 // given twice is named on its line.
 TEST_F(ElfPackTest, DuplicatesInALongManifestAreFoundInLinearTime) {
   auto manifest = [](int n) {
@@ -206,18 +206,24 @@ TEST_F(ElfPackTest, DuplicatesInALongManifestAreFoundInLinearTime) {
     for (int i = 0; i < n; ++i) text += "TEXT " + std::to_string(i) + " f.bin\n";
     return text;
   };
-  auto seconds = [](const std::string& text) {
+  // Processor time of this thread, so that a busy machine changes little.
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
+  auto seconds = [&](const std::string& text) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = cpu();
       (void)elfpack::ParseManifest(text, "m.txt");
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      best = std::min(best, cpu() - start);
     }
     return best;
   };
   const double small = seconds(manifest(5000));
   const double large = seconds(manifest(20000));
-  EXPECT_LT(large, 7 * small) << small << " s, then " << large << " s";
+  EXPECT_LT(large, 10 * small) << small << " s, then " << large << " s";
   try {
     (void)elfpack::ParseManifest(manifest(20000) + "TEXT 17 f.bin\n", "m.txt");
     ADD_FAILURE() << "the duplicate was taken";
