@@ -378,6 +378,9 @@ void DialogWindow::PaintFrame() {
   const RECT w = ScreenRect();
   const int width = w.right - w.left, height = w.bottom - w.top;
   const RECT all{0, 0, width, height};
+  // The frame only: the client area is the window's own to paint.
+  const RECT c = ClientRect();
+  ExcludeClipRect(dc, Frame().left, Frame().top, Frame().left + c.right, Frame().top + c.bottom);
   if (Frame().left == 1) {
     FrameRect(dc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
     ReleaseDC(this, dc);
