@@ -68,7 +68,7 @@ foreach(line
     "page sheet=Properties index=1 caption=Sound"
     "dialog event=end template=sheet caption=Properties result=1"
     "messagebox caption=Wizard text=\"Please type a name.\" icon=information buttons=ok answer=ok by=script"
-    "page sheet=Details index=2 caption=Done"
+    "page sheet=Done index=2 caption=Done"
     "dialog event=end template=wizard caption=Done result=12325"
     "dialog event=end template=100 caption=\"Every control\" result=1")
   string(FIND "${trace}" "${line}" at)
