@@ -6,10 +6,15 @@
 #include "platform/base/Exceptions.h"
 #include "platform/windows/Libraries.h"
 #include "sound/CNoSound.h"
+#include "sound/COrvnSound.h"
 #include "sound/CSoundChannel.h"
 #include "sound/SoundFormat.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -62,7 +67,7 @@ CSoundDeviceClass& NoSoundClass() {
   return cls;
 }
 CSoundDeviceClass& MixerSoundClass() {
-  static CSoundDeviceClass cls{"COrvnSound", nullptr};
+  static CSoundDeviceClass cls{"COrvnSound", [] { return std::unique_ptr<CSoundDevice>(new COrvnSound); }};
   return cls;
 }
 CSoundDeviceClass& DirectSoundClass() {
@@ -78,7 +83,24 @@ void InstallSoundDeviceMaker(CSoundDeviceClass& cls, std::function<std::unique_p
   cls.create = std::move(create);
 }
 
+CSoundDeviceClass* ForcedSoundDeviceClass() {
+  const char* forced = std::getenv("NEBRIX_SOUND");
+  if (!forced || !*forced) return nullptr;
+  struct Name {
+    const char* name;
+    CSoundDeviceClass& (*cls)();
+  };
+  for (const Name& n : {Name{"mixer", &MixerSoundClass}, Name{"directsound", &DirectSoundClass},
+                        Name{"wavemix", &WaveMixSoundClass}, Name{"none", &NoSoundClass}})
+    if (strcasecmp(forced, n.name) == 0) return &n.cls();
+  static bool told = false;
+  if (!told) std::fprintf(stderr, "NEBRIX_SOUND: unknown device \"%s\" (mixer, directsound, wavemix or none)\n", forced);
+  told = true;
+  return nullptr;
+}
+
 CSoundDeviceClass& GetAutoSoundDeviceClass() {
+  if (CSoundDeviceClass* forced = ForcedSoundDeviceClass()) return *forced;
   if (HasMaker(DirectSoundClass()) && GetDirectSoundAllowed() && IsWindows95Family() && DirectSoundWorks())
     return DirectSoundClass();
   if (HasMaker(MixerSoundClass()) && WaveMapperAnswers()) return MixerSoundClass();

@@ -23,8 +23,12 @@ void InstallSoundDeviceMaker(CSoundDeviceClass& cls, std::function<std::unique_p
 // The automatic choice, the first that passes: DirectSound (allowed, the Windows 95 family,
 // "DSound" loads and "DirectSoundCreate" makes an object, released at once); the own mixer (the
 // wave mapper answers waveOutGetDevCaps); WaveMix ("WavMix32" loads); the silent device. A
-// class this build has no maker for is passed over.
+// class this build has no maker for is passed over. NEBRIX_SOUND=mixer, directsound, wavemix or
+// none forces that class instead (tests, and users whose machine needs it).
 CSoundDeviceClass& GetAutoSoundDeviceClass();
+// The class NEBRIX_SOUND names; null when it names none (an unknown name is told once on the
+// standard error).
+CSoundDeviceClass* ForcedSoundDeviceClass();
 
 // Makes a device of the class (null: the automatic choice) and starts it. 7 when it cannot be
 // made; 1 when its start throws a class-library exception; a device whose start fails is shut

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -207,7 +208,12 @@ MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size) {
 MMRESULT timeBeginPeriod(UINT period) { return TimerService::Get().BeginPeriod(period); }
 MMRESULT timeEndPeriod(UINT period) { return TimerService::Get().EndPeriod(period); }
 
+namespace {
+std::atomic<bool> g_failTimers{false};
+}  // namespace
+
 UINT timeSetEvent(UINT delay, UINT, LPTIMECALLBACK callback, std::uintptr_t user, UINT flags) {
+  if (g_failTimers.load()) return 0;
   if (!callback || delay < kPeriodMin || delay > kPeriodMax) return 0;
   if (flags & ~(TIME_PERIODIC | TIME_KILL_SYNCHRONOUS)) return 0;
   return TimerService::Get().Set(delay, callback, user, (flags & TIME_PERIODIC) != 0);
@@ -217,4 +223,5 @@ MMRESULT timeKillEvent(UINT id) { return TimerService::Get().Kill(id); }
 
 namespace platform {
 int ActiveMultimediaTimers() { return TimerService::Get().Active(); }
+void FailMultimediaTimers(bool fail) { g_failTimers.store(fail); }
 }  // namespace platform

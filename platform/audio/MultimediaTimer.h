@@ -41,5 +41,7 @@ namespace platform {
 
 // Timers set and not yet killed (one-shot timers that fired are gone).
 int ActiveMultimediaTimers();
+// While on, timeSetEvent refuses every timer (tests of a machine without multimedia timers).
+void FailMultimediaTimers(bool fail);
 
 }  // namespace platform
