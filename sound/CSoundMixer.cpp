@@ -359,6 +359,8 @@ void CSoundMixer::StopChannel(int channel) {
   c.state = 0;
   for (auto& b : buffers_) b->source[std::size_t(channel)] = nullptr;
   if (!client_) return;
+  // Entries used up since the last tick first, then the current one and those behind it.
+  ReportConsumed(c);
   for (int i = c.current; i < c.count; ++i) {
     Entry& e = c.queue[std::size_t(i)];
     if (e.notified) continue;

@@ -45,26 +45,35 @@ struct AlarmEntry {
   int rank;
 };
 
-std::mutex g_alarmMutex;
-std::vector<AlarmEntry> g_alarms;  // sorted by rank
+// Never destroyed: a backend that statics of the program end at exit removes its alarms then,
+// which may be after this file's statics would have gone.
+std::mutex& AlarmMutex() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+std::vector<AlarmEntry>& AlarmTable() {  // sorted by rank
+  static std::vector<AlarmEntry>* v = new std::vector<AlarmEntry>;
+  return *v;
+}
 std::atomic<bool> g_runningAlarms{false};
 
 std::vector<AlarmEntry> Alarms() {
-  std::lock_guard lock(g_alarmMutex);
-  return g_alarms;
+  std::lock_guard lock(AlarmMutex());
+  return AlarmTable();
 }
 
 }  // namespace
 
 void AddClockAlarm(ClockAlarm* alarm, int rank) {
-  std::lock_guard lock(g_alarmMutex);
-  auto at = std::find_if(g_alarms.begin(), g_alarms.end(), [&](const AlarmEntry& e) { return e.rank > rank; });
-  g_alarms.insert(at, AlarmEntry{alarm, rank});
+  std::lock_guard lock(AlarmMutex());
+  std::vector<AlarmEntry>& alarms = AlarmTable();
+  auto at = std::find_if(alarms.begin(), alarms.end(), [&](const AlarmEntry& e) { return e.rank > rank; });
+  alarms.insert(at, AlarmEntry{alarm, rank});
 }
 
 void RemoveClockAlarm(ClockAlarm* alarm) {
-  std::lock_guard lock(g_alarmMutex);
-  std::erase_if(g_alarms, [&](const AlarmEntry& e) { return e.alarm == alarm; });
+  std::lock_guard lock(AlarmMutex());
+  std::erase_if(AlarmTable(), [&](const AlarmEntry& e) { return e.alarm == alarm; });
 }
 
 std::uint64_t NextAlarmWake(bool alone) {
