@@ -79,7 +79,7 @@ bool SplitPath(LPCSTR subKey, std::vector<std::string>& names) {
       if (next == s.size() && !names.empty()) break;  // one trailing backslash
       return false;
     }
-    if (name.size() > 255) return false;
+    if (name.size() > Registry::kMaxNameLength || names.size() >= Registry::kMaxDepth) return false;
     names.emplace_back(name);
     pos = next + 1;
   }
@@ -93,9 +93,8 @@ Registry::Value* FindValue(Registry::Key& k, std::string_view name) {
   return nullptr;
 }
 
-void SerializeKey(const Registry::Key& k, const std::string& path, std::string& out) {
+void SerializeValues(const Registry::Key& k, std::string& out) {
   static const char* hex = "0123456789abcdef";
-  out += "K " + path + "\n";
   for (const auto& v : k.values) {
     out += "V " + std::to_string(v.type) + " :" + Escape(v.name) + " ";
     for (BYTE b : v.data) {
@@ -104,7 +103,36 @@ void SerializeKey(const Registry::Key& k, const std::string& path, std::string& 
     }
     out += "\n";
   }
-  for (const auto& [upper, sub] : k.subkeys) SerializeKey(*sub, path + "\\" + Escape(sub->name), out);
+}
+
+// A key and everything below it, depth first in name order, with an explicit stack: the path
+// grows and shrinks in place as the walk goes down and up.
+void SerializeKey(const Registry::Key& top, const std::string& rootName, std::string& out) {
+  struct Step {
+    const Registry::Key* key;
+    std::map<std::string, std::unique_ptr<Registry::Key>>::const_iterator next;
+    std::size_t pathLength;  // the path's length up to this key
+  };
+  std::string path = rootName;
+  std::vector<Step> stack;
+  auto enter = [&](const Registry::Key& k) {
+    out += "K " + path + "\n";
+    SerializeValues(k, out);
+    stack.push_back(Step{&k, k.subkeys.begin(), path.size()});
+  };
+  enter(top);
+  while (!stack.empty()) {
+    Step& s = stack.back();
+    if (s.next == s.key->subkeys.end()) {
+      stack.pop_back();
+      continue;
+    }
+    const Registry::Key& child = *s.next->second;
+    ++s.next;
+    path.resize(s.pathLength);
+    path += "\\" + Escape(child.name);
+    enter(child);
+  }
 }
 
 // Copies a name into an enumeration buffer of `*size` characters.
@@ -131,6 +159,18 @@ LONG CopyData(const Registry::Value& v, DWORD* type, BYTE* data, DWORD* size) {
 }
 
 }  // namespace
+
+Registry::Key::~Key() {
+  std::vector<std::unique_ptr<Key>> pending;
+  for (auto& [upper, sub] : subkeys) pending.push_back(std::move(sub));
+  subkeys.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<Key> k = std::move(pending.back());
+    pending.pop_back();
+    for (auto& [upper, sub] : k->subkeys) pending.push_back(std::move(sub));
+    k->subkeys.clear();
+  }
+}
 
 std::optional<Registry::Tree> Registry::Parse(std::string_view text, std::string& error) {
   Tree tree;
@@ -164,6 +204,7 @@ std::optional<Registry::Tree> Registry::Parse(std::string_view text, std::string
         const std::size_t slash = path.find('\\');
         parts.push_back(path.substr(0, slash));
         if (slash == std::string_view::npos) break;
+        if (parts.size() > kMaxDepth) return fail("a key nested deeper than 512 levels");
         path = path.substr(slash + 1);
       }
       int root = -1;
@@ -174,7 +215,7 @@ std::optional<Registry::Tree> Registry::Parse(std::string_view text, std::string
       current = &tree.roots[root];
       for (std::size_t i = 1; i < parts.size(); ++i) {
         std::string name;
-        if (!Unescape(parts[i], name) || name.empty() || name.size() > 255 ||
+        if (!Unescape(parts[i], name) || name.empty() || name.size() > kMaxNameLength ||
             name.find('\\') != std::string::npos) {
           return fail("bad key name");
         }
@@ -239,17 +280,33 @@ Registry::Registry(fs::path file) : file_(std::move(file)) {
     EnsureClasses();
     return;
   }
-  std::ifstream in(file_, std::ios::binary);
-  std::string text;
-  if (in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+  // Only a regular file is read, and only when its size is one a registry file can have: a
+  // device (/dev/zero) or a folder would be read for ever or not at all, and is never copied
+  // aside or written over.
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    canSave_ = false;
+    loadError_ = "The registry file " + file_.string() +
+                 " is not a regular file; the registry starts empty and changes to it are not saved.";
+    std::fprintf(stderr, "nebrix: %s\n", loadError_.c_str());
+    EnsureClasses();
+    return;
   }
   std::string why;
   std::optional<Tree> tree;
-  if (!in) why = "the file cannot be read";
-  else tree = Parse(text, why);
+  if (std::uint64_t(st.st_size) > kMaxFile) {
+    why = "the file is larger than 64 MB";
+  } else {
+    std::ifstream in(file_, std::ios::binary);
+    std::string text;
+    if (in) {
+      std::stringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+    }
+    if (!in) why = "the file cannot be read";
+    else tree = Parse(text, why);
+  }
   if (tree) {
     tree_ = std::move(*tree);
     EnsureClasses();
@@ -331,6 +388,7 @@ LONG Registry::CreateKey(HKEY parent, LPCSTR subKey, HKEY* result, DWORD* dispos
   if (LONG e = Resolve(parent, h)) return e;
   std::vector<std::string> names;
   if (!SplitPath(subKey, names)) return ERROR_BAD_PATHNAME;
+  if (h.path.size() + names.size() > kMaxDepth) return ERROR_BAD_PATHNAME;
   Key* k = Find(h);
   if (!k) return ERROR_KEY_DELETED;
   bool created = false;

@@ -67,10 +67,20 @@ class Registry {
     std::vector<BYTE> data;
   };
   struct Key {
+    Key() = default;
+    Key(Key&&) = default;
+    Key& operator=(Key&&) = default;
+    // Takes the subkeys apart one at a time: a deep chain needs no deep stack.
+    ~Key();
+
     std::string name;
     std::map<std::string, std::unique_ptr<Key>> subkeys;  // by upper-case name
     std::vector<Value> values;
   };
+  // As Windows allows: keys nested at most 512 levels below a root, names of at most 255
+  // characters. Deeper keys are refused when read and when created.
+  static constexpr std::size_t kMaxDepth = 512;
+  static constexpr std::size_t kMaxNameLength = 255;
   // The three stored roots: HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_USERS.
   struct Tree {
     Key roots[3];

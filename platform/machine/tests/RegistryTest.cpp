@@ -230,4 +230,74 @@ TEST(RegistryFile, ParserRefusesWhatItDoesNotUnderstand) {
             platform::Registry::Serialize(*tree));
 }
 
+// Keys as deep as Windows allows are kept, saved and read back; deeper ones are refused when
+// read and when created, and a file of a 10,000-level key is refused in one line instead of
+// overflowing the stack. Saving and taking apart a deep tree need no deep stack.
+TEST(RegistryFile, KeysDeeperThanWindowsAllowsAreRefused) {
+  std::string path;
+  for (std::size_t i = 0; i < platform::Registry::kMaxDepth; ++i) path += "\\a";
+  std::string why;
+  auto tree = platform::Registry::Parse("NEBRIX REGISTRY 1\nK HKEY_USERS" + path + "\nV 4 :x 01000000\n", why);
+  ASSERT_TRUE(tree) << why;
+  const std::string saved = platform::Registry::Serialize(*tree);
+  ASSERT_TRUE(platform::Registry::Parse(saved, why)) << why;
+  EXPECT_EQ(platform::Registry::Serialize(*platform::Registry::Parse(saved, why)), saved);
+
+  for (std::size_t depth : {std::size_t(513), std::size_t(10000), std::size_t(30000)}) {
+    std::string deep;
+    for (std::size_t i = 0; i < depth; ++i) deep += "\\a";
+    EXPECT_FALSE(platform::Registry::Parse("NEBRIX REGISTRY 1\nK HKEY_USERS" + deep + "\n", why)) << depth;
+    EXPECT_EQ(why, "line 2: a key nested deeper than 512 levels");
+  }
+  EXPECT_FALSE(platform::Registry::Parse("NEBRIX REGISTRY 1\nK HKEY_USERS\\" + std::string(256, 'n') + "\n", why));
+  EXPECT_EQ(why, "line 2: bad key name");
+
+  // A tree far deeper than any file may hold goes without a deep stack.
+  {
+    platform::Registry::Key top;
+    platform::Registry::Key* k = &top;
+    for (int i = 0; i < 200000; ++i) {
+      auto& slot = k->subkeys["A"];
+      slot = std::make_unique<platform::Registry::Key>();
+      slot->name = "a";
+      k = slot.get();
+    }
+  }
+
+  platform::ScopedTestMachine m;
+  platform::Registry r(m.machine().RegistryFile());
+  std::string deepest(path.substr(1));  // 512 levels: allowed
+  HKEY k = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(r.CreateKey(HKEY_USERS, deepest.c_str(), &k, &disposition), ERROR_SUCCESS);
+  HKEY deeper = nullptr;
+  EXPECT_EQ(r.CreateKey(k, "b", &deeper, &disposition), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(r.CreateKey(HKEY_USERS, (deepest + "\\b").c_str(), &deeper, &disposition), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(r.CreateKey(HKEY_USERS, std::string(256, 'n').c_str(), &deeper, &disposition), ERROR_BAD_PATHNAME);
+  r.CloseKey(k);
+}
+
+// A registry file that is a device or a folder is neither read for ever nor copied aside nor
+// written over: the registry starts empty, says so, and saves nothing.
+TEST(RegistryFile, ARegistryFileThatIsNotARegularFileIsReportedAndLeftAlone) {
+  platform::ScopedTestMachine m;
+  const fs::path file = m.machine().RegistryFile();
+  for (const bool folder : {false, true}) {
+    fs::remove_all(file);
+    if (folder) {
+      fs::create_directories(file);
+    } else {
+      fs::create_symlink("/dev/zero", file);
+    }
+    platform::Registry r(file);
+    EXPECT_NE(r.LoadError().find("is not a regular file"), std::string::npos) << r.LoadError();
+    HKEY k = nullptr;
+    DWORD disposition = 0;
+    EXPECT_EQ(r.CreateKey(HKEY_USERS, "x", &k, &disposition), ERROR_CANTWRITE);
+    EXPECT_FALSE(fs::exists(m.Root() / "registry.bad"));
+    EXPECT_EQ(folder ? fs::is_directory(file) : fs::is_symlink(file), true);
+  }
+  fs::remove_all(file);
+}
+
 }  // namespace
