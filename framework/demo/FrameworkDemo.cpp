@@ -62,6 +62,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf("framework demo on the %s backend\n", platform::CurrentBackend().Name());
+  if (GetFileAttributes(demo::kArchive) == INVALID_FILE_ATTRIBUTES && !platform::CurrentMachine().HasDrive('D')) {
+    // The drive table's own report said which line was left out.
+    std::fprintf(stderr, "framework_demo: %s is missing: drive D: is not in the drive table (see above)\n",
+                 demo::kArchive);
+    return 1;
+  }
   if (GetFileAttributes(demo::kArchive) == INVALID_FILE_ATTRIBUTES) {
     std::fprintf(stderr,
                  "framework_demo: %s is missing: drive D: is %s; build the cdimage target, or set "

@@ -1,5 +1,7 @@
 #include "platform/machine/Machine.h"
 
+#include "platform/base/Trace.h"
+
 #include "platform/base/AtomicFile.h"
 #include "platform/machine/Registry.h"
 #include "platform/base/WinError.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -118,6 +121,10 @@ DriveTable ParseDriveTable(std::string_view text) {
     auto fail = [&](const char* why) {
       table.errors.push_back("line " + std::to_string(lineNo) + ": " + why);
     };
+    if (line.find('\0') != std::string::npos) {
+      fail("a NUL byte in the line");
+      continue;
+    }
     if (line.size() < 2 || !IsLetter(line[0]) || line[1] != ':') {
       fail("expected a drive letter and a colon");
       continue;
@@ -184,20 +191,38 @@ Machine::Machine(fs::path root, fs::path cdImage)
                                    ec.message());
   root_ = fs::absolute(root_);
   const fs::path table = DriveTableFile();
+  bool tableRead = false;  // a table file was there and read (bad lines or not)
   if (fs::exists(table, ec)) {
-    std::ifstream in(table, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    DriveTable t = ParseDriveTable(ss.str());
+    // A table is a small regular file; a device (/dev/zero) or a folder is not read at all.
+    constexpr std::uintmax_t kMaxTable = 1u << 20;
+    DriveTable t;
+    if (!fs::is_regular_file(table, ec)) {
+      t.errors.push_back("not a regular file");
+    } else if (fs::file_size(table, ec) > kMaxTable) {
+      t.errors.push_back("larger than 1 MB");
+    } else {
+      std::ifstream in(table, std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      t = ParseDriveTable(ss.str());
+      tableRead = true;
+    }
     drives_ = std::move(t.drives);
     driveErrors_ = std::move(t.errors);
+    // Left-out lines are said, where the user sees them and in the trace: a drive missing
+    // from the table is otherwise blamed on what it should have held.
+    for (const std::string& e : driveErrors_) {
+      std::fprintf(stderr, "nebrix: %s: %s (%s)\n", table.string().c_str(), e.c_str(),
+                   tableRead ? "the line is left out" : "the default drives are used");
+      Trace::Line("drives", {{"file", table.string()}, {"error", e}});
+    }
   }
   bool changed = false;
   if (!HasDrive('C')) {
     drives_.push_back({'C', DriveKind::Fixed, "hd"});
     changed = true;
   }
-  if (!fs::exists(table, ec)) {
+  if (!tableRead && !HasDrive('D')) {
     drives_.push_back({'D', DriveKind::CdRom, "$CD"});
     changed = true;
   }
@@ -484,10 +509,24 @@ void Machine::SetProgramPath(std::string windowsPath) {
   programPath_ = std::move(windowsPath);
 }
 
+namespace {
+// The program's own machine, made on first use. A machine folder that cannot be made (the
+// path names a file, or lies under one) leaves the program nothing to run on: one line, and
+// the program ends with an error.
+Machine& DefaultMachine() {
+  try {
+    static Machine defaultMachine(Machine::DefaultRoot());
+    return defaultMachine;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nebrix: %s\n", e.what());
+    std::exit(2);
+  }
+}
+}  // namespace
+
 Machine& CurrentMachine() {
   if (Machine* m = g_installed.load(std::memory_order_acquire)) return *m;
-  static Machine defaultMachine(Machine::DefaultRoot());
-  return defaultMachine;
+  return DefaultMachine();
 }
 
 void SetMachine(Machine* machine) { g_installed.store(machine, std::memory_order_release); }

@@ -313,4 +313,37 @@ TEST_F(FrameworkDemoTest, DamagedColoursBackgroundsAndSetsAreReportedInOneLine) 
   }
 }
 
+// A machine path that is a file, or lies under one, ends the run in one line with an error;
+// a drive table whose D: line is bad says so, and the run names the table, not the CD image.
+TEST_F(FrameworkDemoTest, AMachineThatCannotBeMadeOrABadDriveTableIsNamed) {
+  std::ofstream(dir / "plain-file") << "not a folder";
+  for (const fs::path& machine : {dir / "plain-file", dir / "plain-file" / "below"}) {
+    const std::string command = "timeout 60 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" + machine.string() +
+                                "' '" NEBRIX_FRAMEWORK_DEMO "' >/dev/null 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    err = ReadText(dir / "err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("cannot create the machine folder " + machine.string()), std::string::npos) << err;
+  }
+  fs::create_directories(dir / "machine");
+  std::ofstream(dir / "machine" / "drives.txt") << "C: fixed hd\nD: cdrum $CD\n";
+  const int code = Run(NEBRIX_SOURCE_DIR "/framework/demo/tour.txt");
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("drives.txt: line 2: unknown drive type"), std::string::npos) << err;
+  EXPECT_NE(err.find("drive D: is not in the drive table"), std::string::npos) << err;
+  EXPECT_NE(trace.find("drives file="), std::string::npos) << trace;
+}
+
+// A script that is a folder or a device ends the run at once, as a missing one does.
+TEST_F(FrameworkDemoTest, AScriptThatIsAFolderOrADeviceEndsTheRunAtOnce) {
+  for (const char* script : {"/dev/zero", "/tmp"}) {
+    SCOPED_TRACE(script);
+    EXPECT_EQ(Run(script), 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("NEBRIX_SCRIPT: cannot read the script ", 0), 0u) << err;
+  }
+}
+
 }  // namespace

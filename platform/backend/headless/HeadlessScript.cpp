@@ -12,6 +12,8 @@
 #include <sstream>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace platform {
 namespace {
 
@@ -396,6 +398,14 @@ HeadlessScript HeadlessScript::Parse(std::string_view text) {
 }
 
 HeadlessScript HeadlessScript::Load(const std::string& path) {
+  // A script is a regular file of a size a script can have: a folder would read as an empty
+  // script that never ends the run, and a device (/dev/zero) would be read for ever.
+  constexpr off_t kMaxScript = 16 << 20;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw ScriptError(0, "cannot read the script " + path);
+  if (S_ISDIR(st.st_mode)) throw ScriptError(0, "cannot read the script " + path + ": it is a folder");
+  if (!S_ISREG(st.st_mode)) throw ScriptError(0, "cannot read the script " + path + ": not a regular file");
+  if (st.st_size > kMaxScript) throw ScriptError(0, "the script " + path + " is larger than 16 MB");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ScriptError(0, "cannot read the script " + path);
   std::ostringstream all;

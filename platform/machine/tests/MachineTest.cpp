@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,49 @@ TEST(DriveTable, ReadsGoodLinesAndReportsBadOnes) {
   EXPECT_NE(t.errors[0].find("line 5"), std::string::npos);
   // What is written reads back the same.
   EXPECT_EQ(platform::ParseDriveTable(platform::FormatDriveTable(t.drives)).drives, t.drives);
+}
+
+// A NUL byte is not part of a folder name: the line is bad.
+TEST(DriveTable, ANulByteMakesTheLineBad) {
+  const auto t = platform::ParseDriveTable(std::string("C: fixed hd\nD: cdrom /cd\0/x\n", 27));
+  ASSERT_EQ(t.drives.size(), 1u);
+  ASSERT_EQ(t.errors, (std::vector<std::string>{"line 2: a NUL byte in the line"}));
+}
+
+// Bad lines of drives.txt are said on stderr and in the trace, and the table is left as the
+// user wrote it; a table that is no regular file is not read (a device would never end) and
+// the default drives stand.
+TEST(Machine, BadLinesOfTheDriveTableAreReportedAndTheTableKept) {
+  char tmpl[] = "/tmp/nebrix-drives-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path root = tmpl;
+  const std::string table = "C: fixed hd\nD: cdrum $CD\n";
+  std::ofstream(root / "drives.txt", std::ios::binary) << table;
+  ::testing::internal::CaptureStderr();
+  {
+    platform::Machine m(root);
+    EXPECT_EQ(m.DriveTableErrors(), (std::vector<std::string>{"line 2: unknown drive type (fixed, cdrom or removable)"}));
+    EXPECT_FALSE(m.HasDrive('D'));
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "nebrix: " + (root / "drives.txt").string() +
+                     ": line 2: unknown drive type (fixed, cdrom or removable) (the line is left out)\n");
+  std::ifstream in(root / "drives.txt", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), table);
+
+  fs::remove(root / "drives.txt");
+  fs::create_symlink("/dev/zero", root / "drives.txt");
+  ::testing::internal::CaptureStderr();
+  {
+    platform::Machine m(root);
+    EXPECT_EQ(m.DriveTableErrors(), (std::vector<std::string>{"not a regular file"}));
+    EXPECT_TRUE(m.HasDrive('C'));
+    EXPECT_TRUE(m.HasDrive('D'));
+  }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a regular file (the default drives are used)"),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(root / "drives.txt"));
+  fs::remove_all(root);
 }
 
 TEST(Machine, FirstUseCreatesTheDefaults) {

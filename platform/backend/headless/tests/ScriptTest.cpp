@@ -92,6 +92,27 @@ TEST(Script, FaultsNameTheirLine) {
   EXPECT_THROW(HeadlessScript::Load("/no/such/script.txt"), ScriptError);
 }
 
+// A folder would read as an empty script that never ends the run, a device would be read for
+// ever: both are refused as a missing script is, saying why.
+TEST(ScriptFile, FoldersAndDevicesAreRefusedLikeAMissingScript) {
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"/tmp", "cannot read the script /tmp: it is a folder"},
+      {"/dev/zero", "cannot read the script /dev/zero: not a regular file"},
+      {"/no/such/script.txt", "cannot read the script /no/such/script.txt"},
+  };
+  for (const auto& c : cases) {
+    try {
+      HeadlessScript::Load(c.path);
+      ADD_FAILURE() << "read: " << c.path;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+    }
+  }
+}
+
 class ScriptRunTest : public HeadlessTest {
  protected:
   void SetUp() override {
