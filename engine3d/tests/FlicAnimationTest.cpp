@@ -10,6 +10,7 @@
 #include "framework/display/XLayerPane.h"
 #include "framework/display/tests/SpriteFixture.h"
 #include "framework/graphics/XPixelMapDrawer.h"
+#include "platform/backend/Backend.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ class FlicAnimationTest : public SpriteFixture {
   }
 
   static constexpr LONG kTen = 900, kOne = 901, kClear = 902;
+  // The backend is made before the test's clock, which it would otherwise replace.
+  platform::Backend& backend = platform::CurrentBackend();
   platform::ScopedVirtualClock clock{1000};
   RecordingHost host;
 };

@@ -55,6 +55,14 @@ Backend& CurrentBackend() {
   std::lock_guard lock(r.mutex);
   if (!r.backend) {
     if (!r.maker) throw std::logic_error("no backend: the program links no library that makes one");
+    // A virtual clock in force before the first backend is a test's: the headless backend
+    // made now would put its own clock in its place, and the test's waits and alarms would
+    // silently stop counting. The test must make its backend first.
+    if (CurrentClock().IsVirtual()) {
+      throw std::logic_error(
+          "the first backend was asked for while a virtual clock is installed: it would replace that clock; "
+          "make the backend (SetBackend or CurrentBackend) before installing the clock");
+    }
     r.Install(r.maker());
   }
   return *r.backend;
