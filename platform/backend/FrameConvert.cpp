@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -83,6 +84,28 @@ RECT ConvertAreaScaled(const BYTE* src, int srcPitch, int width, int height, con
       continue;
     }
     const BYTE* s = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
+    if (pw == 2 * width) {
+      // Exactly twice (a window twice the frame's size, the common case): each colour as one
+      // 64-bit pair, the odd ends written alone.
+      int ox = x0;
+      if (ox & 1) {
+        d[ox] = lut[s[ox / 2]];
+        ++ox;
+      }
+      const int pairs = (x1 - ox) / 2;
+      const BYTE* sp = s + ox / 2;
+      BYTE* dp = reinterpret_cast<BYTE*>(d + ox);
+      for (int i = 0; i < pairs; ++i) {
+        const std::uint64_t v = lut[sp[i]];
+        const std::uint64_t pair = v | (v << 32);
+        std::memcpy(dp + 8 * static_cast<std::size_t>(i), &pair, 8);
+      }
+      ox += 2 * pairs;
+      if (ox < x1) d[ox] = lut[s[ox / 2]];
+      lastRow = sy;
+      lastOut = d;
+      continue;
+    }
     if (pw % width == 0) {
       // A whole number of output columns per source column: each colour written k times.
       const int k = pw / width;
