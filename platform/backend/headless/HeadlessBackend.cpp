@@ -24,15 +24,23 @@ bool HeadlessBackend::OpenDisplay(int width, int height, bool, const std::string
 
 void HeadlessBackend::CloseDisplay() { open_ = false; }
 
-void HeadlessBackend::Present(const FrameView& frame, const FrameChange&) {
+void HeadlessBackend::Present(const FrameView& frame, const FrameChange& change) {
   const int width = frame.width, height = frame.height;
   if (!frame.pixels || width <= 0 || height <= 0 || frame.pitch < width) return;
+  // The first frame, or one of another size, is copied whole; after that only the rectangle
+  // the screen reports as changed (most presents change a sprite's area, not the frame).
+  const bool whole = frame_.size() != static_cast<size_t>(width) * height || width != width_ || height != height_;
   width_ = width;
   height_ = height;
   frame_.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&frame_[static_cast<size_t>(y) * width], frame.pixels + static_cast<size_t>(y) * frame.pitch,
-                static_cast<size_t>(width));
+  RECT r = whole ? RECT{0, 0, width, height} : change.pixels;
+  r.left = std::max<LONG>(r.left, 0);
+  r.top = std::max<LONG>(r.top, 0);
+  r.right = std::min<LONG>(r.right, width);
+  r.bottom = std::min<LONG>(r.bottom, height);
+  for (LONG y = r.top; y < r.bottom && r.left < r.right; ++y) {
+    std::memcpy(&frame_[static_cast<size_t>(y) * width + static_cast<size_t>(r.left)],
+                frame.pixels + static_cast<size_t>(y) * frame.pitch + r.left, static_cast<size_t>(r.right - r.left));
   }
   palette_ = frame.palette;
   ++presents_;

@@ -80,6 +80,32 @@ TEST_F(HeadlessBackendTest, AScreenshotShowsTheLastFrameThroughItsPalette) {
   EXPECT_EQ(img.At(3, 1)[0], 0);
 }
 
+// After the first frame only what the screen reports as changed is taken: pixels outside the
+// change (which a correct screen never has) keep the last frame's, those inside are new; a
+// frame of another size is taken whole.
+TEST_F(HeadlessBackendTest, APresentTakesOnlyTheChangedRectangleAfterTheFirstFrame) {
+  std::vector<BYTE> pixels(6 * 4, 1);
+  const platform::Palette256 pal{};
+  backend().Present(platform::FrameView{pixels.data(), 6, 6, 4, pal}, platform::FrameChange{RECT{0, 0, 6, 4}, false});
+  std::fill(pixels.begin(), pixels.end(), 2);
+  backend().Present(platform::FrameView{pixels.data(), 6, 6, 4, pal}, platform::FrameChange{RECT{1, 1, 3, 3}, false});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool changed = x >= 1 && x < 3 && y >= 1 && y < 3;
+      EXPECT_EQ(backend().PixelIndex(x, y), changed ? 2 : 1) << x << "," << y;
+    }
+  // No change reported: nothing taken. A change reaching past the frame is cut to it.
+  std::fill(pixels.begin(), pixels.end(), 3);
+  backend().Present(platform::FrameView{pixels.data(), 6, 6, 4, pal}, platform::FrameChange{RECT{}, false});
+  EXPECT_EQ(backend().PixelIndex(1, 1), 2);
+  backend().Present(platform::FrameView{pixels.data(), 6, 6, 4, pal}, platform::FrameChange{RECT{4, -5, 99, 2}, false});
+  EXPECT_EQ(backend().PixelIndex(5, 0), 3);
+  EXPECT_EQ(backend().PixelIndex(5, 2), 1);
+  std::vector<BYTE> other(3 * 2, 7);
+  backend().Present(platform::FrameView{other.data(), 3, 3, 2, pal}, platform::FrameChange{RECT{}, false});
+  EXPECT_EQ(backend().PixelIndex(2, 1), 7);
+}
+
 TEST_F(HeadlessBackendTest, AScreenshotIntoAMissingFolderFails) {
   EXPECT_THROW(backend().SaveScreenshot((dir / "no" / "such" / "x.png").string()), CFileException);
 }
