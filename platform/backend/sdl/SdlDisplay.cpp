@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlDisplay.h"
 
+#include "platform/backend/sdl/GlProbeCache.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -85,7 +87,11 @@ bool SdlDisplay::OpenDisplay(int width, int height, bool fullscreen, const std::
 std::unique_ptr<SdlView> SdlDisplay::ChooseView() {
   const char* want = std::getenv("NEBRIX_RENDERER");
   const std::string choice = want ? want : "";
-  if (choice == "surface" || (choice != "texture" && OpenGlIsSoftware())) {
+  // The probe's answer is cached per display: probing costs most of a start where OpenGL is
+  // software.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (choice == "surface" ||
+      (choice != "texture" && CachedProbe(ProbeCacheFile(), ProbeCacheKey(driver ? driver : ""), &OpenGlIsSoftware))) {
     if (auto surface = MakeSurfaceView(window_, width_, height_)) return surface;
   }
   return MakeTextureView(window_, width_, height_);
