@@ -1,22 +1,31 @@
-// The focus list: the editable text boxes of the module, of which the focused one takes the
-// keys (through the text environment). The text boxes join it when they are made; this class
-// holds the list and the focused box, and its key dispatch answers 0 until a box takes keys.
+// The focus list: the editable text boxes of the module (not owned), of which the focused one
+// shows its blinking caret and takes the keys (through the text environment). The first
+// editable box of a module makes the list; later ones join it and take the focus when made,
+// and a press in an editable box focuses it. The text environment deletes the list.
 #pragma once
 #include "widgets/text/CLink.h"
 
+class CTextBox;
 class XEvent;
 
 class CTextBoxList : public CLinkList {
  public:
-  CTextBoxList() = default;
+  // Empty; with a box, the box appended and focused.
+  explicit CTextBoxList(CTextBox* box = nullptr);
   ~CTextBoxList() override;
 
-  // Hands the key to the focused box; non-zero when a box took it.
+  // Appends a box not yet in the list; unless it has the focus already, the focused box is
+  // unfocused and this one focused. 1 when a box was given.
+  int SetFocus(CTextBox* box);
+  // A box going away: the focus passes to the box after it (the first when it is the last;
+  // none when it is the only one), then it is unlinked. Nothing for a box not in the list.
+  void RemoveBox(CTextBox* box);
+  // The focused box's answer to the key; 0 without a focused box.
   virtual int DispatchKey(XEvent& event);
 
-  CLink* GetFocused() const { return focused_; }
-  void SetFocused(CLink* box) { focused_ = box; }
+  CTextBox* GetFocused() const { return focused_; }
+  bool Contains(const CTextBox* box) const;
 
  private:
-  CLink* focused_ = nullptr;
+  CTextBox* focused_ = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "widgets/text/CTextSpriteAnimation.h"
 
+#include "framework/display/XEvent.h"
 #include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
+#include "widgets/text/CTextSpriteTracker.h"
 #include "widgets/text/PixelMapLines.h"
 
 #include <cstring>
@@ -48,6 +50,8 @@ CTextSpriteAnimation::CTextSpriteAnimation(XAnimationHost* layer, const XPoint& 
 
 CTextSpriteAnimation::~CTextSpriteAnimation() {
   if (visible_ != 0 && ownsMap_ != 0) Invalidate(0);
+  if (auto* drag = dynamic_cast<CTextSpriteTracker*>(GetCurrentTracker())) drag->ForgetTextSprite(this);
+  if (holder_ != nullptr) holder_->OnTextSpriteDeleted(this);
 }
 
 void CTextSpriteAnimation::TakeOwnMap(std::unique_ptr<XPixelMap> map) {
@@ -89,6 +93,23 @@ bool CTextSpriteAnimation::HitTest(LONG x, LONG y) {
   if (!GetBounds().Contains(XPoint(x, y))) return false;
   if (hitMode_ == kHitRect) return true;
   return !map_->IsTransparentAt(XPoint(x - rect_.left, y - rect_.top));
+}
+
+bool CTextSpriteAnimation::DragModeAllows(const XEvent& event) const {
+  switch (dragMode_) {
+    case kDragAny: return true;
+    case kDragShift: return event.shift != 0;
+    case kDragCtrl: return event.ctrl != 0;
+    case kDragAlt: return event.alt != 0;
+    default: return false;
+  }
+}
+
+int CTextSpriteAnimation::OnMouseDown(const XEvent& event) {
+  if (draggable_ == 0 || !DragModeAllows(event) || GetLayer() == nullptr || GetLayer()->GetHostPane() == nullptr)
+    return 0;
+  new CTextSpriteTracker(event, this, true);
+  return 1;
 }
 
 void CTextSpriteAnimation::SetClipRect(const XRect& rect) {

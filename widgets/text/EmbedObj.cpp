@@ -42,6 +42,7 @@ const CTextColorMap* EmbedObj::GetColorMap() { return nullptr; }
 XAnimation* EmbedObj::GetAnimation() { return nullptr; }
 void EmbedObj::BringToFront() {}
 int EmbedObj::IsAnimation() { return 0; }
+void EmbedObj::StartLinkTracker(CTextBox&, EmbedRef&) {}
 int EmbedObj::AdvancesBySpacing() { return advancesBySpacing_; }
 int EmbedObj::DescendsByOffset() { return descendsByOffset_; }
 int EmbedObj::CountsHeight() { return countsHeight_; }

@@ -18,7 +18,9 @@
 
 #include <memory>
 
+class CTextBox;
 class CTextColorMap;
+class EmbedRef;
 class XAnimation;
 class XEvent;
 class XPixelMap;
@@ -61,6 +63,9 @@ class EmbedObj {
   virtual void BringToFront();
   // 1 when the object is shown by an animation of its own instead of being drawn into the text.
   virtual int IsAnimation();
+  // A press on the characters a hyperlink (kind 2) covers in a text box: the link starts its
+  // tracker (nothing in the base).
+  virtual void StartLinkTracker(CTextBox& box, EmbedRef& ref);
   // The four layout flags.
   virtual int AdvancesBySpacing();
   virtual int DescendsByOffset();
