@@ -1,6 +1,6 @@
 // The text-box tests' fixture: a font of known glyphs as the module's default font, a layer
 // pane whose collected damage is noted, an animation layer on it and a text environment for
-// module 300000, on a virtual clock.
+// module 300000, on the headless backend and its virtual clock.
 //
 // The font: every glyph 9 rows above its baseline row and 2 below (12 rows); letters 4 wide,
 // the blank 3 (and empty), 'W' 9, 'i' 2; size 12, leading 2, extra spacing 1. A line's pitch is
@@ -11,6 +11,7 @@
 #include "framework/display/XDamage.h"
 #include "framework/display/XLayerPane.h"
 #include "framework/graphics/XPixelMap.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/Clock.h"
 #include "widgets/text/CCursor.h"
 #include "widgets/text/CTextBox.h"
@@ -58,7 +59,10 @@ class DamagePane : public XLayerPane {
 
 class TextBoxTest : public TextFixture {
  protected:
-  TextBoxTest() : clock_(1000) {
+  TextBoxTest() {
+    auto headless = std::make_unique<platform::HeadlessBackend>(1000);
+    backend = headless.get();
+    platform::SetBackend(std::move(headless));
     AddFont(kBoxFont, BoxGlyphs(), kAscent, kDescent, kInk);
     AddFont(kOtherFont, BoxGlyphs(kAscent + 3), kAscent + 3, kDescent, kInk);
     pane = std::make_unique<DamagePane>(XRect(0, 0, 640, 480));
@@ -124,9 +128,9 @@ class TextBoxTest : public TextFixture {
     e.flag = 1;
     return e;
   }
-  platform::VirtualClock& clock() { return clock_.clock(); }
+  platform::VirtualClock& clock() { return backend->Virtual(); }
 
-  platform::ScopedVirtualClock clock_;
+  platform::HeadlessBackend* backend = nullptr;
   std::unique_ptr<DamagePane> pane;
   XAnimationLayer* layer = nullptr;
   std::unique_ptr<CTextEnvironment> environment;
