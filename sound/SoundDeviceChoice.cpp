@@ -5,6 +5,7 @@
 #include "platform/audio/WaveOut.h"
 #include "platform/base/Exceptions.h"
 #include "platform/windows/Libraries.h"
+#include "sound/CDirectSound.h"
 #include "sound/CNoSound.h"
 #include "sound/COrvnSound.h"
 #include "sound/CSoundChannel.h"
@@ -71,7 +72,7 @@ CSoundDeviceClass& MixerSoundClass() {
   return cls;
 }
 CSoundDeviceClass& DirectSoundClass() {
-  static CSoundDeviceClass cls{"CDirectSound", nullptr};
+  static CSoundDeviceClass cls{"CDirectSound", [] { return std::unique_ptr<CSoundDevice>(new CDirectSound); }};
   return cls;
 }
 CSoundDeviceClass& WaveMixSoundClass() {

@@ -1,6 +1,8 @@
 // The platform library's own part: the backend a program runs on, made on first use from
 // NEBRIX_BACKEND ("sdl", the default, or "headless", which follows NEBRIX_SCRIPT). Every
-// program that links `platform` gets it (the library's link options keep this file in).
+// program that links `platform` gets it (the library's link options keep this file in), and
+// with it the stand-ins of the sound libraries in the table of libraries.
+#include "platform/audio/DirectSound.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/HeadlessScript.h"
@@ -51,6 +53,8 @@ std::unique_ptr<Backend> MakeFromEnvironment() {
 }
 
 const bool g_makerSet = (SetBackendMaker(&MakeFromEnvironment), true);
+// The sound libraries the program finds by name are the platform's own stand-ins.
+const bool g_soundLibraries = (InstallDirectSoundLibrary(), true);
 
 }  // namespace
 }  // namespace platform

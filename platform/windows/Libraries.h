@@ -5,8 +5,8 @@
 //   "WING32", "WING"   the fast-DIB library (platform/gdi/WinG.h)
 //   "Kernel32"         GetVersionExA
 //   "USER32"           ChangeDisplaySettingsA (platform/windows/DisplaySettings.h)
-//   "DSound"           DirectSoundCreate        } stand-ins of the sound layer; absent until
-//   "WavMix32"         the eight WaveMix calls  } they are installed
+//   "DSound"           DirectSoundCreate        } the platform's stand-ins (platform/audio),
+//   "WavMix32"         the eight WaveMix calls  } installed by the umbrella library at start
 #pragma once
 #include "platform/base/WinTypes.h"
 

@@ -33,6 +33,8 @@ class FakeDirectSound : public IDirectSound {
     ++releases;
     return 0;
   }
+  HRESULT SetCooperativeLevel(HWND, DWORD) override { return DSERR_UNSUPPORTED; }
+  HRESULT CreateSoundBuffer(const DSBUFFERDESC*, IDirectSoundBuffer**, void*) override { return DSERR_UNSUPPORTED; }
   static inline int releases = 0;
   static inline bool fails = false;
 };
@@ -167,11 +169,37 @@ TEST_F(ChoiceTest, WithoutWaveOutTheProgramFallsBackToSilenceAndItsSoundsAreRefu
 }
 
 TEST_F(ChoiceTest, WithWaveOutTheAutomaticChoiceStarts) {
+  struct Case {
+    bool directSoundAllowed;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{true, "CDirectSound"}, Case{false, "COrvnSound"}}) {
+    SetDirectSoundAllowed(c.directSoundAllowed);
+    SoundStartupResult s = StartProgramSound();
+    ASSERT_NE(s.device, nullptr);
+    EXPECT_EQ(s.messageId, 0);
+    EXPECT_STREQ(s.device->ClassName(), c.chosen) << "the platform's \"DSound\" on the Windows 95 family";
+    StopProgramSound(s.device);
+  }
+  SetDirectSoundAllowed(true);
+}
+
+TEST_F(ChoiceTest, NEBRIX_SOUNDForcesADevice) {
+  platform::ScopedLibrary wavemix({{"WavMix32"}, &NoEntry});
+  for (const auto& [name, chosen] : std::vector<std::pair<const char*, const char*>>{
+           {"mixer", "COrvnSound"}, {"DirectSound", "CDirectSound"}, {"wavemix", "CWaveMixSound"},
+           {"none", "CNoSound"}, {"", "CDirectSound"}, {"speakers", "CDirectSound"}}) {
+    setenv("NEBRIX_SOUND", name, 1);
+    EXPECT_STREQ(GetAutoSoundDeviceClass().name, chosen) << name;
+  }
+  // Forced, the device still meets the shell's checks: no wave-out device means silence.
+  setenv("NEBRIX_SOUND", "mixer", 1);
+  platform::SetWaveOutDeviceCount(0);
   SoundStartupResult s = StartProgramSound();
-  ASSERT_NE(s.device, nullptr);
-  EXPECT_EQ(s.messageId, 0);
-  EXPECT_STREQ(s.device->ClassName(), "COrvnSound") << "the program runs on the Windows 95 family without DSound";
+  EXPECT_STREQ(s.device->ClassName(), "CNoSound");
+  EXPECT_EQ(s.messageId, 1074);
   StopProgramSound(s.device);
+  unsetenv("NEBRIX_SOUND");
 }
 
 }  // namespace

@@ -123,14 +123,14 @@ TEST_F(FrameworkDemoTest, TheTourDragsTheStarSwitchesModulesAndQuits) {
     EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
   EXPECT_EQ(out.find(" 0 parades played"), std::string::npos) << out;
 
-  // The sound set up as the shell does it: the automatic choice is the own mixer, which takes
-  // every sound: a chime at each module's opening, the gallery's looped tune, the arrow
-  // button's click.
-  EXPECT_NE(out.find("sound on the COrvnSound device"), std::string::npos) << out;
+  // The sound set up as the shell does it: the automatic choice is DirectSound (the
+  // platform's stand-in), which takes every sound: a chime at each module's opening, the
+  // gallery's looped tune, the arrow button's click.
+  EXPECT_NE(out.find("sound on the CDirectSound device"), std::string::npos) << out;
   const auto sounds = TraceOf("sound");
   std::vector<std::string> ids;
   for (const std::string& line : sounds) {
-    EXPECT_NE(line.find(" device=COrvnSound result=0 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" device=CDirectSound result=0 "), std::string::npos) << line;
     ids.push_back(line.substr(0, line.find(" channel=")));
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"sound id=999203", "sound id=999203", "sound id=999204",

@@ -24,8 +24,8 @@ TEST(Libraries, NamesAreFoundInAnyCaseWithOrWithoutTheirExtension) {
   }
 }
 
-TEST(Libraries, NoNameReachesAFileAndTheSoundStandInsAreAbsent) {
-  for (const char* name : {"C:\\WINDOWS\\SYSTEM\\WING32.DLL", "./wing32.dll", "D:WING32", "DSound", "dsound.dll",
+TEST(Libraries, NoNameReachesAFile) {
+  for (const char* name : {"C:\\WINDOWS\\SYSTEM\\WING32.DLL", "./wing32.dll", "D:WING32", "C:\\WINDOWS\\DSOUND.DLL",
                            "WavMix32", "PLINE32.DLL", "", "libc.so.6"}) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
@@ -33,6 +33,13 @@ TEST(Libraries, NoNameReachesAFileAndTheSoundStandInsAreAbsent) {
   }
   EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
   EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+TEST(Libraries, TheSoundLibrariesAreThePlatformsStandIns) {
+  HMODULE dsound = LoadLibraryA("dsound.dll");
+  ASSERT_NE(dsound, nullptr);
+  EXPECT_NE(GetProcAddress(dsound, "DirectSoundCreate"), nullptr);
+  EXPECT_TRUE(FreeLibrary(dsound));
 }
 
 TEST(Libraries, EntriesAreLookedUpByName) {
@@ -68,7 +75,11 @@ TEST(Libraries, AScopedLibraryIsPresentOrAbsentForItsScopeOnly) {
     EXPECT_FALSE(FreeLibrary(m)) << "freed more often than loaded";
     EXPECT_EQ(LibraryLoadCount("dsound"), 0);
   }
-  EXPECT_EQ(LoadLibraryA("DSound"), nullptr);
+  HMODULE own = LoadLibraryA("DSound");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(GetProcAddress(own, "Seven"), nullptr) << "the platform's own library again";
+  EXPECT_NE(GetProcAddress(own, "DirectSoundCreate"), nullptr);
+  FreeLibrary(own);
   {
     ScopedLibrary noWinG({{"WING32"}, nullptr});
     EXPECT_EQ(LoadLibraryA("WING32.DLL"), nullptr);
