@@ -56,7 +56,7 @@ nebrix_layer(programs            1000  programs)
 # ---- tools/: the content tools -------------------------------------------------------------------
 nebrix_layer(tool_files          2000  tools/common)
 nebrix_layer(tool_png            2005  tools/png)
-nebrix_layer(rc_script           2000  tools/rc)
+nebrix_layer(rc_script           2010  tools/rc)
 nebrix_layer(elfpack_core        2010  tools/elfpack)
 nebrix_layer(imgtool_core        2010  tools/imgtool)
 nebrix_layer(animc_core          2010  tools/animc)

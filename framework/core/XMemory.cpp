@@ -161,6 +161,7 @@ void* XAllocationCounter::Allocate(size_t size) {
         throw CMemoryException();
       }
     }
+    KeepUnderPoolCeiling(size);
     for (;;) {
       block = heapAlloc_(heapSize);
       if (block) break;
@@ -174,6 +175,19 @@ void* XAllocationCounter::Allocate(size_t size) {
   *static_cast<size_t*>(block) = size;
   total_.fetch_add(size, std::memory_order_relaxed);
   return static_cast<char*>(block) + kHeaderSize;
+}
+
+bool XAllocationCounter::SetPoolCeiling(std::uint64_t bytes) {
+  if (bytes != 0 && GetTotal() > bytes) return false;
+  poolCeiling_.store(bytes, std::memory_order_release);
+  return true;
+}
+
+void XAllocationCounter::KeepUnderPoolCeiling(size_t size) {
+  const std::uint64_t pool = GetPoolCeiling();
+  if (pool == 0 || GetTotal() + size <= pool) return;
+  PurgeMemory(static_cast<size_t>(GetTotal() + size - pool));
+  if (GetTotal() + size > pool) throw CMemoryException();
 }
 
 void XAllocationCounter::Release(void* p) noexcept {

@@ -66,6 +66,13 @@ class XAllocationCounter {
   // 0 until the first allocation.
   DWORD GetCeiling() const { return ceiling_.load(std::memory_order_acquire); }
   DWORD GetFirstUseFreeMemory() const { return firstUseFree_.load(std::memory_order_acquire); }
+  // The heap pool's own hard ceiling, apart from the purge ceiling above (the shell sets it
+  // from its "Memory Ceiling" setting): an allocation on the user-interface thread that would
+  // take the total past it purges cached data first and, when that is not enough, fails with
+  // CMemoryException. 0 (the default): none. A ceiling below the bytes already handed out is
+  // refused (false, nothing changes). Other threads are never refused for it.
+  bool SetPoolCeiling(std::uint64_t bytes);
+  std::uint64_t GetPoolCeiling() const { return poolCeiling_.load(std::memory_order_acquire); }
   // Makes the calling thread the user-interface thread.
   void ClaimUiThread();
   bool IsUiThread() const;
@@ -73,12 +80,15 @@ class XAllocationCounter {
  private:
   void FirstUse();
   DWORD FreeMemory() const;
+  // Purges for a block of `size` under the pool ceiling; throws when it stays over.
+  void KeepUnderPoolCeiling(size_t size);
 
   HeapAlloc heapAlloc_;
   HeapFree heapFree_;
   XMemoryFigure freeMemory_;
   std::atomic<std::uint64_t> total_{0};
   std::atomic<DWORD> ceiling_{0};
+  std::atomic<std::uint64_t> poolCeiling_{0};
   std::atomic<DWORD> firstUseFree_{0};
   std::atomic<int> firstUseState_{0};  // 0 not yet, 1 being measured, 2 done
   std::atomic<const void*> uiThread_{nullptr};

@@ -38,6 +38,9 @@ class Display {
   virtual void CloseDisplay() = 0;
   // The title of the display's window (the program's main window's text).
   virtual void SetTitle(const std::string& title) { (void)title; }
+  // Brings the display's window in front of the host's other windows and gives it the input
+  // (the program was asked to come to the front). Nothing by default.
+  virtual void BringToFront() {}
   // Shows the frame converted through its palette, told what changed since the frame shown
   // before, so that a display can convert and send only that much. Called whenever the
   // screen's pixels or the device palette change (palette animation is visible frame by

@@ -67,6 +67,16 @@ std::string RegisterWindowClass(const std::string& name, DWORD classStyle, const
   return name;
 }
 
+bool GetWindowClassInfo(const std::string& name, DWORD* classStyle, const platform::Cursor** cursor,
+                        int* backgroundColor) {
+  const auto it = Classes().find(name);
+  if (it == Classes().end()) return false;
+  if (classStyle) *classStyle = it->second.style;
+  if (cursor) *cursor = it->second.cursor;
+  if (backgroundColor) *backgroundColor = it->second.background;
+  return true;
+}
+
 std::string AfxRegisterWndClass(DWORD classStyle, const platform::Cursor* cursor, int backgroundColor) {
   const std::string name = "Afx:" + std::to_string(classStyle) + ":" +
                            std::to_string(reinterpret_cast<std::uintptr_t>(cursor)) + ":" + std::to_string(backgroundColor);
@@ -159,16 +169,20 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   Window* w = platform::MakeControl(cls);
   DWORD classStyle = CS_DBLCLKS;
   if (!w) {
+    // A registered class has the cursor it was given (none: the program sets it on every
+    // WM_SETCURSOR); a plain window has the arrow.
     auto it = Classes().find(cls);
-    const WindowClass wc = it != Classes().end() ? it->second : WindowClass{CS_DBLCLKS, nullptr, COLOR_WINDOW + 1};
+    const bool registered = it != Classes().end();
+    const WindowClass wc = registered ? it->second : WindowClass{CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), COLOR_WINDOW + 1};
     auto cw = std::make_unique<ClassWindow>(wc.background);
-    cw->SetClassCursor(wc.cursor ? wc.cursor : LoadCursor(nullptr, IDC_ARROW));
+    cw->SetClassCursor(wc.cursor);
     classStyle = wc.style;
     w = cw.get();
     owned = std::move(cw);
   }
   w->SetId(static_cast<int>(id));
   w->SetExStyle(exStyle);
+  w->SetClassName(cls);
   m_hWnd = w;
   w->SetHandler(this);
   made_ = true;

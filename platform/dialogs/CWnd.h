@@ -175,9 +175,13 @@ class CWnd : public platform::WindowHandler {
   const platform::IconImage* icons_[2] = {nullptr, nullptr};
 };
 
-// Window classes for CWnd::Create: their double-click style, cursor and background colour
-// (COLOR_xxx + 1 as in Windows, 0: none). Answers the class name.
+// Window classes for CWnd::Create: their double-click style, cursor (null: none, the program
+// sets the pointer itself) and background colour (COLOR_xxx + 1 as in Windows, 0: none).
+// Answers the class name.
 std::string RegisterWindowClass(const std::string& name, DWORD classStyle, const platform::Cursor* cursor,
                                 int backgroundColor);
+// What a class was registered with; false for a name that was never registered.
+bool GetWindowClassInfo(const std::string& name, DWORD* classStyle, const platform::Cursor** cursor,
+                        int* backgroundColor);
 // The class library's name for a new class of these values.
 std::string AfxRegisterWndClass(DWORD classStyle, const platform::Cursor* cursor = nullptr, int backgroundColor = 0);

@@ -366,6 +366,22 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
 int SaveDC(HDC dc) { return dc ? dc->SaveState() : 0; }
 BOOL RestoreDC(HDC dc, int which) { return dc && dc->RestoreState(which) ? TRUE : FALSE; }
 
+namespace platform {
+namespace {
+int g_reportedBits = -1;  // -1: not read from the environment yet; 0: the display's own
+}  // namespace
+
+void SetReportedDisplayBits(int bits) { g_reportedBits = bits >= 1 && bits <= 32 ? bits : 0; }
+
+int ReportedDisplayBits() {
+  if (g_reportedBits < 0) {
+    const char* env = std::getenv("NEBRIX_DISPLAY_BPP");
+    SetReportedDisplayBits(env != nullptr ? std::atoi(env) : 0);
+  }
+  return g_reportedBits;
+}
+}  // namespace platform
+
 int GetDeviceCaps(HDC dc, int index) {
   if (int own = 0; dc && dc->OwnDeviceCap(index, own)) return own;
   const bool pal = TheScreen().IsPaletteDevice();
@@ -377,7 +393,10 @@ int GetDeviceCaps(HDC dc, int index) {
     case VERTSIZE: return 127;
     case HORZRES: return platform::kScreenWidth;
     case VERTRES: return platform::kScreenHeight;
-    case BITSPIXEL: return mono ? 1 : (pal ? 8 : 24);
+    case BITSPIXEL:
+      if (mono) return 1;
+      if (const int bits = platform::ReportedDisplayBits()) return bits;
+      return pal ? 8 : 24;
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return 20;

@@ -192,6 +192,15 @@ int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int which);
 int GetDeviceCaps(HDC dc, int index);
 
+namespace platform {
+// The bits per pixel the display reports (BITSPIXEL of every context but a printer's): 8 on a
+// palette display, 24 otherwise, unless the machine says another. NEBRIX_DISPLAY_BPP=4 (any
+// number of 1 to 32) makes the display report that; SetReportedDisplayBits does the same in a
+// test (0: the display's own). Nothing else about the display changes.
+void SetReportedDisplayBits(int bits);
+int ReportedDisplayBits();
+}  // namespace platform
+
 COLORREF SetTextColor(HDC dc, COLORREF c);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF c);

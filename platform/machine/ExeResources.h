@@ -20,12 +20,21 @@
 //     DEFPUSHBUTTON 1 105 9 50 14 "&OK"
 //   END
 //
+//   CURSOR 5000 HOTSPOT 1 1 art/pointer.png        # a PNG is converted (below)
+//   ACCELERATORS 1000 BEGIN                        # the accelerators form, up to END
+//     "A" 5025 VIRTKEY CONTROL ALT                 # key, command, options (commas allowed)
+//   END
+//
 // Kinds: STRING, BITMAP, ICON, CURSOR, DIALOG, MENU, ACCELERATORS, RCDATA. A resource is named
 // by a number or by a name (letters, digits and '_', not starting with a digit). A string is
 // in double quotes with the escapes \" \\ \n \t \r and \xHH; its bytes are kept as written.
-// The contents of files are kept as they are; later parts of the layer read the formats. A
-// DIALOG written as BEGIN ... END is a template in the dialog form (docs/dialogs.md), stored
-// compiled (platform/dialogs/DialogTemplate.h).
+// The contents of files are kept as they are, except PNG pictures: a BITMAP from an indexed
+// PNG becomes an 8-bit Windows bitmap file, an ICON a bitmap file (transparent pixels magenta),
+// a CURSOR a monochrome Windows cursor file with the hot spot given (HOTSPOT x y, else 0 0);
+// later parts of the layer read the formats. A DIALOG written as BEGIN ... END is a template in
+// the dialog form (docs/dialogs.md), stored compiled (platform/dialogs/DialogTemplate.h); the
+// ACCELERATORS form is stored as the system's table of 8-byte records
+// (platform/windows/Accelerators.h).
 #pragma once
 #include "platform/base/WinTypes.h"
 

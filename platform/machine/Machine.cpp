@@ -109,6 +109,27 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
+namespace {
+
+// "300000", "300K", "2M": at most 2^40 bytes.
+std::optional<std::uint64_t> ParseByteCount(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (value > (std::uint64_t(1) << 40)) return std::nullopt;
+  }
+  if (i == 0) return std::nullopt;
+  std::uint64_t unit = 1;
+  if (i + 1 == text.size() && (text[i] == 'K' || text[i] == 'k')) unit = 1024, ++i;
+  else if (i + 1 == text.size() && (text[i] == 'M' || text[i] == 'm')) unit = 1024 * 1024, ++i;
+  if (i != text.size()) return std::nullopt;
+  return value * unit;
+}
+
+}  // namespace
+
 DriveTable ParseDriveTable(std::string_view text) {
   DriveTable table;
   std::size_t lineNo = 0;
@@ -132,8 +153,18 @@ DriveTable ParseDriveTable(std::string_view text) {
     std::string rest = TrimLine(std::string_view(line).substr(2));
     const std::size_t sp = rest.find_first_of(" \t");
     const std::string kind = rest.substr(0, sp);
-    const std::string host = sp == std::string::npos ? std::string() : TrimLine(rest.substr(sp));
+    std::string host = sp == std::string::npos ? std::string() : TrimLine(rest.substr(sp));
     DriveEntry d;
+    if (host.rfind("free=", 0) == 0) {
+      const std::size_t end = host.find_first_of(" \t");
+      const std::optional<std::uint64_t> bytes = ParseByteCount(host.substr(5, end == std::string::npos ? end : end - 5));
+      if (!bytes) {
+        fail("bad free space (bytes, or a number with K or M)");
+        continue;
+      }
+      d.freeBytes = bytes;
+      host = end == std::string::npos ? std::string() : TrimLine(host.substr(end));
+    }
     d.letter = AsciiUpper(line[0]);
     if (kind == "fixed") d.kind = DriveKind::Fixed;
     else if (kind == "cdrom") d.kind = DriveKind::CdRom;
@@ -166,6 +197,7 @@ std::string FormatDriveTable(const std::vector<DriveEntry>& drives) {
     out += ": ";
     out += KindName(d.kind);
     out += ' ';
+    if (d.freeBytes) out += "free=" + std::to_string(*d.freeBytes) + ' ';
     out += d.hostSpec;
     out += '\n';
   }
@@ -593,6 +625,9 @@ BOOL GetDiskFreeSpace(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPer
   }
   std::uint64_t freeBytes = std::uint64_t(vfs.f_bavail) * vfs.f_frsize;
   const std::uint64_t totalBytes = std::uint64_t(vfs.f_blocks) * vfs.f_frsize;
+  for (const auto& d : m.Drives()) {
+    if (d.letter == letter && d.freeBytes) freeBytes = std::min(*d.freeBytes, totalBytes);
+  }
   if (GetDriveType(rootPath) == DRIVE_CDROM) freeBytes = 0;  // a CD is never writable
   const platform::DiskFigures f = platform::ClampDiskFigures(freeBytes, totalBytes);
   if (sectorsPerCluster) *sectorsPerCluster = f.sectorsPerCluster;

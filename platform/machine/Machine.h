@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,10 +29,17 @@ class Registry;
 enum class DriveKind { Fixed, CdRom, Removable };
 
 struct DriveEntry {
+  DriveEntry() = default;
+  DriveEntry(char l, DriveKind k, std::string host, std::optional<std::uint64_t> free = std::nullopt)
+      : letter(l), kind(k), hostSpec(std::move(host)), freeBytes(free) {}
+
   char letter = 'C';            // upper case
   DriveKind kind = DriveKind::Fixed;
   std::string hostSpec;         // as written in the table: relative to the machine folder,
                                 // absolute, or "$CD" for the built CD image
+  // The free space the drive reports instead of its host folder's (a machine state for
+  // tests: "free=300K" in the table); none: the host's.
+  std::optional<std::uint64_t> freeBytes;
   friend bool operator==(const DriveEntry&, const DriveEntry&) = default;
 };
 
@@ -39,9 +48,10 @@ struct DriveTable {
   std::vector<std::string> errors;  // one text per line that could not be read
 };
 
-// Reads a drive table. Each line is "<letter>: <fixed|cdrom|removable> <host folder>"; blank lines
-// and lines starting with '#' are skipped. Bad lines are reported in `errors` and left out; a
-// later line for a letter replaces an earlier one.
+// Reads a drive table. Each line is "<letter>: <fixed|cdrom|removable> [free=N] <host folder>";
+// blank lines and lines starting with '#' are skipped. N is the drive's free space in bytes, or
+// with K or M in kilobytes or megabytes of 1024 (a disk nearly full, for tests). Bad lines are
+// reported in `errors` and left out; a later line for a letter replaces an earlier one.
 DriveTable ParseDriveTable(std::string_view text);
 std::string FormatDriveTable(const std::vector<DriveEntry>& drives);
 

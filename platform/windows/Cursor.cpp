@@ -1,5 +1,7 @@
 #include "platform/windows/Cursor.h"
 
+#include "platform/machine/ExeResources.h"
+
 #include "platform/backend/Backend.h"
 
 #include <algorithm>
@@ -125,6 +127,69 @@ void ForgetProgramCursors() {
   s.current = nullptr;
   s.currentSet = false;
   s.showCount = 0;
+}
+
+namespace {
+
+DWORD Le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
+
+bool Bit(const BYTE* rows, std::size_t stride, int x, int y) {
+  return (rows[stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
+}
+
+void SetBit(std::vector<BYTE>& rows, int stride, int x, int y) {
+  rows[static_cast<std::size_t>(stride * y + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
+}
+
+}  // namespace
+
+std::optional<CursorImage> ReadCursorFile(const BYTE* data, std::size_t size) {
+  constexpr std::size_t kDir = 6, kEntry = 16, kHeader = 40;
+  if (data == nullptr || size < kDir + kEntry || Le16(data) != 0 || Le16(data + 2) != 2 || Le16(data + 4) == 0) {
+    return std::nullopt;
+  }
+  const BYTE* entry = data + kDir;
+  const DWORD length = Le32(entry + 8), offset = Le32(entry + 12);
+  if (offset > size || length > size - offset || length < kHeader) return std::nullopt;
+  const BYTE* bmp = data + offset;
+  const LONG width = static_cast<LONG>(Le32(bmp + 4)), doubled = static_cast<LONG>(Le32(bmp + 8));
+  if (Le32(bmp) != kHeader || Le16(bmp + 12) != 1 || Le16(bmp + 14) != 1 || Le32(bmp + 16) != 0) return std::nullopt;
+  if (width <= 0 || width > 256 || doubled <= 0 || doubled % 2 != 0 || doubled / 2 > 256) return std::nullopt;
+  const int w = static_cast<int>(width), h = static_cast<int>(doubled / 2);
+  const std::size_t stride = (static_cast<std::size_t>(w) + 31) / 32 * 4;
+  const std::size_t colours = 2 * 4, maskBytes = stride * static_cast<std::size_t>(h);
+  if (length < kHeader + colours + 2 * maskBytes) return std::nullopt;
+  const BYTE* table = bmp + kHeader;
+  const BYTE* xorRows = table + colours;
+  const BYTE* andRows = xorRows + maskBytes;
+  auto white = [&](int index) {
+    const BYTE* c = table + 4 * index;
+    return c[0] + c[1] + c[2] >= 3 * 128;
+  };
+  CursorImage image;
+  image.width = w;
+  image.height = h;
+  image.hotX = std::min<int>(Le16(entry + 4), w - 1);
+  image.hotY = std::min<int>(Le16(entry + 6), h - 1);
+  const int outStride = (w + 15) / 16 * 2;
+  image.andMask.assign(static_cast<std::size_t>(outStride * h), 0);
+  image.xorMask.assign(image.andMask.size(), 0);
+  for (int y = 0; y < h; ++y) {
+    const int row = h - 1 - y;  // the file's rows run bottom-up
+    for (int x = 0; x < w; ++x) {
+      if (Bit(andRows, stride, x, row)) SetBit(image.andMask, outStride, x, y);
+      if (white(Bit(xorRows, stride, x, row) ? 1 : 0)) SetBit(image.xorMask, outStride, x, y);
+    }
+  }
+  return image;
+}
+
+bool RegisterCursorResource(int id) {
+  const ExeResource* r = FindExeResource(ExeResType::Cursor, static_cast<UINT>(id));
+  if (r == nullptr) return false;
+  const std::optional<CursorImage> image = ReadCursorFile(r->data, r->size);
+  return image && RegisterProgramCursor(id, *image);
 }
 
 std::string CursorName(const Cursor* c) {

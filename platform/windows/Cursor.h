@@ -5,6 +5,8 @@
 #include "platform/backend/Pointer.h"
 #include "platform/base/WinTypes.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -28,6 +30,12 @@ class Cursor {
 // The image must be width x height with 1-bit masks, rows padded to 16 bits.
 bool RegisterProgramCursor(int id, const CursorImage& image);
 void ForgetProgramCursors();
+// The image of a Windows cursor file (".cur") of one or more images, the first of them, which
+// must be monochrome (1 bit a pixel, at most 256 by 256); nothing for anything else.
+std::optional<CursorImage> ReadCursorFile(const BYTE* data, std::size_t size);
+// Registers the program's CURSOR resource `id` (a cursor file) under its id; false when the
+// resources have none or it cannot be read.
+bool RegisterCursorResource(int id);
 // The name trace lines and tests use: "arrow", "wait", ..., or "program:<id>".
 std::string CursorName(const Cursor* c);
 

@@ -1,5 +1,6 @@
 #include "platform/windows/Window.h"
 
+#include "platform/backend/Backend.h"
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
@@ -111,6 +112,8 @@ bool Window::Create(Window* parent, const RECT& rect, DWORD style, const std::st
   cs.cy = rect.bottom - rect.top;
   cs.style = style;
   cs.lpszName = title_.c_str();
+  cs.lpszClass = className_.c_str();
+  cs.dwExStyle = exStyle_;
   if (Send(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     Destroy();
     return false;
@@ -794,7 +797,9 @@ HWND GetActiveWindow() { return WindowSystem::Active(); }
 HWND GetForegroundWindow() { return WindowSystem::Active(); }
 BOOL SetForegroundWindow(HWND hwnd) {
   if (!Live(hwnd)) return FALSE;
-  WindowSystem::SetActive(hwnd);
+  WindowSystem::SetActive(hwnd->TopLevel());
+  // The program's window comes in front of the host's others.
+  platform::CurrentBackend().GetDisplay().BringToFront();
   return TRUE;
 }
 BOOL BringWindowToTop(HWND hwnd) {
@@ -858,6 +863,26 @@ int GetWindowText(HWND hwnd, char* out, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) { return Live(hwnd) ? static_cast<int>(hwnd->Title().size()) : 0; }
+
+HWND FindWindow(const char* className, const char* title) {
+  const auto& tops = WindowSystem::TopLevels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window* w = *it;
+    if (className != nullptr && w->ClassName() != className) continue;
+    if (title != nullptr && w->Title() != title) continue;
+    return w;
+  }
+  return nullptr;
+}
+
+int GetClassName(HWND hwnd, char* out, int size) {
+  if (!Live(hwnd) || !out || size <= 0) return 0;
+  const std::string& name = hwnd->ClassName();
+  const std::size_t n = std::min<std::size_t>(name.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(out, name.data(), n);
+  out[n] = '\0';
+  return static_cast<int>(n);
+}
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   if (!Live(hwnd)) return FALSE;

@@ -45,6 +45,9 @@ struct CREATESTRUCT {
   int cy = 0, cx = 0, y = 0, x = 0;
   DWORD style = 0;
   const char* lpszName = nullptr;
+  // The window's class and extended style (the class library's PreCreateWindow sets them).
+  const char* lpszClass = nullptr;
+  DWORD dwExStyle = 0;
 };
 
 class Window {
@@ -97,6 +100,10 @@ class Window {
   void SetClassStyle(DWORD s) { classStyle_ = s; }
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& t) { title_ = t; }
+  // The name of the window's class ("Button", "Edit", a registered class...); empty for a
+  // window made directly from C++ without one.
+  const std::string& ClassName() const { return className_; }
+  void SetClassName(const std::string& name) { className_ = name; }
   int Id() const { return id_; }
   std::uint64_t Serial() const { return serial_; }  // creation order
   void SetId(int id) { id_ = id; }
@@ -172,6 +179,7 @@ class Window {
   DWORD classStyle_ = 0;
   DWORD exStyle_ = 0;
   std::string title_;
+  std::string className_;
   int id_ = 0;
   std::uint64_t serial_ = 0;
   RECT rect_{};
@@ -259,6 +267,12 @@ int GetDlgCtrlID(HWND hwnd);
 BOOL SetWindowText(HWND hwnd, const char* text);
 int GetWindowText(HWND hwnd, char* out, int size);
 int GetWindowTextLength(HWND hwnd);
+// The first top-level window, front to back, whose class (when `className` is not null) and
+// title (when `title` is not null) are exactly these; null when none is.
+HWND FindWindow(const char* className, const char* title);
+inline HWND FindWindowA(const char* className, const char* title) { return FindWindow(className, title); }
+// Copies the window's class name, cut to size - 1 characters, and answers its length.
+int GetClassName(HWND hwnd, char* out, int size);
 
 // SetWindowPos: place, size, z order and showing in one call.
 inline HWND const HWND_TOP = nullptr;

@@ -1,6 +1,7 @@
 #include "tools/rc/RcScript.h"
 
 #include "tools/rc/DialogScript.h"
+#include "tools/rc/ImageResources.h"
 
 #include <cctype>
 #include <set>
@@ -68,6 +69,73 @@ std::string Word(const std::string& s, std::size_t& i) {
   return s.substr(b, i - b);
 }
 
+void Put16(std::string& out, unsigned v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+bool ParseNumber(const std::string& word, unsigned long max, unsigned long& out) {
+  if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long v = std::stoull(word);
+  if (v > max) return false;
+  out = static_cast<unsigned long>(v);
+  return true;
+}
+
+// One line of the ACCELERATORS form: KEY COMMAND [VIRTKEY] [CONTROL] [SHIFT] [ALT] [NOINVERT]
+// (commas between them allowed), KEY a character in double quotes or a key code. Written as
+// the system's record: flags, key, command, padding.
+std::string AcceleratorRecord(const std::string& line) {
+  std::string text;
+  for (char c : line) text += c == ',' ? ' ' : c;
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  unsigned long key = 0;
+  bool character = false;
+  if (i < text.size() && text[i] == '"') {
+    const std::string ch = ParseString(text, i);
+    if (ch.size() != 1) throw Failure{"an accelerator's key is one character"};
+    key = static_cast<unsigned char>(ch[0]);
+    character = true;
+  } else if (!ParseNumber(Word(text, i), 0xFFFF, key)) {
+    throw Failure{"an accelerator needs a key: a character in double quotes or a key code"};
+  }
+  unsigned long command = 0;
+  if (!ParseNumber(Word(text, i), 0xFFFF, command)) throw Failure{"an accelerator needs a command number"};
+  unsigned flags = 0;
+  for (std::string w = Word(text, i); !w.empty(); w = Word(text, i)) {
+    if (w == "VIRTKEY") flags |= 0x01;
+    else if (w == "NOINVERT") flags |= 0x02;
+    else if (w == "SHIFT") flags |= 0x04;
+    else if (w == "CONTROL") flags |= 0x08;
+    else if (w == "ALT") flags |= 0x10;
+    else if (w != "ASCII") throw Failure{"unknown accelerator option " + w};
+  }
+  // A virtual key named by its character is the character's upper-case code, as letters are.
+  if ((flags & 0x01) && character && key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  std::string record;
+  Put16(record, flags);
+  Put16(record, static_cast<unsigned>(key));
+  Put16(record, static_cast<unsigned>(command));
+  Put16(record, 0);
+  return record;
+}
+
+// A picture given as a PNG becomes the form its kind is read in; other files are kept as
+// they are.
+std::string ConvertPicture(const std::string& kind, const std::string& file, const std::string& bytes, int hotX,
+                           int hotY) {
+  if (!IsPng(bytes)) return bytes;
+  try {
+    if (kind == "Bitmap") return BitmapFromPng(bytes, file);
+    if (kind == "Icon") return IconFromPng(bytes, file);
+    if (kind == "Cursor") return CursorFromPng(bytes, file, hotX, hotY);
+  } catch (const RcFailure& f) {
+    throw Failure{f.what};
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFileReader& readFile) {
@@ -111,6 +179,35 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
       const std::size_t restAt = i;
       if (r.kind == "String") {
         r.bytes = ParseString(line, i);
+      } else if (r.kind == "Accelerators" && Word(line, i) == "BEGIN") {
+        if (!Word(line, i).empty()) throw Failure{"unexpected text after BEGIN"};
+        const int first = lineNo;
+        bool ended = false;
+        std::string records;
+        while (std::getline(in, line)) {
+          ++lineNo;
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          std::size_t j = 0;
+          const std::string head = Word(line, j);
+          if (head == "END" && Word(line, j).empty()) {
+            ended = true;
+            break;
+          }
+          if (head.empty() || head[0] == '#') continue;
+          records += AcceleratorRecord(line);
+        }
+        if (!ended) {
+          lineNo = first;
+          throw Failure{"the accelerators have no END"};
+        }
+        if (records.empty()) {
+          lineNo = first;
+          throw Failure{"the accelerators name no key"};
+        }
+        records[records.size() - 8] = static_cast<char>(records[records.size() - 8] | 0x80);  // the last record
+        r.bytes = records;
+        resources.push_back(std::move(r));
+        continue;
       } else if (r.kind == "Dialog" && Word(line, i) == "BEGIN") {
         // The dialog form: the template's lines up to END.
         if (!Word(line, i).empty()) throw Failure{"unexpected text after BEGIN"};
@@ -141,6 +238,20 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
         continue;
       } else {
         i = restAt;
+        int hotX = 0, hotY = 0;
+        if (r.kind == "Cursor") {
+          std::size_t j = i;
+          if (Word(line, j) == "HOTSPOT") {
+            unsigned long x = 0, y = 0;
+            if (!ParseNumber(Word(line, j), 255, x) || !ParseNumber(Word(line, j), 255, y)) {
+              throw Failure{"HOTSPOT needs two numbers of 0 to 255"};
+            }
+            hotX = static_cast<int>(x);
+            hotY = static_cast<int>(y);
+            while (j < line.size() && (line[j] == ' ' || line[j] == '\t')) ++j;
+            i = j;
+          }
+        }
         std::string file = line.substr(i);
         while (!file.empty() && (file.back() == ' ' || file.back() == '\t')) file.pop_back();
         if (file.empty()) throw Failure{"missing file name"};
@@ -149,6 +260,7 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
         } catch (const RcFailure& f) {
           throw Failure{f.what};
         }
+        r.bytes = ConvertPicture(r.kind, file, r.bytes, hotX, hotY);
         i = line.size();
       }
       if (Word(line, i).size()) throw Failure{"unexpected text after the resource"};

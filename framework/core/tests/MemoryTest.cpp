@@ -247,6 +247,52 @@ TEST_F(AllocationCounter, OverTheCeilingWithLittleFreeMemoryPurgesAllAndFails) {
   counter.Release(big);
 }
 
+// The heap pool's hard ceiling: refused below what is handed out; past it cached data is purged
+// first, and what still does not fit fails without being counted; 0 lifts it.
+TEST_F(AllocationCounter, PoolCeilingPurgesThenRefusesWhatDoesNotFit) {
+  XAllocationCounter counter(&FakeHeap::Alloc, &FakeHeap::Free, &FakeFree);
+  void* held = counter.Allocate(0x100000);
+  EXPECT_FALSE(counter.SetPoolCeiling(0xFFFFF));
+  EXPECT_EQ(counter.GetPoolCeiling(), 0u);
+  ASSERT_TRUE(counter.SetPoolCeiling(0x180000));
+
+  void* fits = counter.Allocate(0x80000);  // exactly up to the ceiling
+  EXPECT_EQ(counter.GetTotal(), 0x180000u);
+  counter.Release(fits);
+
+  // A cached entry whose purge gives its bytes back makes room for the block.
+  struct Cached : Entry {
+    Cached(XAllocationCounter& c) : Entry(3, 0x60000), counter(c), bytes(c.Allocate(0x60000)) {}
+    void Purge() override {
+      counter.Release(bytes);
+      bytes = nullptr;
+      Entry::Purge();
+    }
+    ~Cached() override { counter.Release(bytes); }
+    XAllocationCounter& counter;
+    void* bytes;
+  } cached(counter);
+  void* after = counter.Allocate(0x50000);
+  EXPECT_EQ(cached.purges, 1);
+  EXPECT_EQ(counter.GetTotal(), 0x150000u);
+
+  FakeHeap::calls = 0;
+  EXPECT_THROW(counter.Allocate(0x40000), CMemoryException);
+  EXPECT_EQ(FakeHeap::calls, 0);
+  EXPECT_EQ(counter.GetTotal(), 0x150000u);
+
+  // Other threads are never refused for it.
+  void* elsewhere = nullptr;
+  std::thread([&] { elsewhere = counter.Allocate(0x40000); }).join();
+  EXPECT_NE(elsewhere, nullptr);
+  counter.Release(elsewhere);
+
+  ASSERT_TRUE(counter.SetPoolCeiling(0));
+  counter.Release(counter.Allocate(0x40000));
+  counter.Release(after);
+  counter.Release(held);
+}
+
 TEST_F(AllocationCounter, RefusingHeapCallsThePurgingHandlerAndRetries) {
   XAllocationCounter counter(&FakeHeap::Alloc, &FakeHeap::Free, &FakeFree);
   counter.Release(counter.Allocate(1));

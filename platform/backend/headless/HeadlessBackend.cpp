@@ -2,6 +2,7 @@
 
 #include "platform/backend/FramePlacement.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Trace.h"
 #include "platform/gdi/PngWriter.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ bool HeadlessBackend::OpenDisplay(int width, int height, bool, const std::string
 }
 
 void HeadlessBackend::CloseDisplay() { open_ = false; }
+
+void HeadlessBackend::BringToFront() { Trace::Line("display", {{"event", "front"}}); }
 
 void HeadlessBackend::Present(const FrameView& frame, const FrameChange& change) {
   const int width = frame.width, height = frame.height;

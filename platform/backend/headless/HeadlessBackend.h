@@ -32,6 +32,8 @@ class HeadlessBackend final : public Backend,
   bool OpenDisplay(int width, int height, bool fullscreen, const std::string& title) override;
   void CloseDisplay() override;
   void SetTitle(const std::string& title) override { title_ = title; }
+  // A trace line: display event=front.
+  void BringToFront() override;
   // Keeps the whole frame (for screenshots), whatever changed.
   void Present(const FrameView& frame, const FrameChange& change) override;
 

@@ -107,6 +107,12 @@ void SdlDisplay::SetTitle(const std::string& title) {
   if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void SdlDisplay::BringToFront() {
+  if (!window_) return;
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
 void SdlDisplay::Present(const FrameView& frame, const FrameChange& change) {
   if (!view_ || !frame.pixels || frame.width != width_ || frame.height != height_ || frame.pitch < frame.width) {
     return;

@@ -23,6 +23,7 @@ class SdlDisplay final : public Display {
   bool OpenDisplay(int width, int height, bool fullscreen, const std::string& title) override;
   void CloseDisplay() override;
   void SetTitle(const std::string& title) override;
+  void BringToFront() override;
   // Keeps what changed, converts only that (everything when the colours changed) and shows it.
   void Present(const FrameView& frame, const FrameChange& change) override;
   DWORD FrameIntervalMs() const override { return frameInterval_; }

@@ -282,6 +282,35 @@ TEST(DiskFigures, ClampSoThatNoProductWraps) {
   EXPECT_GT(total, 0u);
 }
 
+// A drive of the table may report a free space of its own (a disk nearly full, for tests):
+// bytes, K or M; it is never more than the drive holds, and a CD still has none.
+TEST(DriveTable, FreeSpaceOfADriveIsAMachineState) {
+  const auto t = platform::ParseDriveTable(
+      "C: fixed free=300K hd\n"
+      "E: fixed free=2M /mnt/with blanks\n"
+      "F: fixed free=12 x\n"
+      "G: fixed free=lots x\n"
+      "H: fixed free=3G x\n"
+      "I: fixed free= x\n");
+  ASSERT_EQ(t.drives.size(), 3u);
+  EXPECT_EQ(t.drives[0], (platform::DriveEntry{'C', platform::DriveKind::Fixed, "hd", 300 * 1024}));
+  EXPECT_EQ(t.drives[1], (platform::DriveEntry{'E', platform::DriveKind::Fixed, "/mnt/with blanks", 2 << 20}));
+  EXPECT_EQ(t.drives[2].freeBytes, std::optional<std::uint64_t>(12));
+  ASSERT_EQ(t.errors.size(), 3u);
+  EXPECT_NE(t.errors[0].find("bad free space"), std::string::npos) << t.errors[0];
+  EXPECT_EQ(platform::ParseDriveTable(platform::FormatDriveTable(t.drives)).drives, t.drives);
+
+  platform::ScopedTestMachine m;
+  m.machine().SetDrive({'C', platform::DriveKind::Fixed, "hd", 0x7FFFF});
+  DWORD spc = 0, bps = 0, freeC = 0, total = 0;
+  ASSERT_TRUE(GetDiskFreeSpace("C:\\", &spc, &bps, &freeC, &total));
+  EXPECT_EQ(std::uint64_t(freeC) * spc * bps, 0x78000u);  // whole clusters of 32 KB below 512 KB
+  EXPECT_GT(total, freeC);
+  m.machine().SetDrive({'D', platform::DriveKind::CdRom, "$CD", 1 << 30});
+  ASSERT_TRUE(GetDiskFreeSpace("D:\\", &spc, &bps, &freeC, &total));
+  EXPECT_EQ(freeC, 0u);
+}
+
 TEST(Machine, ProgramPathAndSystemFolders) {
   platform::ScopedTestMachine m;
   char buf[MAX_PATH];

@@ -1,7 +1,13 @@
 #include "tools/rc/RcScript.h"
 
+#include "framework/graphics/CDibG.h"
+#include "framework/graphics/CPalId.h"
 #include "platform/dialogs/ControlStyles.h"
 #include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/Icon.h"
+#include "platform/windows/Accelerators.h"
+#include "platform/windows/Cursor.h"
+#include "tools/png/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +132,152 @@ TEST(RcScriptTest, BadDialogLinesNameTheirLineAndReason) {
       {"DIALOG 1 BEGIN\n SIZE 10 10\n FONT 0 \"x\"\nEND\n", 3, "bad point size 0"},
       {"DIALOG 1 BEGIN\n SIZE 40000 10\nEND\n", 1, "a place or size does not fit 16 bits: 40000"},
       {"DIALOG 1 BEGIN extra\nEND\n", 1, "unexpected text after BEGIN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Parse(c.text);
+      ADD_FAILURE() << "parsed";
+    } catch (const rc::RcFailure& f) {
+      EXPECT_EQ(f.line, c.line);
+      EXPECT_EQ(f.what, c.what);
+    }
+  }
+}
+
+// Pictures given as PNG files reach the program in the forms its readers take: each made one
+// is read back by the program's own reader.
+class RcPictureTest : public ::testing::Test {
+ protected:
+  // A 3 by 2 indexed picture: index 0 magenta (clear in icons and cursors), 1 black, 2 white.
+  static std::string Indexed() {
+    const std::vector<BYTE> pixels = {0, 1, 2, 2, 1, 0};
+    const std::vector<XPcxRgb> palette = {{255, 0, 255}, {0, 0, 0}, {255, 255, 255}};
+    const std::vector<BYTE> png = tools::EncodeIndexedPng(pixels, 3, 2, palette);
+    return std::string(png.begin(), png.end());
+  }
+  // The same as RGBA, its first and last pixels transparent.
+  static std::string Rgba() {
+    std::vector<BYTE> rgba;
+    const BYTE px[6][4] = {{9, 9, 9, 0}, {0, 0, 0, 255}, {250, 250, 250, 255}, {240, 240, 240, 255}, {10, 20, 30, 255}, {1, 2, 3, 10}};
+    for (const auto& p : px) rgba.insert(rgba.end(), p, p + 4);
+    const std::vector<BYTE> png = tools::EncodeRgbaPng(rgba, 3, 2);
+    return std::string(png.begin(), png.end());
+  }
+  static std::vector<rc::RcResource> ParseWith(const std::string& text, const std::string& png) {
+    return rc::ParseResourceScript(text, [&](const std::string&) { return png; });
+  }
+};
+
+TEST_F(RcPictureTest, AnIndexedBitmapBecomesTheEightBitFileTheDibsRead) {
+  const auto r = ParseWith("BITMAP 1016 art/tile.png\n", Indexed());
+  ASSERT_EQ(r.size(), 1u);
+  CDibG dib;
+  CPalId palette;
+  dib.LoadBitmapBytes(reinterpret_cast<const BYTE*>(r[0].bytes.data()), r[0].bytes.size(), palette);
+  ASSERT_EQ(dib.GetWidth(), 3);
+  ASSERT_EQ(dib.GetHeight(), 2);
+  const BYTE want[2][3] = {{0, 1, 2}, {2, 1, 0}};
+  for (LONG y = 0; y < 2; ++y)
+    for (LONG x = 0; x < 3; ++x) EXPECT_EQ(dib.GetPixelXY(x, y), want[y][x]) << x << "," << y;
+  // The file's colour table (blue, green, red, spare after the two headers) holds the PNG's.
+  const std::string& b = r[0].bytes;
+  ASSERT_GE(b.size(), 14u + 40u + 1024u);
+  EXPECT_EQ(b.substr(14 + 40, 12), std::string("\xFF\x00\xFF\x00\x00\x00\x00\x00\xFF\xFF\xFF\x00", 12));
+}
+
+TEST_F(RcPictureTest, IconsKeepTheirTransparentPixelsMagenta) {
+  for (const std::string& png : {Indexed(), Rgba()}) {
+    const auto r = ParseWith("ICON 128 art/icon.png\n", png);
+    const platform::IconImage icon = platform::ReadIconBitmap(r[0].bytes);
+    ASSERT_EQ(icon.width, 3);
+    ASSERT_EQ(icon.height, 2);
+    EXPECT_EQ(icon.opaque, (std::vector<bool>{false, true, true, true, true, false}));
+    EXPECT_EQ(icon.pixels[1], RGB(0, 0, 0));
+  }
+}
+
+TEST_F(RcPictureTest, CursorsBecomeMonochromeCursorFilesWithTheirHotSpot) {
+  for (const std::string& png : {Indexed(), Rgba()}) {
+    const auto r = ParseWith("CURSOR 5000 HOTSPOT 2 1 art/pointer.png\n", png);
+    const auto image = platform::ReadCursorFile(reinterpret_cast<const BYTE*>(r[0].bytes.data()), r[0].bytes.size());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->hotX, 2);
+    EXPECT_EQ(image->hotY, 1);
+    // Rows of 16 bits, top first: clear = AND 1, black = 0 0, white = AND 0 XOR 1.
+    EXPECT_EQ(image->andMask, (std::vector<BYTE>{0x80, 0, 0x20, 0}));
+    EXPECT_EQ(image->xorMask, (std::vector<BYTE>{0x20, 0, 0x80, 0}));
+  }
+  // Without HOTSPOT the hot spot is the top left corner; one outside the picture is refused.
+  const auto plain = ParseWith("CURSOR 1 a.png\n", Indexed());
+  EXPECT_EQ(platform::ReadCursorFile(reinterpret_cast<const BYTE*>(plain[0].bytes.data()), plain[0].bytes.size())->hotX, 0);
+  try {
+    ParseWith("CURSOR 1 HOTSPOT 3 0 a.png\n", Indexed());
+    ADD_FAILURE() << "parsed";
+  } catch (const rc::RcFailure& f) {
+    EXPECT_EQ(f.what, "a.png: the hot spot lies outside the cursor");
+  }
+}
+
+TEST_F(RcPictureTest, PicturesThatAreNotPngFilesAreKeptAndBadOnesRefused) {
+  EXPECT_EQ(ParseWith("BITMAP 1 a.bmp\n", "BM-as-is")[0].bytes, "BM-as-is");
+  const struct {
+    const char* text;
+    std::string png;
+    const char* what;
+  } cases[] = {
+      {"BITMAP 1 a.png\n", Rgba(), "a.png: a bitmap must be an indexed PNG (at most 256 colours)"},
+      {"BITMAP 1 a.png\n", std::string("\x89PNG\r\n\x1a\n", 8) + "cut", nullptr},
+      {"CURSOR 1 HOTSPOT 1 a.png\n", Indexed(), "HOTSPOT needs two numbers of 0 to 255"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseWith(c.text, c.png);
+      ADD_FAILURE() << "parsed";
+    } catch (const rc::RcFailure& f) {
+      EXPECT_EQ(f.line, 1);
+      if (c.what) EXPECT_EQ(f.what, c.what);
+      else EXPECT_NE(f.what.find("a.png"), std::string::npos) << f.what;
+    }
+  }
+}
+
+TEST(RcScriptTest, AcceleratorsBecomeTheSystemsTable) {
+  const auto r = Parse(
+      "ACCELERATORS 1000 BEGIN\n"
+      "  # the adult dialog\n"
+      "  \"a\", 5025, VIRTKEY, CONTROL, ALT\n"
+      "  \"A\" 5025 VIRTKEY CONTROL SHIFT\n"
+      "  112 7 VIRTKEY\n"
+      "  \"q\" 9 ALT\n"
+      "END\n");
+  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(r[0].bytes.size(), 32u);
+  const auto table = platform::ReadAcceleratorTable(reinterpret_cast<const BYTE*>(r[0].bytes.data()), r[0].bytes.size());
+  ASSERT_EQ(table.entries.size(), 4u);
+  EXPECT_EQ(table.entries[0].fVirt, FVIRTKEY | FCONTROL | FALT);
+  EXPECT_EQ(table.entries[0].key, 'A');
+  EXPECT_EQ(table.entries[0].cmd, 5025);
+  EXPECT_EQ(table.entries[1].fVirt, FVIRTKEY | FCONTROL | FSHIFT);
+  EXPECT_EQ(table.entries[2].key, 112);
+  EXPECT_EQ(table.entries[3].fVirt, FALT);
+  EXPECT_EQ(table.entries[3].key, 'q');
+  EXPECT_EQ(static_cast<unsigned char>(r[0].bytes[24]) & 0x80, 0x80);  // the last record says so
+
+  const struct {
+    const char* text;
+    int line;
+    const char* what;
+  } cases[] = {
+      {"ACCELERATORS 1 BEGIN\n\"A\" 1\n", 1, "the accelerators have no END"},
+      {"ACCELERATORS 1 BEGIN\nEND\n", 1, "the accelerators name no key"},
+      {"ACCELERATORS 1 BEGIN\n\"AB\" 1\nEND\n", 2, "an accelerator's key is one character"},
+      {"ACCELERATORS 1 BEGIN\nKEY 1\nEND\n", 2, "an accelerator needs a key: a character in double quotes or a key code"},
+      {"ACCELERATORS 1 BEGIN\n\"A\" 70000\nEND\n", 2, "an accelerator needs a command number"},
+      {"ACCELERATORS 1 BEGIN\n\"A\" 1 HYPER\nEND\n", 2, "unknown accelerator option HYPER"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,45 @@
+// One running copy of a program per machine folder. The first copy holds a lock on a file in
+// the machine folder ("<name>.lock", which records its process id) for as long as it runs; the
+// system lets the lock go when the process ends, however it ends, so a crash never keeps a
+// later start out. A second copy finds the lock held and asks the first copy to come to the
+// front (a signal to the recorded process), which the first copy sees with TakeFrontRequest.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+class InstanceLock {
+ public:
+  // Takes the lock named `name` in the machine folder; check Held().
+  explicit InstanceLock(const std::string& name);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // True when this process holds the lock (it is the first copy); false when another process
+  // does, or when the lock file cannot be made (then nothing keeps this copy from running:
+  // Held() is true and Failed() says why).
+  bool Held() const { return held_; }
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  const std::filesystem::path& File() const { return file_; }
+  // The process that holds the lock, as its file records it (0 when unknown).
+  int OwnerProcess() const;
+  // Asks the holder to come to the front; false when it could not be told.
+  bool AskOwnerToFront() const;
+
+ private:
+  std::filesystem::path file_;
+  int fd_ = -1;
+  bool held_ = false;
+  std::string error_;
+};
+
+// True once for every request to come to the front that reached this process since the last
+// call (safe to poll from the message loop).
+bool TakeFrontRequest();
+// Makes the process listen for such requests (InstanceLock does it when it takes the lock).
+void ListenForFrontRequests();
+
+}  // namespace platform
