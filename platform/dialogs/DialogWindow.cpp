@@ -560,6 +560,16 @@ LRESULT DialogWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETDLGCODE:
       return 0;
+    case WM_PALETTECHANGED:
+    case WM_QUERYNEWPALETTE: {
+      // The controls (a page's too) realise their own palettes as a frame's children would.
+      LRESULT realised = 0;
+      const std::vector<Window*> kids = Children();
+      for (Window* c : kids) {
+        if (WindowSystem::IsLive(c)) realised += c->Send(msg, wParam, lParam);
+      }
+      return realised;
+    }
     default:
       return DefWindowProc(msg, wParam, lParam);
   }

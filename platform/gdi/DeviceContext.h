@@ -253,6 +253,12 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int w, int h);
 int FillRect(HDC dc, const RECT* r, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* r, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* r);
+// Fills with the brush from (x, y): over the area of the colour given (FLOODFILLSURFACE), or
+// up to a border of that colour (FLOODFILLBORDER). FALSE when the point is not visible or
+// already of the border colour.
+constexpr UINT FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1;
+BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type);
+inline BOOL FloodFill(HDC dc, int x, int y, COLORREF border) { return ExtFloodFill(dc, x, y, border, FLOODFILLBORDER); }
 BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
 BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int w, int h);
 BOOL PaintRgn(HDC dc, HRGN rgn);

@@ -1,5 +1,6 @@
 // Pixels, lines, shapes and fills of the device contexts.
 #include "platform/gdi/Painter.h"
+#include "platform/gdi/RectList.h"
 #include "platform/gdi/Region.h"
 
 #include <algorithm>
@@ -72,6 +73,54 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) {
 
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF c) {
   return SetPixel(dc, x, y, c) == CLR_INVALID ? FALSE : TRUE;
+}
+
+BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
+  if (!dc || !PtVisible(dc, x, y)) return FALSE;
+  platform::Brush* brush = dc->CurrentBrush();
+  if (!brush || brush->IsNull()) return TRUE;
+  const platform::Surface& t = *dc->Target();
+  const std::vector<RECT>& clips = dc->ClipRects();
+  auto inside = [&](int sx, int sy) {
+    for (const RECT& r : clips) {
+      if (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom) return true;
+    }
+    return false;
+  };
+  const BYTE key = dc->ColorIndex(color);
+  auto fills = [&](int sx, int sy) {
+    const BYTE v = t.Get(sx, sy);
+    return type == FLOODFILLSURFACE ? v == key : v != key;
+  };
+  const int sx0 = dc->SX(x), sy0 = dc->SY(y);
+  if (!fills(sx0, sy0)) return FALSE;
+  const BYTE paint = dc->ColorIndex(brush->color);
+  // Spans from a stack of seeds, each pixel visited once.
+  RECT bounds = clips.front();
+  for (const RECT& r : clips) bounds = UnionRects(bounds, r);
+  const int bw = bounds.right - bounds.left, bh = bounds.bottom - bounds.top;
+  std::vector<bool> seen(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), false);
+  auto mark = [&](int sx, int sy) -> std::vector<bool>::reference {
+    return seen[static_cast<std::size_t>(sy - bounds.top) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(sx - bounds.left)];
+  };
+  std::vector<POINT> stack{POINT{sx0, sy0}};
+  platform::Painter p(*dc);
+  while (!stack.empty()) {
+    const POINT s = stack.back();
+    stack.pop_back();
+    if (!inside(s.x, s.y) || mark(s.x, s.y) || !fills(s.x, s.y)) continue;
+    int l = s.x, r = s.x;
+    while (inside(l - 1, s.y) && !mark(l - 1, s.y) && fills(l - 1, s.y)) --l;
+    while (inside(r + 1, s.y) && !mark(r + 1, s.y) && fills(r + 1, s.y)) ++r;
+    for (int k = l; k <= r; ++k) mark(k, s.y) = true;
+    for (int k = l; k <= r; ++k) {
+      if (s.y > bounds.top) stack.push_back(POINT{k, s.y - 1});
+      if (s.y + 1 < bounds.bottom) stack.push_back(POINT{k, s.y + 1});
+    }
+    p.Span(s.y, l, r + 1, paint, R2_COPYPEN);
+  }
+  dc->Touched();
+  return TRUE;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {

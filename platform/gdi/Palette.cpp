@@ -101,11 +101,19 @@ HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL forceBackground) {
   return dc->SelectPal(pal, forceBackground != FALSE);
 }
 
+namespace {
+platform::PaletteChangedHook g_paletteChanged = nullptr;
+}  // namespace
+
+void platform::SetPaletteChangedHook(PaletteChangedHook hook) { g_paletteChanged = hook; }
+
 UINT RealizePalette(HDC dc) {
   if (!dc || !dc->CurrentPalette()) return GDI_ERROR;
   Palette* pal = dc->CurrentPalette();
   if (pal == GetStockObject(DEFAULT_PALETTE)) return 0;
-  return TheScreen().Realize(*pal, dc->PaletteIsBackground());
+  const UINT changed = TheScreen().Realize(*pal, dc->PaletteIsBackground());
+  if (changed > 0 && !dc->PaletteIsBackground() && g_paletteChanged) g_paletteChanged(dc->OwnerWindow());
+  return changed;
 }
 
 UINT GetSystemPaletteEntries(HDC, UINT first, UINT count, PALETTEENTRY* out) {

@@ -76,6 +76,14 @@ HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL forceBackground);
 // Realises the context's palette into the device palette; returns the number of device
 // entries whose colour changed. A change is shown at once.
 UINT RealizePalette(HDC dc);
+namespace platform {
+class Window;
+// Told when a palette realised in the foreground changed device entries, with the window
+// whose context realised it (the windows layer sends WM_PALETTECHANGED to every top-level
+// window).
+using PaletteChangedHook = void (*)(Window* changer);
+void SetPaletteChangedHook(PaletteChangedHook hook);
+}  // namespace platform
 UINT GetSystemPaletteEntries(HDC dc, UINT first, UINT count, PALETTEENTRY* out);
 // Frees the device entries held by every palette (the next realisation starts afresh).
 UINT SetSystemPaletteUse(HDC dc, UINT use);

@@ -4,6 +4,7 @@
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/gdi/Palette.h"
 #include "platform/gdi/Screen.h"
 #include "platform/windows/WindowDC.h"
 
@@ -31,11 +32,25 @@ Desktop& D() {
   return d;
 }
 
+// Every top-level window hears that a window changed the system palette (not again while
+// they answer it).
+void BroadcastPaletteChanged(Window* changer) {
+  static bool sending = false;
+  if (sending) return;
+  sending = true;
+  const std::vector<Window*> tops = WindowSystem::TopLevels();
+  for (Window* w : tops) {
+    if (WindowSystem::IsLive(w)) w->Send(WM_PALETTECHANGED, reinterpret_cast<WPARAM>(changer), 0);
+  }
+  sending = false;
+}
+
 void RegisterPaintFinder() {
   static std::once_flag once;
   std::call_once(once, [] {
     MessageQueue::SetPaintFinder(
         [](MessageQueue& q, HWND filter) -> HWND { return WindowSystem::FindPaintable(q, filter); });
+    SetPaletteChangedHook(&BroadcastPaletteChanged);
   });
 }
 

@@ -547,3 +547,32 @@ TEST_F(DibFixture, PolygonFillsPixelCentresInsideAndStyledPensLeaveGaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thumb picture's background recoloured, as the track bar does: the area of one colour is
+// filled, nothing beyond it; a border fill stops at the border.
+TEST_F(DibFixture, FloodFillsCoverTheAreaOfAColourOrStopAtABorder) {
+  HBRUSH ring = CreateSolidBrush(RGB(200, 200, 200));
+  const RECT frame{2, 1, 12, 7};
+  FrameRect(dc, &frame, ring);
+  DeleteObject(ring);
+  HBRUSH fill = CreateSolidBrush(RGB(90, 90, 90));
+  HGDIOBJ was = SelectObject(dc, fill);
+  // Inside the ring: the black area is filled up to it.
+  ASSERT_TRUE(ExtFloodFill(dc, 5, 3, RGB(0, 0, 0), FLOODFILLSURFACE));
+  EXPECT_EQ(At(3, 2), 90);
+  EXPECT_EQ(At(10, 5), 90);
+  EXPECT_EQ(At(2, 1), 200) << "the ring stays";
+  EXPECT_EQ(At(0, 0), 0) << "outside the ring stays";
+  // From outside, up to the ring's colour: everything outside it.
+  ASSERT_TRUE(FloodFill(dc, 0, 0, RGB(200, 200, 200)));
+  EXPECT_EQ(At(15, 7), 90);
+  EXPECT_EQ(At(2, 1), 200);
+  // A start on the border colour fills nothing.
+  EXPECT_FALSE(FloodFill(dc, 2, 1, RGB(200, 200, 200)));
+  SelectObject(dc, was);
+  DeleteObject(fill);
+}
+
+}  // namespace
