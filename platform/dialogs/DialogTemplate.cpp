@@ -117,7 +117,9 @@ DialogTemplate ReadDialogTemplate(std::string_view bytes) {
   t.cy = r.I16();
   t.pointSize = r.I16();
   t.weight = r.I16();
-  t.italic = r.U16() != 0;
+  const unsigned italic = r.U16();
+  if (italic > 1) throw DialogTemplateError("a bad italic flag");
+  t.italic = italic == 1;
   t.face = r.Str();
   t.caption = r.Str();
   if (t.cx < 0 || t.cy < 0) throw DialogTemplateError("a negative dialog size");

@@ -53,7 +53,8 @@ TEST(DialogTemplateTest, DamagedTemplatesAreRefusedWithTheirReason) {
   std::string hugeCount = WriteDialogTemplate(DialogTemplate{});
   hugeCount[hugeCount.size() - 2] = '\xFF';
   hugeCount[hugeCount.size() - 1] = '\xFF';
-  std::string noClass = good;
+  std::string badItalic = good;
+  badItalic[4 + 2 + 8 + 8 + 4] = 2;  // after the signature, version, styles, place, size, points and weight
   const struct {
     std::string bytes;
     const char* what;
@@ -64,6 +65,7 @@ TEST(DialogTemplateTest, DamagedTemplatesAreRefusedWithTheirReason) {
       {good.substr(0, good.size() - 3), "the template ends inside a text of 5 bytes"},
       {good + "x", "bytes after the last control"},
       {hugeCount, "the template ends inside 65535 controls"},
+      {badItalic, "a bad italic flag"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
