@@ -34,4 +34,37 @@ constexpr LONG kLeftTop = 100, kCentredTop = 150, kJustifiedTop = 200, kClippedT
 // The clipped line's box ends here, well before its text would.
 constexpr LONG kClippedRight = 360;
 
+// The text-box screen (Page Down from the text screen, Page Up back); same archive, its font
+// set 931000 + 99999 (DejaVu Sans).
+constexpr LONG kBoxScreen = 931000;
+constexpr LONG kBoxTitleText = 930310;
+constexpr LONG kLeftTopText = 930311;
+constexpr LONG kCentredText2 = 930312;
+constexpr LONG kRightBottomText = 930313;
+constexpr LONG kSpreadText = 930314;
+constexpr LONG kSpreadLinesText = 930315;
+constexpr LONG kFixedWidthText = 930316;
+constexpr LONG kSizedText = 930317;
+constexpr LONG kScrollText = 930318;
+constexpr LONG kButtonText = 930319;
+constexpr LONG kHelpText = 930320;
+
+// Where the boxes stand: three fixed frames in a row (left and top, centred both ways, right
+// and bottom), a spread one and one whose lines spread down, a fixed-width box, one sized to
+// its text, a box of eight lines that the button scrolls, and the editable box.
+constexpr XRect kLeftTopBox(60, 84, 220, 144), kCentredBox(240, 84, 400, 144), kRightBottomBox(420, 84, 580, 144);
+constexpr XRect kSpreadBox(60, 156, 300, 226), kSpreadLinesBox(320, 156, 580, 226);
+constexpr XPoint kFixedWidthAt(60, 238);
+constexpr LONG kFixedWidth = 240;
+constexpr XPoint kSizedAt(320, 238);
+constexpr XRect kScrollBox(60, 300, 300, 380), kEditBox(320, 300, 580, 360), kScrollButton(60, 390, 160, 412);
+constexpr XPoint kHelpAt(320, 392);
+// The text rectangle inside each framed box.
+constexpr LONG kInset = 4;
+
+// Colours of the sample palette (data/Sample/art/make_art.py): pale sky, pale yellow, pale
+// green, a blue border, an orange one and the button's orange.
+constexpr BYTE kPaleSky = 151, kPaleYellow = 79, kPaleGreen = 102, kBlueBorder = 162, kOrangeBorder = 42,
+               kButtonColour = 46;
+
 }  // namespace widgetsdemo

@@ -6,6 +6,7 @@
 #include "framework/resources/XColors.h"
 #include "platform/base/Clock.h"
 #include "platform/windows/VirtualKeys.h"
+#include "widgets/demo/BoxScreen.h"
 #include "widgets/demo/DemoIds.h"
 #include "widgets/kit/SBackgroundLayer.h"
 #include "widgets/text/CTextBuffer.h"
@@ -18,14 +19,12 @@
 
 namespace widgetsdemo {
 
-namespace {
-void Say(const std::string& text) {
-  std::printf("[%6u ms] %s\n", static_cast<unsigned>(timeGetTime()), text.c_str());
-  std::fflush(stdout);
-}
-}  // namespace
-
 int TextScreenPane::OnKeyDownUnhandled(XEvent& event) {
+  if (event.where.y == VK_NEXT) {
+    Say("Page Down: the text-box screen");
+    if (XApplication* app = GetApplication()) app->RequestModule(kBoxScreen);
+    return 1;
+  }
   if (event.where.y != VK_ESCAPE) return 0;
   Say("Escape: quitting");
   if (XApplication* app = GetApplication()) app->QueryQuit();
@@ -89,8 +88,14 @@ void TextScreenModule::OnAfterOpen() {
   Say("the text screen is shown: an overlay background and six lines of text in three fonts");
 }
 
+void Say(const std::string& text) {
+  std::printf("[%6u ms] %s\n", static_cast<unsigned>(timeGetTime()), text.c_str());
+  std::fflush(stdout);
+}
+
 std::unique_ptr<XModule> WidgetsDemoApp::CreateModule(XWindow* window, ModuleId id) {
   if (id == kTextScreen) return std::make_unique<TextScreenModule>(window);
+  if (id == kBoxScreen) return std::make_unique<BoxScreenModule>(window);
   return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,142 @@ TEST_F(WidgetsDemoTest, TheTextScreenShowsTheOverlayAndItsLinesAlignedAndClipped
   EXPECT_GT(blue, latin.pixels / 2);
   const Colour body = At(shot, left.first, kLeftTop + 11);
   EXPECT_FALSE(body.b > body.r + 30) << "the other lines keep the fonts' dark ink";
+}
+
+// The bounding box of the pixels of an area that are neither of two colours.
+struct InkBox {
+  int left = -1, top = -1, right = -1, bottom = -1, pixels = 0;  // right and bottom inclusive
+};
+InkBox InkBetween(const RgbImage& shot, const XRect& area, Colour a, Colour b) {
+  InkBox box;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) {
+      const Colour c = At(shot, x, y);
+      if (c == a || c == b) continue;
+      if (box.pixels++ == 0) {
+        box.left = box.right = x;
+        box.top = box.bottom = y;
+      }
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  return box;
+}
+
+// The inside of a framed box (its one-pixel border left out).
+XRect Inside(const XRect& frame) { return XRect(frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1); }
+
+TEST_F(WidgetsDemoTest, TheTextBoxScreenShowsEachModeAndAlignmentAndEditsFromKeysAndClicks) {
+  ASSERT_EQ(Run(NEBRIX_SOURCE_DIR "/widgets/demo/tour.txt"), 0) << out << err;
+  EXPECT_EQ(err, "");
+  EXPECT_NE(trace.find("module id=931000 result=open"), std::string::npos) << trace;
+  const RgbImage boxes = platform::testing::ReadPng((dir / "boxes.png").string());
+  const RgbImage edited = platform::testing::ReadPng((dir / "edited.png").string());
+  const RgbImage blink = platform::testing::ReadPng((dir / "blink.png").string());
+  ASSERT_TRUE(boxes.ok && edited.ok && blink.ok);
+
+  // Every framed box: its border all round, its background inside, its text inside the text
+  // rectangle (inset by 4) and placed by its alignment.
+  const Colour border = At(boxes, kLeftTopBox.left, kLeftTopBox.top);
+  const Colour sky = At(boxes, kLeftTopBox.right - 3, kLeftTopBox.bottom - 3);
+  EXPECT_NE(border, sky);
+  for (const XRect& frame : {kLeftTopBox, kCentredBox, kRightBottomBox, kSpreadBox, kSpreadLinesBox, kScrollBox}) {
+    EXPECT_EQ(At(boxes, frame.right - 1, frame.bottom - 1), border);
+    EXPECT_EQ(At(boxes, frame.left + 1, frame.top + 1), sky);
+    const InkBox ink = InkBetween(boxes, Inside(frame), sky, border);
+    ASSERT_GT(ink.pixels, 100);
+    EXPECT_GE(ink.left, frame.left + kInset);
+    EXPECT_LT(ink.right, frame.right - kInset);
+    EXPECT_GE(ink.top, frame.top + kInset);
+    if (frame != kScrollBox) {
+      EXPECT_LT(ink.bottom, frame.bottom - kInset);
+    }
+  }
+  const InkBox leftTop = InkBetween(boxes, Inside(kLeftTopBox), sky, border);
+  EXPECT_LE(leftTop.left, kLeftTopBox.left + kInset + 1);
+  EXPECT_LE(leftTop.top, kLeftTopBox.top + kInset + 3);
+  const InkBox centred = InkBetween(boxes, Inside(kCentredBox), sky, border);
+  EXPECT_LE(std::abs((centred.left - kCentredBox.left) - (kCentredBox.right - 1 - centred.right)), 3);
+  EXPECT_LE(std::abs((centred.top - kCentredBox.top) - (kCentredBox.bottom - 1 - centred.bottom)), 4);
+  const InkBox rightBottom = InkBetween(boxes, Inside(kRightBottomBox), sky, border);
+  EXPECT_GE(rightBottom.right, kRightBottomBox.right - kInset - 2);
+  EXPECT_GE(rightBottom.bottom, kRightBottomBox.bottom - kInset - 4) << "on the text rectangle's bottom";
+  EXPECT_GT(rightBottom.left, kRightBottomBox.left + kInset + 8) << "a ragged left edge";
+  const InkBox spread =
+      InkBetween(boxes, XRect(kSpreadBox.left + 1, kSpreadBox.top + 1, kSpreadBox.right - 1, kSpreadBox.top + 20), sky,
+                 border);
+  EXPECT_LE(spread.left, kSpreadBox.left + kInset + 1);
+  EXPECT_GE(spread.right, kSpreadBox.right - kInset - 2) << "a spread line fills the width";
+  const InkBox lines = InkBetween(boxes, Inside(kSpreadLinesBox), sky, border);
+  EXPECT_LE(lines.top, kSpreadLinesBox.top + kInset + 3);
+  EXPECT_GE(lines.bottom, kSpreadLinesBox.bottom - kInset - 4) << "the lines spread down the frame";
+
+  // The fixed-width box: its background as wide as asked and as high as its two lines; the
+  // box sized to its text: its background ends where the text ends.
+  const Colour panel = At(boxes, 320, 280);
+  const Colour yellow = At(boxes, kFixedWidthAt.x + kFixedWidth - 1, kFixedWidthAt.y + 1);
+  EXPECT_NE(yellow, panel);
+  EXPECT_EQ(At(boxes, kFixedWidthAt.x + kFixedWidth, kFixedWidthAt.y + 1), panel);
+  int yellowRows = 0;
+  while (At(boxes, kFixedWidthAt.x + kFixedWidth - 1, kFixedWidthAt.y + yellowRows) == yellow) ++yellowRows;
+  EXPECT_GE(yellowRows, 30);
+  EXPECT_LE(yellowRows, 36);
+  const Colour green = At(boxes, kSizedAt.x, kSizedAt.y);
+  EXPECT_NE(green, panel);
+  int greenColumns = 0;
+  while (At(boxes, kSizedAt.x + greenColumns, kSizedAt.y) == green) ++greenColumns;
+  const InkBox sized = InkBetween(boxes, XRect(kSizedAt.x, kSizedAt.y, kSizedAt.x + greenColumns, kSizedAt.y + 20),
+                                  green, panel);
+  EXPECT_GE(sized.right, kSizedAt.x + greenColumns - 2) << "as wide as its text";
+  EXPECT_LE(sized.left, kSizedAt.x + 1);
+
+  // The editable box: empty at first, the typed lines afterwards.
+  const Colour orange = At(boxes, kEditBox.left, kEditBox.top);
+  const Colour pale = At(boxes, kEditBox.right - 4, kEditBox.bottom - 4);
+  const XRect editInside(kEditBox.left + 2, kEditBox.top + 2, kEditBox.right - 2, kEditBox.bottom - 2);
+  EXPECT_LE(InkBetween(boxes, editInside, pale, orange).pixels, 20) << "at most its caret";
+  const InkBox typed = InkBetween(edited, editInside, pale, orange);
+  EXPECT_GT(typed.pixels, 150);
+  EXPECT_LE(typed.left, kEditBox.left + kInset + 1);
+  EXPECT_GE(typed.bottom - typed.top, 20) << "two lines";
+  // Half a second later only the caret changed: a line one pixel wide between "two" and "b".
+  InkBox caret;
+  for (int y = editInside.top; y < editInside.bottom; ++y)
+    for (int x = editInside.left; x < editInside.right; ++x) {
+      if (At(edited, x, y) == At(blink, x, y)) continue;
+      if (caret.pixels++ == 0) caret = InkBox{x, y, x, y, 1};
+      caret.left = std::min(caret.left, x);
+      caret.right = std::max(caret.right, x);
+      caret.top = std::min(caret.top, y);
+      caret.bottom = std::max(caret.bottom, y);
+    }
+  EXPECT_EQ(caret.left, caret.right) << "one column";
+  EXPECT_GE(caret.bottom - caret.top, 12);
+  EXPECT_GT(caret.top, typed.top + 10) << "on the second line";
+  EXPECT_LT(caret.left, typed.right - 3) << "before the last letter";
+
+  // The scrolled box shows other lines after the button's two presses.
+  const InkBox before = InkBetween(boxes, Inside(kScrollBox), sky, border);
+  const InkBox after = InkBetween(edited, Inside(kScrollBox), sky, border);
+  EXPECT_NE(before.pixels, after.pixels);
+  EXPECT_LT(after.right, before.right) << "the long first lines scrolled out";
+
+  // What the demo said the editable box and the button did.
+  const std::string said[] = {
+      "pressed the editable box: caret 0", "typed: \"H\" caret 1", "typed: \"Hello, box\" caret 10",
+      "typed: \"Hello, bo\" caret 9", "typed: \"Hello, b\" caret 8", "typed: \"Hello, b\" caret 7",
+      "typed: \"Hello, xb\" caret 8", "typed: \"Hello, x\\rb\" caret 9", "typed: \"Hello, x\\rtwob\" caret 12",
+      "scrolled: first line 1", "scrolled: first line 2"};
+  std::size_t from = 0;
+  for (const std::string& line : said) {
+    const std::size_t at = out.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+    if (at != std::string::npos) from = at;
+  }
+  EXPECT_EQ(out.find("typed: \"Hello, x\\rtwob\" caret 12", out.find("Page Up")), std::string::npos)
+      << "Page Up is the screen's, not the box's";
 }
 
 TEST_F(WidgetsDemoTest, WithoutTheDemoArchiveItSaysWhatIsMissing) {
