@@ -8,6 +8,7 @@
 #include "sound/CDirectSound.h"
 #include "sound/CNoSound.h"
 #include "sound/COrvnSound.h"
+#include "sound/CWaveMixSound.h"
 #include "sound/CSoundChannel.h"
 #include "sound/SoundFormat.h"
 
@@ -76,7 +77,7 @@ CSoundDeviceClass& DirectSoundClass() {
   return cls;
 }
 CSoundDeviceClass& WaveMixSoundClass() {
-  static CSoundDeviceClass cls{"CWaveMixSound", nullptr};
+  static CSoundDeviceClass cls{"CWaveMixSound", [] { return std::unique_ptr<CSoundDevice>(new CWaveMixSound); }};
   return cls;
 }
 

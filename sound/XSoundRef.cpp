@@ -132,7 +132,7 @@ CIMASoundRef::CIMASoundRef(LONG id) : CRsrcSoundRef(kImaResType, id) {
 
 std::span<const BYTE> CIMASoundRef::Bytes() const {
   if (image_.size() < CSimpleAdpcm::kDataOffset) return {};
-  return std::span<const BYTE>(image_).subspan(CSimpleAdpcm::kDataOffset);
+  return image_;
 }
 
 DWORD CIMASoundRef::GetDurationMs() const {

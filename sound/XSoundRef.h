@@ -74,7 +74,9 @@ class CWaveSoundRef final : public CRsrcSoundRef {
   DWORD GetDurationMs() const override;
 };
 
-// 'IMA ': the decoded image is kept; a play gets only its samples.
+// 'IMA ': the decoded image is kept, a PCM RIFF image of the program's format; a play gets all
+// of it, of which the mixer and DirectSound play the 'data' chunk (CSoundMemReader::
+// PlayableBytes) and WaveMix opens the whole.
 class CIMASoundRef final : public CRsrcSoundRef {
  public:
   // CMemoryException when memory runs out; CResourceException for data it refuses.

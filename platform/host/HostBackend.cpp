@@ -3,6 +3,7 @@
 // program that links `platform` gets it (the library's link options keep this file in), and
 // with it the stand-ins of the sound libraries in the table of libraries.
 #include "platform/audio/DirectSound.h"
+#include "platform/audio/WaveMix.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/HeadlessScript.h"
@@ -54,7 +55,7 @@ std::unique_ptr<Backend> MakeFromEnvironment() {
 
 const bool g_makerSet = (SetBackendMaker(&MakeFromEnvironment), true);
 // The sound libraries the program finds by name are the platform's own stand-ins.
-const bool g_soundLibraries = (InstallDirectSoundLibrary(), true);
+const bool g_soundLibraries = (InstallDirectSoundLibrary(), InstallWaveMixLibrary(), true);
 
 }  // namespace
 }  // namespace platform

@@ -26,15 +26,16 @@ TEST_F(SoundRefTest, AnImaBlockOf256BytesPlaysAs505SamplesOfTheProgramsFormat) {
   AddSound(kImaResType, 4, ImaImage(tone));
   auto* ref = dynamic_cast<CIMASoundRef*>(sound::FindOrCreateSoundRef(4));
   ASSERT_NE(ref, nullptr);
-  ASSERT_EQ(ref->Bytes().size(), 1010u);
+  ASSERT_EQ(ref->Bytes().size(), 46u + 1010u) << "the decoded image, its RIFF header included";
   CSimpleAdpcm d;
   ASSERT_EQ(d.Decode(ImaImage(tone), platform::PcmFormat(1, 22050, 8)), 0u);
-  EXPECT_TRUE(std::equal(ref->Bytes().begin(), ref->Bytes().end(), d.GetImage().begin() + 46));
+  EXPECT_TRUE(std::equal(ref->Bytes().begin(), ref->Bytes().end(), d.GetImage().begin(), d.GetImage().end()));
+  EXPECT_EQ(WaveDataOrWhole(ref->Bytes()).size(), 1010u) << "its data chunk holds the samples";
   // 1010 samples at 22050 Hz are 45 ms; the header's 38 bytes are not counted.
   EXPECT_EQ(ref->GetDurationMs(), 45u);
 }
 
-TEST_F(SoundRefTest, AWaveSoundPlaysItsWholeImageAndAnImaSoundOnlyItsSamples) {
+TEST_F(SoundRefTest, AWaveSoundAndAnImaSoundHandTheirImageAndPlayTheirSamples) {
   RecordingDevice& d = UseRecordingDevice(8);
   const std::vector<BYTE> wave = WaveImage(std::vector<BYTE>(2205, 0x90));
   AddSound(kWaveResType, 5, wave);
@@ -48,7 +49,9 @@ TEST_F(SoundRefTest, AWaveSoundPlaysItsWholeImageAndAnImaSoundOnlyItsSamples) {
   EXPECT_EQ(first->GetLength(), wave.size());
   EXPECT_EQ(first->GetData()[0], 'R');
   EXPECT_EQ(first->PlayableBytes().size(), 2205u) << "the devices play the data chunk";
-  EXPECT_EQ(second->GetLength(), 505u);
+  EXPECT_EQ(second->GetLength(), 46u + 505u) << "the decoded image, for WaveMix";
+  EXPECT_EQ(second->GetData()[0], 'R');
+  EXPECT_EQ(second->PlayableBytes().size(), 505u);
   EXPECT_EQ(dynamic_cast<CWaveSoundRef*>(sound::FindOrCreateSoundRef(5))->GetDurationMs(), 100u);
 }
 

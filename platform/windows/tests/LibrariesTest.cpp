@@ -26,7 +26,7 @@ TEST(Libraries, NamesAreFoundInAnyCaseWithOrWithoutTheirExtension) {
 
 TEST(Libraries, NoNameReachesAFile) {
   for (const char* name : {"C:\\WINDOWS\\SYSTEM\\WING32.DLL", "./wing32.dll", "D:WING32", "C:\\WINDOWS\\DSOUND.DLL",
-                           "WavMix32", "PLINE32.DLL", "", "libc.so.6"}) {
+                           "\\WAVMIX32", "PLINE32.DLL", "", "libc.so.6"}) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND)) << name;
@@ -40,6 +40,12 @@ TEST(Libraries, TheSoundLibrariesAreThePlatformsStandIns) {
   ASSERT_NE(dsound, nullptr);
   EXPECT_NE(GetProcAddress(dsound, "DirectSoundCreate"), nullptr);
   EXPECT_TRUE(FreeLibrary(dsound));
+  HMODULE wavemix = LoadLibraryA("WavMix32");
+  ASSERT_NE(wavemix, nullptr);
+  for (const char* name : {"WaveMixConfigureInit", "WaveMixOpenChannel", "WaveMixActivate", "WaveMixPump",
+                           "WaveMixOpenWave", "WaveMixPlay", "WaveMixFlushChannel", "WaveMixCloseSession"})
+    EXPECT_NE(GetProcAddress(wavemix, name), nullptr) << name;
+  EXPECT_TRUE(FreeLibrary(wavemix));
 }
 
 TEST(Libraries, EntriesAreLookedUpByName) {
