@@ -5,7 +5,9 @@
 #include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
 
+#include "framework/formats/CSimpleAdpcm.h"
 #include "framework/formats/ElfFormat.h"
+#include "framework/formats/XWaveFile.h"
 #include "framework/formats/XPalFormat.h"
 #include "framework/formats/XResType.h"
 #include "framework/demo/DemoIds.h"
@@ -71,8 +73,8 @@ class FrameworkDemoTest : public ::testing::Test {
   // Runs the demo headless on the script, in the test's folder (which gets the screenshots), on
   // a machine of its own whose drive D: is the built CD image; answers its exit status. A run
   // that hangs is ended after two minutes.
-  int Run(const std::string& script) {
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
+  int Run(const std::string& script, const std::string& env = "") {
+    const std::string command = "cd '" + dir.string() + "' && timeout 120 env " + env + " NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
                                 (dir / "machine").string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
                                 script + "' NEBRIX_TRACE=trace.txt '" NEBRIX_FRAMEWORK_DEMO "' >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
@@ -183,6 +185,96 @@ TEST_F(FrameworkDemoTest, TheTourDragsTheStarSwitchesModulesAndQuits) {
   EXPECT_EQ(At(back, 120, 399), star);
   EXPECT_EQ(At(back, 320, 150), At(playground, 320, 150));
   EXPECT_EQ(At(back, 10, 10), At(playground, 10, 10));
+}
+
+// The bytes of one resource of the built sample archive.
+std::vector<BYTE> SampleResource(XResType type, LONG id) {
+  std::ifstream in(NEBRIX_BINARY_DIR "/cd/Data/Sample.elf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const XElfDirectory d = ReadElfDirectory(bytes.size(), [&](DWORD offset, DWORD count, BYTE* out) {
+    std::memcpy(out, bytes.data() + offset, count);
+  });
+  for (const XElfEntry& e : d.entries)
+    if (e.type == type && e.id == id)
+      return std::vector<BYTE>(bytes.begin() + e.offset, bytes.begin() + e.offset + e.size);
+  ADD_FAILURE() << "no resource " << id;
+  return {};
+}
+
+// The left and right samples of the frames of a mix capture (22050 Hz, stereo, 16-bit).
+std::vector<std::pair<int, int>> MixFrames(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<BYTE> wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  XWaveChunks c;
+  std::vector<std::pair<int, int>> frames;
+  if (ReadWaveChunks(wav, c) != MMSYSERR_NOERROR) return frames;
+  for (DWORD at = c.dataOffset; at + 4 <= c.dataOffset + c.dataSize; at += 4)
+    frames.emplace_back(SHORT(WORD(wav[at] | (wav[at + 1] << 8))), SHORT(WORD(wav[at + 2] | (wav[at + 3] << 8))));
+  return frames;
+}
+
+// Each device that makes sound, forced in turn, plays the tour's sounds: the same sounds at the
+// same times of the trace; the mix capture holds the first chime, as the program decodes it,
+// from the time the trace gives, and sound after each of the others.
+TEST_F(FrameworkDemoTest, EachDeviceForcedInTurnPlaysTheToursSoundsIntoTheMix) {
+  CSimpleAdpcm decoder;
+  ASSERT_EQ(decoder.Decode(SampleResource('IMA ', 999203), platform::PcmFormat(1, 22050, 8)), MMSYSERR_NOERROR);
+  const std::vector<BYTE> chime(decoder.GetImage().begin() + decoder.GetDataOffset(), decoder.GetImage().end());
+  ASSERT_GT(chime.size(), 10000u);
+  struct Device {
+    const char* forced;
+    const char* name;
+  };
+  std::vector<std::string> firstSounds;
+  std::size_t firstChimeAt = 0;
+  for (const Device& d : {Device{"mixer", "COrvnSound"}, Device{"directsound", "CDirectSound"},
+                          Device{"wavemix", "CWaveMixSound"}}) {
+    SCOPED_TRACE(d.forced);
+    ASSERT_EQ(Run(NEBRIX_SOURCE_DIR "/framework/demo/tour.txt", std::string("NEBRIX_SOUND=") + d.forced + " NEBRIX_AUDIO_CAPTURE=cap"), 0)
+        << out << err;
+    EXPECT_NE(out.find(std::string("sound on the ") + d.name + " device"), std::string::npos) << out;
+    std::vector<std::string> sounds;
+    for (std::string line : TraceOf("sound")) {
+      EXPECT_NE(line.find(std::string(" device=") + d.name + " result=0 "), std::string::npos) << line;
+      sounds.push_back(line.replace(line.find(" device="), std::strlen(" device=") + std::strlen(d.name), ""));
+    }
+    ASSERT_EQ(sounds.size(), 5u) << trace;
+    if (firstSounds.empty()) firstSounds = sounds;
+    EXPECT_EQ(sounds, firstSounds) << "the same sounds at the same times";
+
+    // Where the trace says each sound went into the output: at its play, or, for the own
+    // mixer, where its own line puts it in its stream.
+    std::vector<std::size_t> starts;
+    const auto mixer = TraceOf("mixer");
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+      std::size_t frame = std::size_t(Field(sounds[i], "time")) * 22050 / 1000;
+      if (std::string(d.forced) == "mixer") {
+        ASSERT_EQ(mixer.size(), sounds.size());
+        frame = std::size_t(Field(mixer[i], "run")) * 22050 / 1000 + std::size_t(Field(mixer[i], "frame"));
+      }
+      starts.push_back(frame);
+    }
+    const auto mix = MixFrames(dir / "cap-mix.wav");
+    ASSERT_GT(mix.size(), starts.back());
+    // The first chime, alone: each decoded sample s as (s - 128) x 256 on both sides.
+    bool found = false;
+    for (std::size_t at = starts[0] - 1; at <= starts[0] + 1 && !found; ++at) {
+      found = at + chime.size() <= mix.size();
+      for (std::size_t i = 0; i < chime.size() && found; ++i)
+        found = mix[at + i] == std::make_pair((int(chime[i]) - 128) * 256, (int(chime[i]) - 128) * 256);
+      if (found) {
+        if (firstChimeAt == 0) firstChimeAt = at;
+        EXPECT_EQ(at, firstChimeAt) << "every device puts it at the same time";
+      }
+    }
+    EXPECT_TRUE(found) << "the first chime at frame " << starts[0];
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+      int loudest = 0;
+      for (std::size_t f = starts[i]; f < starts[i] + 2205 && f < mix.size(); ++f)
+        loudest = std::max({loudest, std::abs(mix[f].first), std::abs(mix[f].second)});
+      EXPECT_GT(loudest, 1000) << "sound " << i << " at frame " << starts[i];
+    }
+  }
 }
 
 TEST_F(FrameworkDemoTest, WithoutTheSampleArchiveItSaysWhatIsMissing) {
