@@ -4,15 +4,77 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 using namespace platform;
 
 namespace {
 
 using Xlat = std::array<BYTE, 256>;
+
+#if defined(__x86_64__)
+// With AVX-512's byte permutes the 256-entry table is four registers, and 64 bytes are looked
+// up at once: two two-register permutes, a blend on each index's top bit.
+__attribute__((target("avx512bw,avx512vbmi"))) std::size_t TranslateRowWide(BYTE* d, const BYTE* s, std::size_t n,
+                                                                          const Xlat& xl, BYTE mask, bool invert) {
+  const __m512i t0 = _mm512_loadu_si512(xl.data()), t1 = _mm512_loadu_si512(xl.data() + 64);
+  const __m512i t2 = _mm512_loadu_si512(xl.data() + 128), t3 = _mm512_loadu_si512(xl.data() + 192);
+  const __m512i m = _mm512_set1_epi8(static_cast<char>(mask));
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m512i idx = _mm512_loadu_si512(s + i);
+    const __m512i low = _mm512_permutex2var_epi8(t0, idx, t1);
+    const __m512i high = _mm512_permutex2var_epi8(t2, idx, t3);
+    __m512i v = _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), low, high);
+    if (invert) v = _mm512_xor_si512(v, _mm512_loadu_si512(d + i));
+    _mm512_storeu_si512(d + i, _mm512_and_si512(v, m));
+  }
+  return i;
+}
+
+bool HasWideLookups() {
+  static const bool has = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+  return has;
+}
+#else
+std::size_t TranslateRowWide(BYTE*, const BYTE*, std::size_t, const Xlat&, BYTE, bool) { return 0; }
+bool HasWideLookups() { return false; }
+#endif
+
+// d[i] = xl[s[i]] & mask, or (d[i] ^ xl[s[i]]) & mask: 64 at a time where the processor has
+// byte permutes, else eight lookups gathered into one 64-bit word, so that a row costs one
+// store a word instead of one a byte.
+void TranslateRow(BYTE* d, const BYTE* s, std::size_t n, const Xlat& xl, BYTE mask, bool invert) {
+  if (HasWideLookups()) {
+    const std::size_t done = TranslateRowWide(d, s, n, xl, mask, invert);
+    d += done;
+    s += done;
+    n -= done;
+  }
+  const std::uint64_t wideMask = 0x0101010101010101ull * mask;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w = 0;
+    for (int k = 7; k >= 0; --k) w = (w << 8) | xl[s[i + std::size_t(k)]];
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    if (invert) {
+      std::uint64_t old;
+      std::memcpy(&old, d + i, 8);
+      w ^= old;
+    }
+    w &= wideMask;
+    std::memcpy(d + i, &w, 8);
+  }
+  for (; i < n; ++i) d[i] = static_cast<BYTE>(((invert ? d[i] : 0) ^ xl[s[i]]) & mask);
+}
 
 Xlat Identity() {
   Xlat x;
@@ -178,13 +240,13 @@ void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx
         if (rop == SRCCOPY && identity) {
           std::memcpy(d + x0, sp, static_cast<std::size_t>(x1 - x0));
         } else if (rop == SRCCOPY) {
-          for (int x = x0; x < x1; ++x) d[x] = xl[*sp++] & mask;
+          TranslateRow(d + x0, sp, static_cast<std::size_t>(x1 - x0), xl, mask, false);
         } else if (rop == SRCAND) {
           for (int x = x0; x < x1; ++x) d[x] = static_cast<BYTE>(d[x] & xl[*sp++]);
         } else if (rop == SRCPAINT) {
           for (int x = x0; x < x1; ++x) d[x] = static_cast<BYTE>((d[x] | xl[*sp++]) & mask);
         } else if (rop == SRCINVERT) {
-          for (int x = x0; x < x1; ++x) d[x] = static_cast<BYTE>((d[x] ^ xl[*sp++]) & mask);
+          TranslateRow(d + x0, sp, static_cast<std::size_t>(x1 - x0), xl, mask, true);
         } else {
           for (int x = x0; x < x1; ++x) d[x] = Mix3(rop, pat, xl[*sp++], d[x]) & mask;
         }
