@@ -86,24 +86,44 @@ RECT ConvertAreaScaled(const BYTE* src, int srcPitch, int width, int height, con
     const BYTE* s = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
     if (pw == 2 * width) {
       // Exactly twice (a window twice the frame's size, the common case): each colour as one
-      // 64-bit pair, the odd ends written alone.
+      // 64-bit pair, the odd ends written alone, and the row below written in the same pass
+      // when it comes from the same source row.
+      std::uint32_t* below = oy + 1 < y1 && SourceOf(oy + 1, height, ph) == sy
+                                 ? reinterpret_cast<std::uint32_t*>(reinterpret_cast<BYTE*>(d) + outPitch)
+                                 : nullptr;
+      std::uint32_t* rowsOut[2] = {d, below};
       int ox = x0;
       if (ox & 1) {
-        d[ox] = lut[s[ox / 2]];
+        for (std::uint32_t* r : rowsOut)
+          if (r) r[ox] = lut[s[ox / 2]];
         ++ox;
       }
       const int pairs = (x1 - ox) / 2;
       const BYTE* sp = s + ox / 2;
       BYTE* dp = reinterpret_cast<BYTE*>(d + ox);
-      for (int i = 0; i < pairs; ++i) {
-        const std::uint64_t v = lut[sp[i]];
-        const std::uint64_t pair = v | (v << 32);
-        std::memcpy(dp + 8 * static_cast<std::size_t>(i), &pair, 8);
+      if (below) {
+        BYTE* bp = reinterpret_cast<BYTE*>(below + ox);
+        for (int i = 0; i < pairs; ++i) {
+          const std::uint64_t v = lut[sp[i]];
+          const std::uint64_t pair = v | (v << 32);
+          std::memcpy(dp + 8 * static_cast<std::size_t>(i), &pair, 8);
+          std::memcpy(bp + 8 * static_cast<std::size_t>(i), &pair, 8);
+        }
+      } else {
+        for (int i = 0; i < pairs; ++i) {
+          const std::uint64_t v = lut[sp[i]];
+          const std::uint64_t pair = v | (v << 32);
+          std::memcpy(dp + 8 * static_cast<std::size_t>(i), &pair, 8);
+        }
       }
       ox += 2 * pairs;
-      if (ox < x1) d[ox] = lut[s[ox / 2]];
+      if (ox < x1) {
+        for (std::uint32_t* r : rowsOut)
+          if (r) r[ox] = lut[s[ox / 2]];
+      }
       lastRow = sy;
-      lastOut = d;
+      lastOut = below ? below : d;
+      if (below) ++oy;
       continue;
     }
     if (pw % width == 0) {
