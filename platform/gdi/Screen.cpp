@@ -194,7 +194,18 @@ void Screen::Present() {
   Show();
 }
 
+void Screen::AddOverlay(ScreenOverlay* overlay) {
+  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+}
+
+void Screen::RemoveOverlay(ScreenOverlay* overlay) { std::erase(overlays_, overlay); }
+
+void Screen::PaintOverlays() {
+  for (std::size_t i = 0; i < overlays_.size(); ++i) overlays_[i]->PaintOver(pixels_);
+}
+
 void Screen::Show() {
+  PaintOverlays();
   if (!display_) {
     dirtyRect_ = RECT{};
     paletteChanged_ = false;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,14 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kStaticLow = 10;    // entries 0..9 are static
 constexpr int kStaticHigh = 246;  // entries 246..255 are static
+
+// What is painted over the screen's pixels just before each frame is shown, after all of the
+// program's own drawing (the video clips). An overlay that changes marks its area dirty.
+class ScreenOverlay {
+ public:
+  virtual ~ScreenOverlay() = default;
+  virtual void PaintOver(Surface& pixels) = 0;
+};
 
 class Screen {
  public:
@@ -80,12 +89,18 @@ class Screen {
   // Back to the start: black pixels, static colours, black free entries, no owners.
   void Reset();
 
+  // Overlays, painted in the order added; one removed is never called again.
+  void AddOverlay(ScreenOverlay* overlay);
+  void RemoveOverlay(ScreenOverlay* overlay);
+
  private:
   Surface pixels_;
   std::array<PALETTEENTRY, 256> entries_{};
   std::array<const Palette*, 256> owner_{};
   void Show();
+  void PaintOverlays();
 
+  std::vector<ScreenOverlay*> overlays_;
   bool paletteDevice_ = true;
   RECT dirtyRect_{};
   bool paletteChanged_ = false;

@@ -1,0 +1,154 @@
+// cliptool end to end: a scene drawn into frames, made into clips of both kinds and decoded
+// back through the player, and the one-line failures that leave nothing behind.
+#include "platform/media/AviClip.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "tools/cliptool/ClipScene.h"
+#include "tools/cliptool/ClipTool.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/png/PngFile.h"
+#include "framework/formats/XWaveFile.h"
+#include "platform/base/Mmsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClipToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = platform::testing::MakeTestFolder("nebrix-cliptool"); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    return cliptool::Run(args, out, err);
+  }
+  std::string P(const std::string& name) const { return (dir / name).string(); }
+  void WritePalette() {
+    std::vector<XPcxRgb> pal(256);
+    for (int i = 0; i < 256; ++i) pal[std::size_t(i)] = XPcxRgb{BYTE(i), BYTE((i * 7) & 255), BYTE(255 - i)};
+    const std::vector<BYTE> png = tools::EncodeIndexedPng(std::vector<BYTE>(256), 16, 16, pal);
+    tools::WriteFileAtomically(P("pal.png"), png);
+  }
+
+  fs::path dir;
+  std::ostringstream out, err;
+};
+
+constexpr const char* kScene =
+    "canvas 64 48 frames 5 ms 100 background 20\n"
+    "palette pal.png\n"
+    "rect 40 0 36 64 12\n"
+    "ellipse 90 10 10 6 6 frames 0-4 move 40 0\n"
+    "polygon 120 5,35 15,20 25,35 frames 2-4\n"
+    "text 200 32 30 14 \"Ab\"\n";
+
+TEST_F(ClipToolTest, DrawnFramesMakeAClipThatDecodesToTheSameIndices) {
+  WritePalette();
+  Write("scene.txt", kScene);
+  ASSERT_EQ(Run({"draw", P("scene.txt"), P("drawn"), "--font", DEJAVU_BOLD}), 0) << err.str();
+  ASSERT_EQ(Run({"make", P("drawn/clip.txt"), P("clip.avi")}), 0) << err.str();
+  EXPECT_EQ(out.str(), P("clip.avi") + ": 64 by 48, 5 frames, 500 ms\n");
+  ASSERT_EQ(Run({"frames", P("clip.avi"), P("out")}), 0) << err.str();
+  for (int n = 0; n < 5; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%04d.png", n);
+    const auto drawn = tools::DecodePng(tools::ReadWholeFile(P(std::string("drawn/") + name)), name);
+    std::snprintf(name, sizeof name, "%04d.png", n);
+    const auto back = tools::DecodePng(tools::ReadWholeFile(P(std::string("out/") + name)), name);
+    ASSERT_TRUE(back.indexed);
+    EXPECT_EQ(back.pixels, drawn.pixels) << "frame " << n;
+    EXPECT_EQ(back.palette[200], drawn.palette[200]);
+  }
+  const auto first = tools::DecodePng(tools::ReadWholeFile(P("drawn/frame0000.png")), "f");
+  EXPECT_EQ(first.pixels[0], 20) << "the background";
+  EXPECT_EQ(first.pixels[std::size_t(40) * 64 + 5], 40) << "the ground";
+  EXPECT_EQ(first.pixels[std::size_t(10) * 64 + 10], 90) << "the ball at its start";
+  const auto last = tools::DecodePng(tools::ReadWholeFile(P("drawn/frame0004.png")), "f");
+  EXPECT_EQ(last.pixels[std::size_t(10) * 64 + 50], 90) << "the ball moved 40 to the right";
+  EXPECT_EQ(last.pixels[std::size_t(30) * 64 + 15], 120) << "the roof from frame 2";
+  int ink = 0;
+  for (BYTE b : last.pixels) ink += b == 200;
+  EXPECT_GT(ink, 30) << "the text";
+  std::ifstream list(P("out/frames.txt"));
+  std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "0000.png 0\n0001.png 100\n0002.png 200\n0003.png 300\n0004.png 400\n");
+}
+
+TEST_F(ClipToolTest, DurationsAndTheSoundTrackSetTheClipsTimes) {
+  WritePalette();
+  std::vector<XPcxRgb> pal(256);
+  std::vector<BYTE> a(16, 3), b(16, 4);
+  tools::WriteFileAtomically(P("a.png"), tools::EncodeIndexedPng(a, 4, 4, pal));
+  tools::WriteFileAtomically(P("b.png"), tools::EncodeIndexedPng(b, 4, 4, pal));
+  // A second of 8-bit mono sound at 11025 Hz.
+  std::vector<BYTE> samples(11025, 200);
+  WAVEFORMATEX f{};
+  f.wFormatTag = WAVE_FORMAT_PCM;
+  f.nChannels = 1;
+  f.nSamplesPerSec = 11025;
+  f.nAvgBytesPerSec = 11025;
+  f.nBlockAlign = 1;
+  f.wBitsPerSample = 8;
+  tools::WriteFileAtomically(P("s.wav"), MakePcmWaveImage(f, samples));
+  Write("clip.txt", "frame a.png 200\nframe b.png 600\nsound s.wav\n");
+  ASSERT_EQ(Run({"make", P("clip.txt"), P("clip.avi"), "--codec", "cram"}), 0) << err.str();
+  auto clip = platform::media::AviClip::Open(tools::ReadWholeFile(P("clip.avi")));
+  EXPECT_EQ(clip->FrameCount(), 4u) << "ticks of 200 ms";
+  EXPECT_EQ(clip->TickToMs(clip->FrameCount()), 800u);
+  EXPECT_EQ(clip->LengthMs(), 1000u) << "the sound lasts longer";
+  ASSERT_TRUE(clip->HasAudio());
+  EXPECT_NEAR(double(clip->Audio().size()) / 2, 22050.0, 50.0);
+  platform::media::ClipPicture pic;
+  clip->DecodeThrough(0, pic);
+  EXPECT_FALSE(pic.indexed) << "16-bit colour";
+  clip->DecodeThrough(3, pic);
+  EXPECT_EQ(pic.pixels[0], BYTE(4 * 0)) << "b's colour";
+}
+
+TEST_F(ClipToolTest, BadInputIsOneLineAndWritesNothing) {
+  WritePalette();
+  std::vector<XPcxRgb> pal(256);
+  tools::WriteFileAtomically(P("a.png"), tools::EncodeIndexedPng(std::vector<BYTE>(16, 1), 4, 4, pal));
+  tools::WriteFileAtomically(P("big.png"), tools::EncodeIndexedPng(std::vector<BYTE>(25, 1), 5, 5, pal));
+  tools::WriteFileAtomically(P("rgb.png"), tools::EncodeRgbaPng(std::vector<BYTE>(64, 9), 4, 4));
+  struct Case {
+    std::string manifest;
+    std::string error;
+  } cases[] = {
+      {"frame a.png 0\n", "cliptool: manifest line 1: a frame shows for 1 to 60000 ms\n"},
+      {"frame a.png 100\nframe big.png 100\n", "5 by 5, not the first frame's size\n"},
+      {"frame rgb.png 100\n", "rgb.png: not an indexed picture\n"},
+      {"jump a.png\n", "cliptool: manifest line 1: unknown command 'jump'\n"},
+      {"# nothing\n", "cliptool: the manifest has no frames\n"},
+      {"frame a.png 100\nsound a.png\n", "the sound track: "},
+  };
+  for (const Case& c : cases) {
+    Write("m.txt", c.manifest);
+    EXPECT_EQ(Run({"make", P("m.txt"), P("out.avi")}), 1) << c.manifest;
+    EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    const std::string e = err.str();
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+    EXPECT_FALSE(fs::exists(P("out.avi")));
+  }
+  Write("junk.avi", "RIFF\x10\x00\x00\x00" "AVI LIST");
+  EXPECT_EQ(Run({"frames", P("junk.avi"), P("frames")}), 1);
+  EXPECT_NE(err.str().find("junk.avi: "), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(P("frames")));
+  Write("scene.txt", "canvas 10 10 frames 1 ms 100 background 0\npalette pal.png\nstar 1 2 3\n");
+  EXPECT_EQ(Run({"draw", P("scene.txt"), P("drawn")}), 1);
+  EXPECT_EQ(err.str(), "cliptool: scene line 3: unknown command 'star'\n");
+  EXPECT_EQ(Run({"make", P("m.txt")}), 2);
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out.str().find("cliptool make MANIFEST OUT.avi"), std::string::npos);
+}
+
+}  // namespace
