@@ -220,11 +220,15 @@ void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx
 
   std::vector<RECT> clips = dst->ClipRects();
   RECT touched{};
+  // A copy within one surface reads rows it may have written: it never reuses a made row.
+  const bool sameSurface = src.height > 0 && target->Height() > 0 && src.row(0) == target->Row(0);
   for (const RECT& c : clips) {
     const int l = std::max(dx, static_cast<int>(c.left)), t = std::max(dy, static_cast<int>(c.top));
     const int r = std::min(dx + dw, static_cast<int>(c.right));
     const int b = std::min(dy + dh, static_cast<int>(c.bottom));
     if (r <= l || b <= t) continue;
+    int madeFrom = -1;              // the source row of the row made last (stretched copies)
+    const BYTE* madeRow = nullptr;  // that row of the target
     for (int y = t; y < b; ++y) {
       const int srow = rows[static_cast<std::size_t>(y - dy)];
       if (srow < 0) continue;
@@ -232,6 +236,12 @@ void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx
       if (!s) continue;
       BYTE* d = target->Row(y);
       int x0 = l, x1 = r;
+      if (!straight && rop == SRCCOPY && !sameSurface && srow == madeFrom && madeRow != nullptr) {
+        // An enlarged copy repeats its row: the row just made is copied.
+        std::memmove(d + x0, madeRow + x0, static_cast<std::size_t>(x1 - x0));
+        GrowArea(touched, x0, y, x1, y + 1);
+        continue;
+      }
       if (straight) {  // the columns that fall inside the source
         x0 = std::max(x0, dx + (0 - sx));
         x1 = std::min(x1, dx + (src.width - sx));
@@ -250,12 +260,18 @@ void Transfer(HDC dst, int dx, int dy, int dw, int dh, const Source& src, int sx
         } else {
           for (int x = x0; x < x1; ++x) d[x] = Mix3(rop, pat, xl[*sp++], d[x]) & mask;
         }
+      } else if (rop == SRCCOPY) {
+        for (int x = x0; x < x1; ++x) {
+          const int sc = cols[static_cast<std::size_t>(x - dx)];
+          if (sc >= 0) d[x] = xl[s[sc]] & mask;
+        }
+        madeFrom = srow;
+        madeRow = d;
       } else {
         for (int x = x0; x < x1; ++x) {
           const int sc = cols[static_cast<std::size_t>(x - dx)];
           if (sc < 0) continue;
-          const BYTE v = xl[s[sc]];
-          d[x] = (rop == SRCCOPY ? v : Mix3(rop, pat, v, d[x])) & mask;
+          d[x] = Mix3(rop, pat, xl[s[sc]], d[x]) & mask;
         }
       }
       GrowArea(touched, x0, y, x1, y + 1);

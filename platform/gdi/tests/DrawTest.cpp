@@ -329,6 +329,10 @@ TEST_F(ScreenDrawTest, StretchDIBitsOrientationsAndColourUsagesAgree) {
       StretchDIBits(dc, 200, 0, 2 * W, 2 * H, 0, 0, W, H, d.bits.data(),
                     reinterpret_cast<BITMAPINFO*>(&d.info), usage, SRCCOPY);
       EXPECT_EQ(TheScreen().Pixels().Get(200 + 2 * 3 + 1, 2 * 2 + 1), pal->ToDevice(Pic(3, 2)));
+      // Every pixel, the repeated rows among them.
+      for (int y = 0; y < 2 * H; ++y)
+        for (int x = 0; x < 2 * W; ++x)
+          ASSERT_EQ(TheScreen().Pixels().Get(200 + x, y), pal->ToDevice(Pic(x / 2, y / 2))) << x << "," << y;
       // SetDIBitsToDevice agrees.
       TheScreen().Pixels().Fill(0);
       EXPECT_EQ(SetDIBitsToDevice(dc, 10, 20, W, H, 0, 0, 0, H, d.bits.data(),
