@@ -417,6 +417,7 @@ void AviDevice::ShowTick(std::uint64_t tick) {
 
 void AviDevice::Remap() {
   ClipTarget target;
+  target.keepIndices = palette_ != nullptr;
   if (palette_) {
     const auto& entries = palette_->Entries();
     target.colours.reserve(entries.size());

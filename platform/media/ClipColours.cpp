@@ -9,7 +9,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 }
 
 std::uint64_t KeyOf(const ClipTarget& t) {
-  std::uint64_t h = t.colours.size();
+  std::uint64_t h = t.colours.size() * 2 + (t.keepIndices ? 1 : 0);
   for (std::size_t i = 0; i < t.colours.size(); ++i) {
     const ClipRgb& c = t.colours[i];
     h = Mix(h, (std::uint64_t(c.r) << 24) | (std::uint64_t(c.g) << 16) | (std::uint64_t(c.b) << 8) |
@@ -28,7 +28,10 @@ std::uint64_t KeyOf(const std::array<ClipRgb, 256>& p) {
 
 void ClipColours::SetTarget(const ClipTarget& target) {
   const std::uint64_t key = KeyOf(target);
-  if (haveTarget_ && key == targetKey_ && target.colours == target_.colours && target.device == target_.device) return;
+  if (haveTarget_ && key == targetKey_ && target.colours == target_.colours && target.device == target_.device &&
+      target.keepIndices == target_.keepIndices) {
+    return;
+  }
   target_ = target;
   target_.device.resize(target_.colours.size(), 0);
   targetKey_ = key;
@@ -57,7 +60,7 @@ BYTE ClipColours::Nearest(ClipRgb c) const {
 void ClipColours::BuildIndexTable(const std::array<ClipRgb, 256>& palette) {
   ++indexBuilds_;
   for (std::size_t i = 0; i < 256; ++i) {
-    const bool same = i < target_.colours.size() && target_.colours[i] == palette[i];
+    const bool same = i < target_.colours.size() && (target_.keepIndices || target_.colours[i] == palette[i]);
     indexTable_[i] = same ? target_.device[i] : Nearest(palette[i]);
   }
 }

@@ -1,10 +1,12 @@
 // A clip's pictures in the colours of the display: each picture becomes device indices for the
-// target palette (the palette MCI_SETVIDEO gave, or the device palette). An index whose colour
-// is the target's colour at the same index keeps its place (8-bit frames in the application's
-// palette pass unchanged); any other colour takes the nearest target colour (squared distance,
-// ties to the lowest index). The tables are cached: the 256 entries of an 8-bit frame's palette
-// while that palette and the target stay the same, and the 32768 colours of 15 bits for 24-bit
-// frames, filled as they are met, while the target stays the same.
+// target palette (the palette MCI_SETVIDEO gave, or the device palette). 8-bit frames drawn in
+// a given palette keep their indices (the program hands a clip made in its palette that
+// palette, whose colours may be brightened from the clip's own); other 8-bit frames keep an
+// index whose colour is the target's at the same index, and any other colour takes the nearest
+// target colour (squared distance, ties to the lowest index), as 24-bit frames do. The tables
+// are cached: the 256 entries of an 8-bit frame's palette while that palette and the target
+// stay the same, and the 32768 colours of 15 bits for 24-bit frames, filled as they are met,
+// while the target stays the same.
 #pragma once
 #include "platform/media/AviClip.h"
 
@@ -17,6 +19,7 @@ namespace platform::media {
 struct ClipTarget {
   std::vector<ClipRgb> colours;  // the target's entries
   std::vector<BYTE> device;      // each entry's device index
+  bool keepIndices = false;      // 8-bit frames draw their indices in this palette
 };
 
 class ClipColours {

@@ -225,7 +225,6 @@ Scene ParseScene(const std::string& text) {
     scene.shapes.push_back(std::move(s));
   }
   if (!canvas) throw tools::ToolFailure("the scene has no canvas line");
-  if (scene.palette.empty()) throw tools::ToolFailure("the scene has no palette line");
   return scene;
 }
 

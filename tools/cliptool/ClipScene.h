@@ -33,7 +33,7 @@ struct Scene {
   int width = 0, height = 0, frames = 0;
   DWORD frameMs = 100;
   BYTE background = 0;
-  std::string palette;  // a palette source (relative to the scene's folder)
+  std::string palette;  // a palette source (relative to the scene's folder), or empty
   std::string sound;
   std::vector<SceneShape> shapes;
 };

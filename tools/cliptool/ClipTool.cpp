@@ -46,9 +46,10 @@ const char kHelp[] =
     "      decodes the clip through the program's player into OUTDIR: one PNG a frame\n"
     "      (0000.png, 0001.png, ...: indexed for 8-bit frames, else true colour) and\n"
     "      frames.txt, each frame's file and its time in ms\n"
-    "  cliptool draw SCENE OUTDIR [--font FONT.ttf]\n"
+    "  cliptool draw SCENE OUTDIR [--font FONT.ttf] [--palette FILE] [--sound FILE.wav]\n"
     "      renders a scene into OUTDIR: its frames as indexed PNGs in the scene's palette and\n"
-    "      clip.txt, the manifest of make (the scene's sound, if any, with it)\n"
+    "      clip.txt, the manifest of make (the scene's sound, if any, with it); --palette and\n"
+    "      --sound stand for the scene's own lines\n"
     "\n"
     "A manifest has one command a line ('#' starts a comment), files relative to it:\n"
     "  frame FILE.png MS      a frame and how long it shows (1 to 60000 ms)\n"
@@ -413,18 +414,27 @@ int Frames(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int Draw(const std::vector<std::string>& args, std::ostream& out) {
-  std::string font;
+  std::string font, paletteFile, soundFile;
   std::vector<std::string> pos;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--font" && i + 1 < args.size()) {
       font = args[++i];
+    } else if (args[i] == "--palette" && i + 1 < args.size()) {
+      paletteFile = args[++i];
+    } else if (args[i] == "--sound" && i + 1 < args.size()) {
+      soundFile = args[++i];
     } else {
       pos.push_back(args[i]);
     }
   }
-  if (pos.size() != 2) throw tools::ToolUsageError("usage: cliptool draw SCENE OUTDIR [--font FONT.ttf]");
-  const Scene scene = ParseScene(ReadText(pos[0]));
+  if (pos.size() != 2) {
+    throw tools::ToolUsageError("usage: cliptool draw SCENE OUTDIR [--font FONT.ttf] [--palette FILE] [--sound FILE.wav]");
+  }
+  Scene scene = ParseScene(ReadText(pos[0]));
   const std::string folder = FolderOf(pos[0]);
+  if (!paletteFile.empty()) scene.palette = fs::absolute(paletteFile).string();
+  if (!soundFile.empty()) scene.sound = fs::absolute(soundFile).string();
+  if (scene.palette.empty()) throw ToolFailure("the scene has no palette line and no --palette was given");
   const std::vector<XPcxRgb> palette = tools::LoadColors(Join(folder, scene.palette));
   std::vector<XPcxRgb> full(256);
   for (std::size_t i = 0; i < palette.size() && i < 256; ++i) full[i] = palette[i];

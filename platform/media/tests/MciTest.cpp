@@ -138,9 +138,14 @@ TEST_F(MciTest, ClipPlaysItsFramesAtTheirTimesOverTheWindowAndNotifiesItsEnd) {
 }
 
 TEST_F(MciTest, FramesInTheGivenPaletteKeepTheirIndices) {
+  // The program's palette is the clip's brightened (as the module's colours are): the frames
+  // still draw their indices in it.
   TestAvi avi = SolidClip(2);
   std::vector<PALETTEENTRY> entries(256);
-  for (int i = 0; i < 256; ++i) entries[std::size_t(i)] = PALETTEENTRY{avi.palette[i][0], avi.palette[i][1], avi.palette[i][2], 0};
+  const auto bright = [](BYTE c) { return BYTE(std::min(255, c * 115 / 100)); };
+  for (int i = 0; i < 256; ++i) {
+    entries[std::size_t(i)] = PALETTEENTRY{bright(avi.palette[i][0]), bright(avi.palette[i][1]), bright(avi.palette[i][2]), 0};
+  }
   HPALETTE pal = CreatePalette(entries.data(), 256);
   HDC dc = GetDC(&view);
   SelectPalette(dc, pal, FALSE);
@@ -291,10 +296,15 @@ TEST(ClipColours, TablesAreMadeOncePerPaletteAndTarget) {
   std::vector<BYTE> out;
   colours.Map(pic, out);
   EXPECT_EQ(out, (std::vector<BYTE>{252, 155}));  // 3 in place, 200 to grey 100
+  target.keepIndices = true;
+  colours.SetTarget(target);
+  colours.Map(pic, out);
+  EXPECT_EQ(out, (std::vector<BYTE>{252, 55})) << "in the given palette every index keeps its place";
+  target.keepIndices = false;
   colours.Map(pic, out);
   colours.SetTarget(target);
   colours.Map(pic, out);
-  EXPECT_EQ(colours.IndexTableBuilds(), 1);
+  EXPECT_EQ(colours.IndexTableBuilds(), 3);
   ClipPicture rgb;
   rgb.width = 1;
   rgb.height = 1;
