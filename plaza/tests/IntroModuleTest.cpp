@@ -20,6 +20,7 @@
 #include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
 #include "platform/testing/TestMachine.h"
+#include "plaza/demo/IntroShell.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/WindowDC.h"
 #include "plaza/PMovieModule.h"
@@ -43,62 +44,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The main view as the shell's is: the movie router sees every message first.
-class IntroFrame : public XMainFrame {
- public:
-  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    if (sound::RouteWindowMessage(this, msg, wParam, lParam)) return 0;
-    return XMainFrame::WindowProc(msg, wParam, lParam);
-  }
-};
-
-// The shell's palette and module requests, as the program's shell keeps them.
-class IntroShell : public XShellServices {
- public:
-  explicit IntroShell(XMainFrame& frame) : frame_(frame) {}
-  BOOL PostOpenModule(LONG id) override { return frame_.PostOpenModule(id); }
-  void PostAppExit() override { frame_.PostAppExit(); }
-  bool ReportException(const CException& e, bool) override {
-    reports.push_back(e.GetErrorMessage());
-    return true;
-  }
-  bool ResizeParentFrame(int, int) override { return true; }
-  CPalId* GetAppPalette() override { return palette_.IsValid() ? &palette_ : nullptr; }
-  void SelectPalette(HDC dc) override {
-    if (palette_.IsValid()) ::SelectPalette(dc, palette_.GetSafeHandle(), FALSE);
-  }
-  void SetPaletteColors(const RGBQUAD* colors, int count, bool realize) override {
-    std::array<XColorQuad, CPalId::kEntries> quads{};
-    const bool existed = palette_.IsValid();
-    if (existed) palette_.GetQuads(quads.data());
-    for (int i = CPalId::kFirstReserved; colors && i <= CPalId::kLastReserved && i < count; ++i) {
-      quads[std::size_t(i)] = XColorQuad{colors[i].rgbBlue, colors[i].rgbGreen, colors[i].rgbRed, 0};
-    }
-    HDC dc = ::GetDC(&frame_);
-    if (existed) {
-      std::array<PALETTEENTRY, CPalId::kEntries> entries{};
-      for (int i = 0; i < CPalId::kEntries; ++i) {
-        const XColorQuad& q = quads[std::size_t(i)];
-        entries[std::size_t(i)] = PALETTEENTRY{q.red, q.green, q.blue, PC_RESERVED};
-      }
-      ::SelectPalette(dc, palette_.GetSafeHandle(), TRUE);
-      AnimatePalette(palette_.GetSafeHandle(), CPalId::kFirstReserved, CPalId::kLastReserved - CPalId::kFirstReserved + 1,
-                     &entries[CPalId::kFirstReserved]);
-    } else {
-      palette_.CreateFromQuads(quads.data());
-    }
-    if (realize || !existed) {
-      ::SelectPalette(dc, palette_.GetSafeHandle(), FALSE);
-      RealizePalette(dc);
-    }
-    ::ReleaseDC(&frame_, dc);
-  }
-  std::vector<std::string> reports;
-
- private:
-  XMainFrame& frame_;
-  CPalId palette_;
-};
+using plazademo::IntroFrame;
+using plazademo::IntroShell;
 
 class IntroApp : public XApplication {
  public:
