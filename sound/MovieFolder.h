@@ -1,5 +1,5 @@
-// The folder that holds the video clips ("%d.avi"): the application folder's "Extra", which
-// the application object sets at start-up. Empty until then.
+// The folder that holds the video clips ("%d.avi", XMovie): the application folder's "Extra",
+// which the application object sets at start-up. Empty until then.
 #pragma once
 #include "framework/core/XPath.h"
 
