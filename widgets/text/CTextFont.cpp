@@ -23,6 +23,25 @@ std::unique_ptr<XPixelMap> LoadSheet(LONG id) {
   return std::make_unique<XPixelMap>(id);
 }
 
+// The glyph's rows onto the target: colour 0 is left out, the others copied as they are
+// (through a mask, without a branch per pixel) or through the style's table.
+void CopyGlyphRows(const BYTE* from, std::ptrdiff_t fromStride, BYTE* to, std::ptrdiff_t toStride, LONG width,
+                   LONG rows) {
+  for (LONG y = 0; y < rows; ++y, from += fromStride, to += toStride)
+    for (LONG x = 0; x < width; ++x) {
+      const BYTE v = from[x];
+      const BYTE keep = static_cast<BYTE>(v == 0 ? 0xFF : 0x00);
+      to[x] = static_cast<BYTE>(v | (to[x] & keep));
+    }
+}
+
+void CopyGlyphRows(const BYTE* from, std::ptrdiff_t fromStride, BYTE* to, std::ptrdiff_t toStride, LONG width,
+                   LONG rows, const BYTE* table) {
+  for (LONG y = 0; y < rows; ++y, from += fromStride, to += toStride)
+    for (LONG x = 0; x < width; ++x)
+      if (const BYTE v = from[x]; v != 0) to[x] = table[v];
+}
+
 }  // namespace
 
 CTextFont::CTextFont(LONG id, SHORT size, SHORT extraSpacing, XPixelMap* target)
@@ -124,15 +143,13 @@ void CTextFont::DrawGlyph(BYTE c) {
         const LONG y = pen_.y + underlineOffset_;
         DrawPixelMapLine(*target_, XPoint(x0, y), XPoint(x0 + g.width, y), GetFontInkColor(*this), 0, nullptr);
       }
-      const bool mapped = drawing_.HasPairs();
-      const auto& table = drawing_.GetTable();
-      for (LONG y = top; y < bottom; ++y) {
-        const BYTE* from = sheet.GetBits() + g.offset + std::ptrdiff_t(y - y0) * sheet.GetStride() + (left - x0);
-        BYTE* to = target.Row(y) + left;
-        for (LONG x = left; x < right; ++x, ++from, ++to) {
-          if (*from == 0) continue;
-          *to = mapped ? table[*from] : *from;
-        }
+      const LONG width = right - left;
+      const BYTE* from = sheet.GetBits() + g.offset + std::ptrdiff_t(top - y0) * sheet.GetStride() + (left - x0);
+      if (drawing_.HasPairs()) {
+        CopyGlyphRows(from, sheet.GetStride(), target.Row(top) + left, target.GetStride(), width, bottom - top,
+                      drawing_.GetTable().data());
+      } else {
+        CopyGlyphRows(from, sheet.GetStride(), target.Row(top) + left, target.GetStride(), width, bottom - top);
       }
     }
   }
