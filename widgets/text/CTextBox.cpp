@@ -16,14 +16,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// Coordinates from outside (a text's settings) kept where their differences cannot overflow.
+constexpr LONG kFarthest = 1 << 20;
+LONG Bounded(LONG v) { return std::clamp<LONG>(v, -kFarthest, kFarthest); }
+XRect Bounded(const XRect& r) { return XRect(Bounded(r.left), Bounded(r.top), Bounded(r.right), Bounded(r.bottom)); }
+XPoint Bounded(const XPoint& p) { return XPoint(Bounded(p.x), Bounded(p.y)); }
+
+}  // namespace
+
 BYTE CTextBox::StoredJustification(BYTE flags) {
   if ((flags & 0x0F) == 0) flags = static_cast<BYTE>(flags + 1);
   if (flags < 16) flags = static_cast<BYTE>(flags + 16);
   return flags;
 }
 
-CTextBox::CTextBox(const XPoint& at, LONG fontId, XAnimationLayer* owner) {
+CTextBox::CTextBox(const XPoint& point, LONG fontId, XAnimationLayer* owner) {
   Init();
+  const XPoint at = Bounded(point);
   frame_ = XRect(at.x, at.y, at.x, at.y);
   TakeFont(fontId, true);
   TakeOwner(owner);
@@ -31,9 +42,10 @@ CTextBox::CTextBox(const XPoint& at, LONG fontId, XAnimationLayer* owner) {
   Update();
 }
 
-CTextBox::CTextBox(const XPoint& at, const CTextBuffer& text, LONG fontId, XAnimationLayer* owner) {
+CTextBox::CTextBox(const XPoint& point, const CTextBuffer& text, LONG fontId, XAnimationLayer* owner) {
   Init();
   text_ = text;
+  const XPoint at = Bounded(point);
   frame_ = XRect(at.x, at.y, at.x, at.y);
   TakeFont(fontId, true);
   TakeOwner(owner);
@@ -41,16 +53,17 @@ CTextBox::CTextBox(const XPoint& at, const CTextBuffer& text, LONG fontId, XAnim
   Update();
 }
 
-CTextBox::CTextBox(const XPoint& at, LONG width, const CTextBuffer& text, LONG fontId, BYTE justification,
+CTextBox::CTextBox(const XPoint& point, LONG width, const CTextBuffer& text, LONG fontId, BYTE justification,
                    XAnimationLayer* owner) {
   Init();
   mode_ = kFixedWidth;
   text_ = text;
+  const XPoint at = Bounded(point);
   frame_ = XRect(at.x, at.y, at.x, at.y);
   justification_ = StoredJustification(justification);
   TakeFont(fontId, true);
   TakeOwner(owner);
-  Layout(-1, width);
+  Layout(-1, Bounded(width));
   Update();
 }
 
@@ -59,11 +72,11 @@ CTextBox::CTextBox(const XRect& frame, LONG editable, const CTextBuffer& text, L
   Init();
   mode_ = kFixedFrame;
   text_ = text;
-  frame_ = frame;
+  frame_ = Bounded(frame);
   frame_.Normalize();
   editable_ = editable;
   justification_ = StoredJustification(justification);
-  textRect_ = textRect;
+  textRect_ = Bounded(textRect);
   TakeFont(fontId, true);
   TakeOwner(owner);
   if (editable_ != 0) {
@@ -81,20 +94,21 @@ CTextBox::CTextBox(const CTextBoxSettings& settings) {
   if (settings.colorMap.HasPairs()) SetColorMap(settings.colorMap);
   lineSpacing_ = settings.lineSpacing;
   SetBorder(static_cast<BYTE>(settings.borderColour), settings.borderWidth);
-  SetBackSprite(settings.backSpriteId, XPoint(settings.backX, settings.backY));
+  SetBackSprite(settings.backSpriteId, Bounded(XPoint(settings.backX, settings.backY)));
   editable_ = settings.editable;
   justification_ = StoredJustification(settings.justification);
-  textRect_ = XRect(settings.textLeft, settings.textTop, settings.textRight, settings.textBottom);
+  textRect_ = Bounded(XRect(settings.textLeft, settings.textTop, settings.textRight, settings.textBottom));
   TakeFont(settings.fontId, false);
   charSpacing_ = settings.charSpacing;
   TakeOwner(settings.owner);
   const XRect frame(settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom);
   if (frame != kEmptyRect) {
     mode_ = kFixedFrame;
-    frame_ = frame;
+    frame_ = Bounded(frame);
     frame_.Normalize();
   } else {
-    frame_ = XRect(settings.originX, settings.originY, settings.originX, settings.originY);
+    const XPoint at = Bounded(XPoint(settings.originX, settings.originY));
+    frame_ = XRect(at.x, at.y, at.x, at.y);
     mode_ = settings.width == -1 ? kSizedToText : kFixedWidth;
   }
   if (editable_ != 0) JoinFocusList();
@@ -176,7 +190,8 @@ void CTextBox::UpdatePane() {
   if (XLayerPane* pane = GetPane()) pane->UpdateNow();
 }
 
-void CTextBox::MoveTo(const XPoint& at) {
+void CTextBox::MoveTo(const XPoint& point) {
+  const XPoint at = Bounded(point);
   if (at == frame_.TopLeft()) return;
   const XPoint delta = at - frame_.TopLeft();
   frame_ = frame_.OffsetBy(delta);
@@ -187,6 +202,15 @@ void CTextBox::MoveTo(const XPoint& at) {
   }
   DrawEmbedAnims(kAnimTag, 1);
   DrawEmbedAnims(kAnimTag, 0);
+}
+
+void CTextBox::SetFrame(const XRect& rect) {
+  XRect frame = Bounded(rect);
+  frame.Normalize();
+  MoveTo(frame.TopLeft());
+  frame_.right = frame_.left + frame.Width();
+  frame_.bottom = frame_.top + frame.Height();
+  if (animation_ != nullptr) animation_->Resize(XSize(std::max<LONG>(frame.Width(), 1), std::max<LONG>(frame.Height(), 1)));
 }
 
 void CTextBox::Show() {
@@ -216,7 +240,7 @@ void CTextBox::BringEmbedsToFront(int placed) {
 }
 
 void CTextBox::SetFont(LONG fontId) {
-  if (font_ != nullptr && font_->GetId() == fontId) return;
+  if (detached_ || (font_ != nullptr && font_->GetId() == fontId)) return;
   CTextFontList* fonts = GetCurrentFontList();
   if (fonts == nullptr) throw XRangeException();
   font_ = fonts->GetFont(fontId);

@@ -66,6 +66,8 @@ class CTextBox : public CLink, private CTextSpriteHolder {
   static constexpr SHORT kFontLeading = 999;
   // A free run of placed objects narrower than this takes no text.
   static constexpr LONG kMinFreeRun = 7;
+  // The largest width and height of a box's frame (and pixel map).
+  static constexpr LONG kMaxSide = 4096;
   // Virtual keys the editing knows.
   static constexpr int kKeyBack = 8, kKeyReturn = 13, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38,
                        kKeyRight = 39, kKeyDown = 40;
@@ -139,13 +141,18 @@ class CTextBox : public CLink, private CTextSpriteHolder {
   void DrawLines();
   LONG VerticalSlack();
   void DrawEmbedAnims(FourCharCode tag, int placed);
-  // The font's target set to the box's map, then the lines.
+  // The font's target set to the box's map, then the lines (over what the map holds: a
+  // hyperlink's new colours), and the animation damaged for its own drawing.
   void Redraw();
   static void FillRect(XPixelMap& map, const XRect& rect, BYTE colour);
 
   // Moves the frame's top-left corner to the point (pane coordinates), with the animation,
   // the caret and the objects shown by their own animations.
   void MoveTo(const XPoint& at);
+  // A new frame: moved to its top-left corner (as MoveTo), then its size, the animation's with
+  // it; Relayout shows it (a fixed frame keeps it; the other modes size it again from their
+  // text).
+  void SetFrame(const XRect& frame);
   void Show();
   void Hide();
   void BringToFront();
@@ -191,7 +198,7 @@ class CTextBox : public CLink, private CTextSpriteHolder {
   EmbedList& GetPlacedEmbeds() { return placed_; }
   CTextBoxAnimation* GetAnimation() const { return animation_; }
   CCursor* GetCursor() const { return caret_.get(); }
-  // The layer deleted the animation first: the box draws nothing any more.
+  // The layer deleted the animation first: the box draws nothing and takes no keys any more.
   bool IsDetached() const { return detached_; }
 
   // The stored form of justification flags: 1 added to a zero low nibble, then 16 to a value

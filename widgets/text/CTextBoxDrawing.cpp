@@ -69,6 +69,9 @@ void CTextBox::Update() {
   if (detached_) return;
   if (frame_.right <= frame_.left) frame_.right = frame_.left + 1;
   if (frame_.bottom <= frame_.top) frame_.bottom = frame_.top + 1;
+  // The pixel map is at most kMaxSide square, whatever a text's settings ask for.
+  if (frame_.right - frame_.left > kMaxSide) frame_.right = frame_.left + kMaxSide;
+  if (frame_.bottom - frame_.top > kMaxSide) frame_.bottom = frame_.top + kMaxSide;
   ClampTextRect();
   if (animation_ != nullptr) {
     animation_->Invalidate(0);
@@ -127,7 +130,9 @@ void CTextBox::SetJustification(BYTE flags) {
 }
 
 void CTextBox::Redraw() {
-  if (TargetAnimationMap()) DrawLines();
+  if (!TargetAnimationMap()) return;
+  DrawLines();
+  animation_->Invalidate(1);
 }
 
 void CTextBox::DrawLines() {

@@ -53,7 +53,7 @@ int CTextBox::StartLinkTracking(LONG index) {
 }
 
 int CTextBox::OnKey(const XEvent& event) {
-  if (editable_ == 0) return 0;
+  if (editable_ == 0 || detached_) return 0;
   const LONG length = text_.GetLength();
   switch (event.where.y) {
     case kKeyBack:

@@ -8,6 +8,7 @@
 #include "widgets/text/CTextScanner.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +33,9 @@ struct CTextBox::LineBreaker {
         }
         ended = TakeCharacter();
       }
+      // A full line that took the last character ends the text; only a return makes the
+      // empty line after it.
+      if (p >= text.GetLength() && text.GetByte(p - 1) != kReturn) return;
       leading = box.lineSpacing_ == kFontLeading ? font.GetLeading() : box.lineSpacing_;
     }
   }
@@ -45,7 +49,12 @@ struct CTextBox::LineBreaker {
     objectDescent = 0;
     baseline = lineTop + font.GetSize() + leading;
     LONG left = 0, right = 0;
-    room = box.AvailableSpan(baseline, ascent, descent, left, right) ? right - left : 0;
+    const bool hasRoom = box.AvailableSpan(baseline, ascent, descent, left, right);
+    room = hasRoom ? right - left : 0;
+    // Placed objects may leave a line no room; the next line lies lower, and the text goes on
+    // once it has passed them. Lines that do not move down cannot get past them.
+    blocked = !hasRoom && baseline > lastBlockedBaseline;
+    if (blocked) lastBlockedBaseline = baseline;
     spanLeft = left;
     spanRight = right;
     width = n = breakCount = breakWidth = visibleCount = visibleWidth = breakVisibleCount = breakVisibleWidth = 0;
@@ -111,9 +120,10 @@ struct CTextBox::LineBreaker {
     objectDescent = std::max(objectDescent, offset);
   }
 
-  // The line is full: it ends at its last break, else after its last visible character; a
-  // first character wider than the room stands alone; without room the line stays empty and
-  // the text goes on lower down.
+  // The line is full: it ends at its last break, else after its last visible character;
+  // between placed objects that leave no room the line stays empty and the text goes on lower
+  // down; otherwise a first character wider than the room (none in a box with no width) stands
+  // alone.
   void EndOverflowingLine() {
     if (hasBreak) {
       const bool upToBreak = breakCount > breakVisibleCount;
@@ -122,12 +132,12 @@ struct CTextBox::LineBreaker {
     } else if (visibleCount > 0) {
       Emit(visibleCount, visibleCount, visibleWidth);
       p = lineStart + visibleCount;
-    } else if (room > 0) {
-      Emit(1, 1, font.TextWidth(text, lineStart, 1));
-      p = lineStart + 1;
-    } else {
+    } else if (blocked) {
       Emit(0, 0, 0);
       p = lineStart;
+    } else {
+      Emit(1, 1, font.TextWidth(text, lineStart, 1));
+      p = lineStart + 1;
     }
   }
 
@@ -162,6 +172,8 @@ struct CTextBox::LineBreaker {
   LONG width = 0, n = 0, breakCount = 0, breakWidth = 0, visibleCount = 0, visibleWidth = 0;
   LONG breakVisibleCount = 0, breakVisibleWidth = 0;
   bool hasBreak = false;
+  bool blocked = false;
+  LONG lastBlockedBaseline = std::numeric_limits<LONG>::min();
 };
 
 XRect CTextBox::LayoutTextRect(LONG width) const {

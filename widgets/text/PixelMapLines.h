@@ -35,6 +35,8 @@ class XPixelMapBits {
   LONG height_ = 0;
 };
 
+// The bits of a map for the caller's scope (lock mode 1 locks it until the scope ends).
+inline XPixelMapBits LockPixelMapBits(XPixelMap& map, int lockMode) { return XPixelMapBits(map, lockMode); }
 
 // A one-pixel line of a palette index, both end points included, clipped to the map or to its
 // intersection with clip (nothing when that is empty). With lock set the map is locked around

@@ -253,6 +253,30 @@ TEST_F(TextBoxEditingTest, MovingTheBoxTakesItsAnimationAndCaretAlong) {
   EXPECT_EQ(layer->GetAnimationAt(0), box.GetCursor()) << "the caret in front";
 }
 
+TEST_F(TextBoxEditingTest, ANewFrameMovesAndSizesTheBoxAndARedrawShowsNewColours) {
+  // As a tool tip's balloon takes a shape: moved, sized, a text rectangle of its own.
+  CTextBox& box = Make(XRect(10, 10, 100, 50), 0, CTextBuffer("ab"), DefaultFontId, 0x44);
+  box.SetFrame(XRect(200, 100, 321, 163));
+  box.SetTextRect(XRect(33, 6, 93, 41));
+  box.Relayout(1, 0);
+  EXPECT_EQ(box.GetFrame(), XRect(200, 100, 321, 163));
+  EXPECT_EQ(box.GetAnimation()->GetRect(), box.GetFrame());
+  EXPECT_EQ(Line(box, 0).x, 33 + 30 - 4) << "centred in the new text rectangle";
+  pane->TickLayers();
+  pane->TakeDamage();
+  // A new style drawn over the lines (a pressed hyperlink's colours): seen at the next tick.
+  CTextFont& font = *box.GetFont();
+  font.DrawingMap().SetMapping(kInk, 90);
+  box.Redraw();
+  font.DrawingMap().Clear();
+  XPixelMapBits bits = LockPixelMapBits(*box.GetAnimation()->GetPixelMap(), 1);
+  EXPECT_EQ(bits.Row(Line(box, 0).drawn.top)[Line(box, 0).x], 90);
+  pane->TickLayers();
+  const std::vector<XRect> damage = pane->TakeDamage();
+  ASSERT_FALSE(damage.empty());
+  for (const XRect& r : damage) EXPECT_EQ(r.Intersect(box.GetFrame()), r);
+}
+
 TEST_F(TextBoxEditingTest, AnEditRepaintsOnlyInsideTheBoxsFrameAndCaret) {
   CTextBox& box = Make(XRect(200, 100, 300, 160), 1, CTextBuffer("ab cd"));
   CTextBox& other = Make(XRect(20, 20, 120, 60), 0, CTextBuffer("other"));

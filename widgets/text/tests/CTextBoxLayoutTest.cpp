@@ -226,6 +226,36 @@ TEST_F(PlacedObjectTest, OnlyReadyOrdinaryObjectsArePlacedAndOnlyInFixedFrames) 
   EXPECT_TRUE(frame.GetPlacedEmbeds().GetFirst()->SharesObjectWith(ordinary));
 }
 
+TEST_F(PlacedObjectTest, BoxesWithoutRoomStillEndTheirLayout) {
+  // No width at all: each character stands alone on its line.
+  EXPECT_EQ(Texts(Make(XPoint(0, 0), 0, CTextBuffer("ab c"))), "a|b| |c");
+  EXPECT_EQ(Texts(Make(XRect(0, 0, 50, 50), 0, CTextBuffer("ab"), DefaultFontId, 0, XRect(10, 10, 10, 40))), "a|b");
+  // An object over the whole width and lines that climb instead of going down: after the
+  // first empty line the text is laid out over it rather than never.
+  CTextBox& box = Make(XRect(0, 0, 100, 80), 0, CTextBuffer("ab cd"));
+  box.SetLineSpacing(-40);
+  EmbedRef ref(std::make_unique<CountedObj>(MakeFourCharCode('p', 'i', 'c', 't'), XSize(100, 80)));
+  box.AddPlacedEmbed(ref, XPoint(0, 0), 1, 1);
+  box.Relayout(1, 0);
+  EXPECT_EQ(box.GetText().GetLength(), 5);
+  EXPECT_GE(box.GetLines().GetCount(), 2);
+}
+
+TEST_F(TextBoxLayoutTest, ASettingsFrameFarTooLargeIsCutToTheLargestBox) {
+  CTextBoxSettings settings;
+  settings.text = "ab";
+  settings.frameLeft = -2000000000;
+  settings.frameTop = 5;
+  settings.frameRight = 2000000000;
+  settings.frameBottom = 100000;
+  settings.textRight = 2000000000;
+  CTextBox& box = Make(settings);
+  EXPECT_EQ(box.GetFrame().Width(), CTextBox::kMaxSide);
+  EXPECT_EQ(box.GetFrame().Height(), CTextBox::kMaxSide);
+  EXPECT_EQ(box.GetAnimation()->GetSize(), XSize(CTextBox::kMaxSide, CTextBox::kMaxSide));
+  EXPECT_EQ(Texts(box), "ab");
+}
+
 TEST_F(TextBoxLayoutTest, ABoxSizedToItsTextIsOneLineAsWideAndHighAsItsGlyphs) {
   CTextBox& box = Make(XPoint(10, 20), CTextBuffer("a\rb"));
   EXPECT_EQ(box.GetMode(), CTextBox::kSizedToText);
