@@ -127,15 +127,15 @@ bool AviDevice::FromCallerTime(DWORD value, std::uint64_t& tick) const {
 
 std::uint64_t AviDevice::CurrentTick() const {
   if (mode_ != Mode::Playing) return positionTick_;
-  const std::uint64_t now = CurrentClock().NowMs();
-  const std::uint64_t tick = now > originMs_ ? clip_->MsToTick(now - originMs_) : 0;
+  const std::int64_t elapsed = std::int64_t(CurrentClock().NowMs()) - originMs_;
+  const std::uint64_t tick = elapsed > 0 ? clip_->MsToTick(std::uint64_t(elapsed)) : 0;
   return std::min(tick, toTick_);
 }
 
 std::uint64_t AviDevice::EndMsOfPlay() const {
   // A play to the clip's end lasts until its sound has ended too.
   const std::uint64_t end = toTick_ >= clip_->FrameCount() ? clip_->LengthMs() : clip_->TickToMs(toTick_);
-  return originMs_ + end;
+  return std::uint64_t(std::max<std::int64_t>(0, originMs_ + std::int64_t(end)));
 }
 
 // ---- play -------------------------------------------------------------------------------------
@@ -156,7 +156,7 @@ MCIERROR AviDevice::Play(DWORD flags, const MCI_PLAY_PARMS* p) {
   StopSound();
   mode_ = Mode::Playing;
   toTick_ = to;
-  originMs_ = CurrentClock().NowMs() - std::min(CurrentClock().NowMs(), clip_->TickToMs(from));
+  originMs_ = std::int64_t(CurrentClock().NowMs()) - std::int64_t(clip_->TickToMs(from));
   if (flags & MCI_NOTIFY) {
     notifyWindow_ = reinterpret_cast<HWND>(p->dwCallback);
     notifyPending_ = true;
@@ -176,7 +176,8 @@ MCIERROR AviDevice::Play(DWORD flags, const MCI_PLAY_PARMS* p) {
       }
       ShowTick(CurrentTick());
       TheScreen().Flush();
-      const std::uint64_t next = std::min(end, originMs_ + clip_->TickToMs(clip_->NextFrameTick() == UINT64_MAX ? toTick_ : clip_->NextFrameTick()));
+      const std::uint64_t nextTick = clip_->NextFrameTick() == UINT64_MAX ? toTick_ : clip_->NextFrameTick();
+      const std::uint64_t next = std::min(end, TimeOfTick(nextTick));
       Sleep(static_cast<DWORD>(std::max<std::uint64_t>(1, next > now ? next - now : 1)));
     }
     return 0;
@@ -202,7 +203,7 @@ void AviDevice::ScheduleNext() {
   const std::uint64_t now = CurrentClock().NowMs();
   std::uint64_t due = EndMsOfPlay();
   const std::uint64_t next = clip_->NextFrameTick();
-  if (next != UINT64_MAX && next < toTick_) due = std::min(due, originMs_ + clip_->TickToMs(next));
+  if (next != UINT64_MAX && next < toTick_) due = std::min(due, TimeOfTick(next));
   const std::uint64_t wait = due > now ? due - now : 1;
   timer_ = ::SetTimer(nullptr, 0, static_cast<UINT>(std::min<std::uint64_t>(wait, 0x7FFFFFFF)), &TimerProc);
   if (timer_) Timers()[timer_] = this;
@@ -390,9 +391,13 @@ void AviDevice::CommandNotify(DWORD flags, DWORD_PTR callback) {
 
 // ---- sound ------------------------------------------------------------------------------------
 
+std::uint64_t AviDevice::TimeOfTick(std::uint64_t tick) const {
+  return std::uint64_t(std::max<std::int64_t>(0, originMs_ + std::int64_t(clip_->TickToMs(tick))));
+}
+
 void AviDevice::StartSound() {
   if (!sound_) return;
-  const std::uint64_t ms = CurrentClock().NowMs() - originMs_;
+  const std::uint64_t ms = std::uint64_t(std::max<std::int64_t>(0, std::int64_t(CurrentClock().NowMs()) - originMs_));
   const std::size_t frame = static_cast<std::size_t>(ms * AviClip::kAudioRate / 1000);
   MixingStage& stage = MixingStage::Get();
   {

@@ -50,6 +50,8 @@ class AviDevice final : public ScreenOverlay {
   bool FromCallerTime(DWORD value, std::uint64_t& tick) const;
   std::uint64_t CurrentTick() const;
   std::uint64_t EndMsOfPlay() const;
+  // The clock's time at which the play under way reaches the tick.
+  std::uint64_t TimeOfTick(std::uint64_t tick) const;
 
   void ShowTick(std::uint64_t tick);
   void Remap();
@@ -84,7 +86,8 @@ class AviDevice final : public ScreenOverlay {
 
   Mode mode_ = Mode::Stopped;
   std::uint64_t positionTick_ = 0;  // where a stopped or paused clip stands
-  std::uint64_t originMs_ = 0;      // the clock's time of tick 0 of the play under way
+  std::int64_t originMs_ = 0;       // the clock's time of tick 0 of the play under way (before
+                                    // the clock's start for a play from a late frame)
   std::uint64_t toTick_ = 0;        // where the play under way ends
   HWND notifyWindow_ = nullptr;     // the play's notification is due there
   bool notifyPending_ = false;

@@ -202,6 +202,28 @@ TEST_F(MciTest, StopAbortsThePlayAndKeepsThePositionSeekRewinds) {
   EXPECT_EQ(Send(id, MCI_SET, MCI_SET_TIME_FORMAT, &set), MCIERR_BAD_TIME_FORMAT);
 }
 
+TEST_F(MciTest, APlayFromALateFrameEarlyInTheRunStartsThere) {
+  // The run's clock is at 1 s; frame 30 lies 3 s into the clip.
+  Write("C:\\CLIP.AVI", SolidClip(40));
+  MCIDEVICEID id = 0;
+  ASSERT_EQ(Open("C:\\CLIP.AVI", id), 0u);
+  Place(id, 0, 0);
+  MCI_PLAY_PARMS play{};
+  play.dwCallback = reinterpret_cast<DWORD_PTR>(&view);
+  play.dwFrom = 30;
+  const std::uint64_t start = clock().NowMs();
+  ASSERT_EQ(Send(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY, &play), 0u);
+  RunUntil(start + 50);
+  EXPECT_EQ(Status(id, MCI_STATUS_POSITION), 30u);
+  const Palette256& pal = backend().FramePalette();
+  EXPECT_EQ(pal[backend().PixelIndex(2, 2)].r, pal[TheScreen().NearestEntry(40, 215, 20)].r);
+  RunUntil(start + 999);
+  EXPECT_EQ(Notifications(MCI_NOTIFY_SUCCESSFUL), 0);
+  RunUntil(start + 1000);
+  EXPECT_EQ(Notifications(MCI_NOTIFY_SUCCESSFUL), 1);
+  EXPECT_EQ(Status(id, MCI_STATUS_POSITION), 40u);
+}
+
 TEST_F(MciTest, TheClipsSoundPlaysThroughTheMixingStage) {
   TestAvi avi = SolidClip(5);
   avi.sound.assign(22050 / 2, 228);  // half a second of a constant +100
