@@ -18,7 +18,11 @@ P Note(CSoundReader* reader, int channel, int event) {
 
 }  // namespace
 
-COrvnSound::COrvnSound() = default;
+COrvnSound::COrvnSound() {
+  // The engine's routine adds to the list inside the tick: room made once, kept across runs.
+  pending_.reserve(kPendingRoom);
+  spare_.reserve(kPendingRoom);
+}
 
 COrvnSound::~COrvnSound() {
   if (engine_) Close();
@@ -154,9 +158,10 @@ void COrvnSound::DeliverPending() {
     std::vector<Pending> work;
     {
       std::lock_guard lock(pendingMutex_);
+      if (pending_.empty()) break;
       work.swap(pending_);
+      pending_.swap(spare_);
     }
-    if (work.empty()) break;
     for (Pending& p : work) {
       if (p.event >= 0 && p.reader) Notify(p.reader, p.channel, p.event);
       if (p.heard)
@@ -169,6 +174,9 @@ void COrvnSound::DeliverPending() {
         p.dispose.reset();
       }
     }
+    work.clear();
+    std::lock_guard lock(pendingMutex_);
+    if (spare_.capacity() < work.capacity()) spare_.swap(work);
   }
   delivering_ = false;
 }

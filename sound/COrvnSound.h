@@ -63,8 +63,10 @@ class COrvnSound final : public CSoundDevice, private CSoundMixerClient {
 
   std::unique_ptr<CSoundMixer> engine_;
   // Filled with the engine's lock held (the routine), emptied on the UI thread.
+  static constexpr std::size_t kPendingRoom = 64;
   std::mutex pendingMutex_;
   std::vector<Pending> pending_;
+  std::vector<Pending> spare_;  // the list delivered last, emptied, to be the next one
   CSoundReader* inRoutine_ = nullptr;
   bool delivering_ = false;
 };

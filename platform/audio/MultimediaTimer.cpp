@@ -166,13 +166,12 @@ class TimerService final : public platform::ClockAlarm {
         done_.notify_all();
         continue;
       }
-      platform::Clock& clock = platform::CurrentClock();
-      if (clock.IsVirtual()) {
+      std::uint64_t now = 0;
+      if (platform::ReadCurrentClock(now)) {
         wake_.wait_for(lock, kRecheck);
         continue;
       }
       const std::uint64_t due = EarliestLocked(false);
-      const std::uint64_t now = clock.NowMs();
       if (due <= now) {
         FireDueLocked(now, lock);
         continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 #include <thread>
 
@@ -115,7 +116,24 @@ Clock& CurrentClock() {
   return c ? *c : TheRealClock();
 }
 
-void SetClock(Clock* clock) { g_clock.store(clock, std::memory_order_release); }
+namespace {
+std::shared_mutex& ClockUse() {
+  static std::shared_mutex* m = new std::shared_mutex;  // never destroyed: threads read it at exit
+  return *m;
+}
+}  // namespace
+
+void SetClock(Clock* clock) {
+  std::unique_lock lock(ClockUse());
+  g_clock.store(clock, std::memory_order_release);
+}
+
+bool ReadCurrentClock(std::uint64_t& now) {
+  std::shared_lock lock(ClockUse());
+  Clock& c = CurrentClock();
+  now = c.NowMs();
+  return c.IsVirtual();
+}
 
 ScopedVirtualClock::ScopedVirtualClock(std::uint64_t start)
     : clock_(start), previous_(g_clock.load(std::memory_order_acquire)) {

@@ -76,7 +76,11 @@ class VirtualClock final : public Clock {
 // The clock in force. The program starts on a RealClock; the headless backend and tests install
 // their own. The clock must outlive its installation.
 Clock& CurrentClock();
-void SetClock(Clock* clock);  // nullptr restores the real clock
+void SetClock(Clock* clock);  // nullptr restores the real clock; waits for ReadCurrentClock
+// The clock in force asked, on a thread of its own, whether it is virtual and what time it is,
+// in one step that SetClock waits for: the clock it read is not taken away meanwhile (a
+// backend's clock goes with its backend right after the next clock is set).
+bool ReadCurrentClock(std::uint64_t& now);
 
 // Installs a VirtualClock for the lifetime of a scope (tests).
 class ScopedVirtualClock {

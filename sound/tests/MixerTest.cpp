@@ -231,7 +231,9 @@ TEST_F(MixerTest, ARefusedSoundIsReportedAndItsReaderFreedOnce) {
   EXPECT_EQ(ref->GetUses(), 0);
   for (int i = 0; i < 32; ++i) EXPECT_EQ(EventsOf(readers[std::size_t(i)]).back(), kSoundEnded) << i;
 
-  // Closed, the device has no engine: 5, and the base play tells and deletes the reader.
+  // Closed, the device has no engine: 5, and the base play tells and deletes the reader. (A
+  // freed reader's address may come back: only the events from here count.)
+  events_.clear();
   SoundReaderPtr reader = Reader(Pattern(100));
   const CSoundReader* lost = reader.get();
   device_->Close();

@@ -236,10 +236,16 @@ void HeadlessBackend::AudioPacer::Reach(std::uint64_t now) {
 
 std::vector<BYTE> HeadlessBackend::PullAudio(int bytes) {
   std::vector<BYTE> out;
-  std::lock_guard lock(audioMutex_);
-  if (!audio_ || bytes <= 0) return out;
+  AudioFill fill;
+  {
+    std::lock_guard lock(audioMutex_);
+    if (!audio_ || bytes <= 0) return out;
+    fill = audio_;
+  }
+  // Without the backend's lock, as the pacer pulls: the fill takes the mixing stage's, which
+  // is held while the output opens and closes.
   out.assign(static_cast<size_t>(bytes), 0);
-  audio_(out.data(), bytes);
+  fill(out.data(), bytes);
   return out;
 }
 
