@@ -1,7 +1,8 @@
 #include "engine3d/RNamedObj.h"
 
+#include "platform/base/StringHelpers.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 void RNamedObj::SetName(std::string_view name) {
@@ -10,10 +11,6 @@ void RNamedObj::SetName(std::string_view name) {
   std::memset(name_ + n, 0, sizeof name_ - n);
 }
 
-bool RNamedObj::HasName(std::string_view name) const {
-  const std::string_view own(name_);
-  return own.size() == name.size() &&
-         std::equal(own.begin(), own.end(), name.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
+bool SameName(std::string_view a, std::string_view b) { return platform::EqualsNoCase(a, b); }
+
+bool RNamedObj::HasName(std::string_view name) const { return SameName(name_, name); }

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
+// The names agree, letters compared without regard to case.
+bool SameName(std::string_view a, std::string_view b);
+
 class RNamedObj {
  public:
   static constexpr std::size_t kMaxNameLength = 15;

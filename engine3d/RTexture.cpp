@@ -1,10 +1,15 @@
 #include "engine3d/RTexture.h"
 
+#include "engine3d/RScene.h"
 #include "framework/graphics/XPixelMap.h"
 
 RTexture::RTexture() : XPurgeable(true) { SetPriority(1); }
 
 RTexture::~RTexture() { RTexture::FreePixels(); }
+
+void RTexture::DrawAt(RScene& scene, XPoint point) {
+  scene.DrawTexture(*this, point.x, point.y, 0, 0, width_, height_);
+}
 
 void RTexture::FreePixels() {
   if (pixelMap_ && pixelMap_->IsLocked()) pixelMap_->Unlock();

@@ -5,12 +5,14 @@
 // list, an animation, a texture set).
 #pragma once
 #include "engine3d/RNamedObj.h"
+#include "framework/core/XPoint.h"
 #include "framework/core/XPurgeable.h"
 #include "platform/base/WinTypes.h"
 
 #include <memory>
 #include <vector>
 
+class RScene;
 class XPixelMap;
 
 class RTexture : public RNamedObj, public XPurgeable {
@@ -29,6 +31,8 @@ class RTexture : public RNamedObj, public XPurgeable {
   virtual int GetFrameCount() const { return 1; }
   // The number of the frame NextFrame shows next.
   virtual int GetFrame() const { return 1; }
+  // The whole picture into the scene's back buffer at the point (RScene::DrawTexture).
+  virtual void DrawAt(RScene& scene, XPoint point);
   // Unlocks the pixel map if it is locked and deletes it with the row table.
   virtual void FreePixels();
   // Makes the pixels again after they were freed.
