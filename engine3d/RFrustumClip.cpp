@@ -28,8 +28,19 @@ LONG Lerp(LONG a, LONG b, std::int64_t da, std::int64_t span) {
   return span == 0 ? a : LowWord32(a + (std::int64_t(b) - a) * da / span);
 }
 
-// The crossing of the edge from a to b with the plane, set exactly onto it.
-RScreenVertex Crossing(Plane plane, const RScreenVertex& a, const RScreenVertex& b) {
+bool Before(const RScreenVertex& a, const RScreenVertex& b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  return a.z < b.z;
+}
+
+// The crossing of the edge from a to b with the plane, set exactly onto it. The edge is taken
+// from the same end whichever way it runs, so that two polygons sharing it get the very same
+// crossing and no crack opens between them.
+RScreenVertex Crossing(Plane plane, const RScreenVertex& first, const RScreenVertex& second) {
+  const bool swap = Before(second, first);
+  const RScreenVertex& a = swap ? second : first;
+  const RScreenVertex& b = swap ? first : second;
   const std::int64_t da = Inside(plane, a.x, a.y, a.z), db = Inside(plane, b.x, b.y, b.z);
   const std::int64_t span = da - db;
   RScreenVertex c;

@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::int64_t kOne = 0x10000;
 constexpr LONG kColumnFastRange = 0x50000;  // v may change by 5 texels along a fast column span
+// The column filler decides its pixels by the edges' rows where its neighbours (floors, box
+// tops) decide them by the edges' columns: two roundings of one edge can each leave a pixel
+// whose centre lies on it to the other, a crack. Column spans reach 1/32 pixel further at both
+// ends, so a shared edge is drawn twice at worst, never not at all.
+constexpr LONG kColumnOverlap = 0x800;
 
 bool IsPowerOfTwo(LONG v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -125,10 +130,10 @@ struct Columns {
   std::int64_t count = 0;  // uncut
   LONG start = 0, pixels = 0, skip = 0;
 };
-inline Columns ColumnsOf(const Ends& e, LONG columnLimit) {
+inline Columns ColumnsOf(const Ends& e, LONG columnLimit, LONG overlap = 0) {
   Columns c;
-  c.first = Near(e.left->x);
-  const std::int64_t end = Near(e.right->x);
+  c.first = Near(std::int64_t(e.left->x) - overlap);
+  const std::int64_t end = Near(std::int64_t(e.right->x) + overlap);
   c.count = end - c.first;
   const std::int64_t start = std::max<std::int64_t>(c.first, 0);
   const std::int64_t stop = std::min<std::int64_t>(end, columnLimit);
@@ -200,7 +205,7 @@ void FillRowsOrColumns(const RScreenVertex* v, int n) {
   const std::ptrdiff_t stride = kSwap ? r.pitch : 1;
   for (LONG y = rows.first; y < rows.end; ++y) {
     const Ends e = EndsOf(r.edges[0][y], r.edges[1][y]);
-    const Columns c = ColumnsOf(e, columnLimit);
+    const Columns c = ColumnsOf(e, columnLimit, kSwap ? kColumnOverlap : 0);
     if (c.pixels <= 0) continue;
     const LONG uL = LONG(TexelFromProjected(e.left->u, m.width22, e.left->w));
     const LONG vL = LONG(TexelFromProjected(e.left->v, m.height22, e.left->w));

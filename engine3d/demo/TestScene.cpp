@@ -137,14 +137,17 @@ void TestScene::MakeRoom() {
   const RPoint3 floor[4] = {P(-h, 0, -h), P(h, 0, -h), P(h, 0, h), P(-h, 0, h)};
   const RPoint2 floorUv[4] = {T(-h / 64, -h / 64), T(h / 64, -h / 64), T(h / 64, h / 64), T(-h / 64, h / 64)};
   AddQuad(room, floor_, floor, floorUv, P(0, 1, 0));
-  // Four walls, each running from corner a to corner b: u along it every 50 units, v from 0 at
-  // the top to 1.0 at the floor.
+  // Four walls, each running from corner a to corner b: u along it every 50 units, v from the
+  // top of the texture at the top of the wall to its bottom at the floor.
   const double corners[5][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}};
   for (int i = 0; i < 4; ++i) {
     const double ax = corners[i][0], az = corners[i][1], bx = corners[i + 1][0], bz = corners[i + 1][1];
     const double length = std::hypot(bx - ax, bz - az) / 50;
     const RPoint3 wall[4] = {P(ax, top, az), P(bx, top, bz), P(bx, 0, bz), P(ax, 0, az)};
-    const RPoint2 uv[4] = {T(0, 0), T(length, 0), T(length, 1), T(0, 1)};
+    // Half a texel inside the texture at the top and bottom, so that rounding at the edges
+    // never wraps round to the other end of the picture.
+    const double v0 = 0.5 / 128, v1 = 1 - 0.5 / 128;
+    const RPoint2 uv[4] = {T(0, v0), T(length, v0), T(length, v1), T(0, v1)};
     AddQuad(room, wall_, wall, uv, toward(P((ax + bx) / 2, top / 2, (az + bz) / 2)));
   }
   room.BuildBsp();
@@ -223,16 +226,34 @@ S3DView TestScene::StartView() {
   return view;
 }
 
-void TestScene::SetCamera(RScene& scene, const S3DView& view) {
+namespace {
+
+// Where the camera of a view stands, looks and has its up point.
+void CameraPoints(const S3DView& view, RPoint3& eye, RPoint3& target, RPoint3& up) {
   RMatrix turn;
   MatrixRotateX(turn, -view.pitch);
   MatrixRotateY(turn, view.heading);
   RPoint3 way[2] = {P(0, 0, 100), P(0, 100, 0)};
   MatrixTransformPoints(turn, way, way, 2);
-  const RPoint3 eye = view.GetPosition();
-  const RPoint3 target{eye.x + way[0].x, eye.y + way[0].y, eye.z + way[0].z};
-  const RPoint3 up{eye.x + way[1].x, eye.y + way[1].y, eye.z + way[1].z};
+  eye = view.GetPosition();
+  target = {eye.x + way[0].x, eye.y + way[0].y, eye.z + way[0].z};
+  up = {eye.x + way[1].x, eye.y + way[1].y, eye.z + way[1].z};
+}
+
+}  // namespace
+
+void TestScene::SetCamera(RScene& scene, const S3DView& view) {
+  RPoint3 eye, target, up;
+  CameraPoints(view, eye, target, up);
   scene.SetCamera(eye, target, up, view.roll, kViewAngle);
+}
+
+RCamera TestScene::CameraFor(const S3DView& view, LONG width, LONG height) {
+  RPoint3 eye, target, up;
+  CameraPoints(view, eye, target, up);
+  RCamera camera;
+  camera.Set(eye, target, up, view.roll, width, height, kViewAngle);
+  return camera;
 }
 
 void TestScene::Render(RScene& scene, const S3DView& view) const {

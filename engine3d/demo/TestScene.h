@@ -13,6 +13,7 @@
 //   panorama  sky blue with grey mountains, 1024 x 240, drawn from the top of the buffer
 // Index 0 is none of them: the scene is cleared with it, so a pixel left 0 was not drawn.
 #pragma once
+#include "engine3d/RCamera.h"
 #include "engine3d/RModel.h"
 #include "engine3d/RNamedObjList.h"
 #include "engine3d/RPoint.h"
@@ -65,6 +66,8 @@ class TestScene {
   void Render(RScene& scene, const S3DView& view) const;
   // The camera of a view: the eye at its position, looking along its heading (and pitch).
   static void SetCamera(RScene& scene, const S3DView& view);
+  // The same camera for a picture of the size.
+  static RCamera CameraFor(const S3DView& view, LONG width, LONG height);
   // Where the demo starts: near the south wall, looking north at box 0.
   static S3DView StartView();
 

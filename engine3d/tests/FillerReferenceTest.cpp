@@ -312,8 +312,10 @@ std::vector<BYTE> ReferenceFill(RFillerKind kind, const std::vector<RScreenVerte
   auto pixel = [&](LONG row, std::int64_t column) -> BYTE& {
     return swap ? pixels[std::size_t(column * width + row)] : pixels[std::size_t(row * width + column)];
   };
+  // Column spans reach 1/32 pixel past both ends (against cracks at edges shared with rows).
+  const std::int64_t overlap = swap ? 0x800 : 0;
   ForEachRow(p, swap, rows, [&](LONG row, End l, End r) {
-    const std::int64_t first = Near(l.x), end = Near(r.x), count = end - first;
+    const std::int64_t first = Near(l.x - overlap), end = Near(r.x + overlap), count = end - first;
     for (std::int64_t c = std::max<std::int64_t>(first, 0); c < std::min<std::int64_t>(end, columns); ++c) {
       const std::int64_t i = c - first;
       BYTE& out = pixel(row, c);
