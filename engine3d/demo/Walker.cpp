@@ -12,6 +12,7 @@ Walker::Walker(const S3DView& start) : view_(start) {
 }
 
 bool Walker::Step() {
+  if (keys_.HasBindings()) ++steps_;
   keys_.Move(view_);
   keys_.Turn(view_);
   constexpr LONG limit = (kRoomHalf - kWallMargin) << 16;

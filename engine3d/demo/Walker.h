@@ -22,6 +22,12 @@ class Walker {
   // One frame: every held key's move and turn. True when the view changed.
   bool Step();
   bool IsWalking() const { return keys_.HasBindings(); }
+  // The frames stepped with a key held since the count was last taken.
+  int TakeSteps() {
+    const int n = steps_;
+    steps_ = 0;
+    return n;
+  }
 
   S3DView& View() { return view_; }
   const S3DView& View() const { return view_; }
@@ -29,6 +35,7 @@ class Walker {
  private:
   S3DView view_;
   SWanderKeyboard keys_;
+  int steps_ = 0;
 };
 
 }  // namespace e3ddemo

@@ -19,9 +19,9 @@ bool DemoShell::ReportException(const CException& e, bool fatal) {
   ++reports_;
   std::string text = e.GetErrorMessage();
   if (text.empty()) text = "An unknown error has occurred.";
-  std::fprintf(stderr, "widgets_demo: %s\n", text.c_str());
+  std::fprintf(stderr, "%s: %s\n", program_.c_str(), text.c_str());
   if (fatal) {
-    std::fprintf(stderr, "widgets_demo: the program must end.\n");
+    std::fprintf(stderr, "%s: the program must end.\n", program_.c_str());
     std::exit(1);
   }
   return true;

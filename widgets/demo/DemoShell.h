@@ -1,10 +1,13 @@
-// The widgets demo's stand-in for the application shell, as the framework demo has one: it
-// keeps the application palette the way the program's shell will (made with the static colours
-// at the first colours, entries 10 to 245 animated afterwards), posts module switches and the
-// exit command to the main frame, and reports exceptions on the standard error stream.
+// The widgets demo's stand-in for the application shell, as the framework demo has one (the
+// engine's demo uses it too): it keeps the application palette the way the program's shell will
+// (made with the static colours at the first colours, entries 10 to 245 animated afterwards),
+// posts module switches and the exit command to the main frame, and reports exceptions on the
+// standard error stream.
 #pragma once
 #include "framework/graphics/CPalId.h"
 #include "framework/services/XShellServices.h"
+
+#include <string>
 
 class XMainFrame;
 
@@ -12,7 +15,9 @@ namespace widgetsdemo {
 
 class DemoShell : public XShellServices {
  public:
-  explicit DemoShell(XMainFrame& frame) : frame_(frame) {}
+  // The program's name leads its messages on the standard error stream.
+  explicit DemoShell(XMainFrame& frame, std::string program = "widgets_demo")
+      : frame_(frame), program_(std::move(program)) {}
 
   BOOL PostOpenModule(LONG moduleId) override;
   void PostAppExit() override;
@@ -26,6 +31,7 @@ class DemoShell : public XShellServices {
 
  private:
   XMainFrame& frame_;
+  std::string program_;
   CPalId palette_;
   int reports_ = 0;
 };

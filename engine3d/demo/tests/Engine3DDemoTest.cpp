@@ -1,0 +1,151 @@
+// The engine demo run headless through the real message loop on its tour: the test scene in a
+// pane of a module on the sample archive, photographed from three places the scripted arrow keys
+// walk the camera to, and once stretched. Each screenshot, turned back into palette indices, is
+// the frame the engine renders for the view the demo reports, and holds what every picture of
+// the scene must show; the walk moves and turns the view as the walk controllers say.
+#include "engine3d/RFixedMath.h"
+#include "engine3d/RStretchedScene.h"
+#include "engine3d/RTrig.h"
+#include "engine3d/demo/ScenePictureChecks.h"
+#include "engine3d/demo/TestScene.h"
+#include "engine3d/demo/Walker.h"
+#include "engine3d/tests/RasterTestSupport.h"
+#include "framework/formats/XPalFormat.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using e3ddemo::TestScene;
+using platform::testing::RgbImage;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The views the demo reported, by name ("start", "after Up", ...), and the steps walked.
+struct Report {
+  std::map<std::string, S3DView> views;
+  std::vector<int> steps;
+};
+
+Report ParseReport(const std::string& out) {
+  Report r;
+  const std::regex view(R"(view ([a-zA-Z ]+): x=(-?\d+) y=(-?\d+) z=(-?\d+) heading=(-?\d+))");
+  const std::regex walked(R"(walked (\d+) steps)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), view); it != std::sregex_iterator(); ++it) {
+    S3DView v;
+    v.x = std::stoi((*it)[2]), v.y = std::stoi((*it)[3]), v.z = std::stoi((*it)[4]), v.heading = std::stoi((*it)[5]);
+    r.views[(*it)[1]] = v;
+  }
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), walked); it != std::sregex_iterator(); ++it)
+    r.steps.push_back(std::stoi((*it)[1]));
+  return r;
+}
+
+class Engine3DDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = platform::testing::MakeTestFolder("nebrix-engine3d-demo");
+    palette = e3dtest::SamplePalette();
+    e3ddemo::PrepareRendererTables(palette.data());
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  int Run(const std::string& script) {
+    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
+                                (dir / "machine").string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
+                                script + "' NEBRIX_TRACE=trace.txt '" NEBRIX_ENGINE3D_DEMO "' >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    out = ReadText(dir / "out.txt");
+    err = ReadText(dir / "err.txt");
+    trace = ReadText(dir / "trace.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The colour the screen shows for a palette index: the module's 'PAL ' colours are the sample
+  // palette brightened by the default multipliers (1.15 each).
+  std::array<std::uint8_t, 3> Shown(BYTE index) const {
+    const BYTE* c = &palette[std::size_t(index) * 3];
+    return {MultiplyChannel(c[0], 1.15f), MultiplyChannel(c[1], 1.15f), MultiplyChannel(c[2], 1.15f)};
+  }
+
+  fs::path dir;
+  std::string out, err, trace;
+  std::array<BYTE, 768> palette{};
+};
+
+TEST_F(Engine3DDemoTest, TheTourShowsTheRenderedRoomFromWhereverTheArrowKeysWalk) {
+  ASSERT_EQ(Run(NEBRIX_SOURCE_DIR "/engine3d/demo/tour.txt"), 0) << out << err;
+  EXPECT_EQ(err, "");
+  EXPECT_NE(out.find("the test scene is shown"), std::string::npos) << out;
+  EXPECT_NE(trace.find("module id=940000 result=open"), std::string::npos) << trace;
+  const Report report = ParseReport(out);
+  ASSERT_EQ(report.views.count("start"), 1u) << out;
+  ASSERT_EQ(report.views.count("after Up"), 1u) << out;
+  ASSERT_EQ(report.views.count("after Right"), 1u) << out;
+  ASSERT_EQ(report.steps.size(), 2u) << out;
+
+  // The walk: Up held walks 8.0 a step along the heading (0: north, +z); Right turns +8.0.
+  const S3DView& start = report.views.at("start");
+  EXPECT_EQ(start.z, TestScene::StartView().z);
+  const S3DView& walked = report.views.at("after Up");
+  ASSERT_GT(report.steps[0], 5) << "half a second of 40 ms frames";
+  EXPECT_EQ(walked.z - start.z, report.steps[0] * (8 << 16));
+  EXPECT_EQ(walked.x, start.x);
+  const S3DView& turned = report.views.at("after Right");
+  EXPECT_EQ(turned.heading, report.steps[1] * (8 << 16));
+  EXPECT_EQ(turned.z, walked.z);
+
+  // Each screenshot is the engine's frame of that view, and holds the scene's properties.
+  TestScene scene;
+  RStretchedScene frame(640, 480, false);
+  scene.Populate(frame);
+  struct Shot {
+    const char* file;
+    const char* view;
+    bool stretched;
+  } shots[] = {{"start.png", "start", false}, {"walked.png", "after Up", false}, {"turned.png", "after Right", false},
+               {"stretched.png", "after Right", true}};
+  for (const Shot& s : shots) {
+    const RgbImage shot = platform::testing::ReadPng((dir / s.file).string());
+    ASSERT_TRUE(shot.ok) << s.file;
+    ASSERT_EQ(shot.width, 640) << s.file;
+    ASSERT_EQ(shot.height, 480) << s.file;
+    const S3DView& view = report.views.at(s.view);
+    if (s.stretched) frame.EnableStretch();
+    scene.Render(frame, view);
+    frame.PresentStretched();
+    const e3ddemo::IndexPicture rendered = e3ddemo::PictureOf(frame);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const auto shown = Shown(rendered.At(x, y));
+        const std::uint8_t* got = shot.At(x, y);
+        differing += (got[0] != shown[0] || got[1] != shown[1] || got[2] != shown[2]) ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0) << s.file << " is not the frame of its view";
+    // The screenshot is that frame: what every picture of the scene must show, checked on it.
+    const e3ddemo::PictureReport r =
+        e3ddemo::CheckPicture(scene, view, e3ddemo::PictureOf(s.stretched ? frame.GetInnerScene() : frame));
+    for (const std::string& fault : r.faults) ADD_FAILURE() << s.file << ": " << fault;
+    EXPECT_GE(r.boxesChecked, 1) << s.file;
+    EXPECT_GT(r.wallColumns, 50) << s.file;
+  }
+}
+
+}  // namespace
