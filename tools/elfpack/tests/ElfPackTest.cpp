@@ -197,9 +197,10 @@ TEST_F(ElfPackTest, InputsThatAreNotRegularFilesAreRefused) {
   EXPECT_FALSE(fs::exists(Path("x.bin")));
 }
 
-// Duplicates are found by a set: four times the entries take about four times as long (a
-// comparison with every earlier entry took fifteen times, 8 s for 40,000), and the last entry
-// given twice is named on its line.
+// Duplicates are found by a set: sixteen times the entries take about sixteen times as long (a
+// comparison with every earlier entry takes some 250 times, 8 s for 40,000), and the last entry
+// given twice is named on its line. The wide gap between the two keeps a busy machine's noise
+// from deciding the result.
 TEST_F(ElfPackTest, DuplicatesInALongManifestAreFoundInLinearTime) {
   auto manifest = [](int n) {
     std::string text;
@@ -221,9 +222,9 @@ TEST_F(ElfPackTest, DuplicatesInALongManifestAreFoundInLinearTime) {
     }
     return best;
   };
-  const double small = seconds(manifest(5000));
-  const double large = seconds(manifest(20000));
-  EXPECT_LT(large, 10 * small) << small << " s, then " << large << " s";
+  const double small = seconds(manifest(2000));
+  const double large = seconds(manifest(32000));
+  EXPECT_LT(large, 64 * small) << small << " s, then " << large << " s";
   try {
     (void)elfpack::ParseManifest(manifest(20000) + "TEXT 17 f.bin\n", "m.txt");
     ADD_FAILURE() << "the duplicate was taken";
