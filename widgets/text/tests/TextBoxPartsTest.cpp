@@ -101,6 +101,23 @@ TEST_F(TextBoxPartsTest, TheBoxsAnimationTakesPressesAnywhereInItsRectangle) {
   EXPECT_EQ(animation.OnMouseDown(Press(150, 105)), 0);
 }
 
+TEST_F(TextBoxPartsTest, ABoxBroughtToTheFrontKeepsItsCaretInFrontOfIt) {
+  CTextBox& lower = Make(XRect(10, 10, 100, 40), 1, CTextBuffer("ab"));
+  lower.SetCaret(1);
+  CTextBox& upper = Make(XRect(20, 20, 110, 50), 0, CTextBuffer("cd"));
+  ASSERT_EQ(layer->GetAnimationAt(0), upper.GetAnimation()) << "the newest box is in front";
+  lower.BringToFront();
+  EXPECT_EQ(layer->GetAnimationAt(0), lower.GetCursor()) << "the caret stays visible over its box";
+  EXPECT_EQ(layer->GetAnimationAt(1), lower.GetAnimation());
+  EXPECT_EQ(layer->GetAnimationAt(2), upper.GetAnimation());
+  // Moving the box keeps the caret in front as well, and on the same character.
+  upper.BringToFront();
+  const XPoint caretAt = lower.GetCursor()->GetRect().TopLeft();
+  lower.MoveTo(XPoint(15, 12));
+  EXPECT_EQ(lower.GetCursor()->GetRect().TopLeft(), caretAt + XPoint(5, 2));
+  EXPECT_EQ(layer->GetAnimationAt(0), lower.GetCursor());
+}
+
 TEST_F(TextBoxPartsTest, RectangleCentresAndHalfSizesRoundDown) {
   EXPECT_EQ(GetRectCenter(XRect(0, 0, 5, 5)), XPoint(3, 3));
   EXPECT_EQ(GetRectHalfSize(XRect(0, 0, 5, 5)), XPoint(2, 2));

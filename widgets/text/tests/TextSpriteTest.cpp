@@ -113,6 +113,23 @@ TEST_F(TextSpriteTest, MovesDamageTheOldPlaceWithTheLayersBelowAndTheNewAsItsOwn
   EXPECT_EQ(sprite.GetRect(), XRect(10, 0, 18, 3));
 }
 
+TEST_F(TextSpriteTest, APictureSpriteOwnsAMapOfThePicturesSizeAndAMissingOneLeavesNothing) {
+  AddPicture(6200, 4, 3, [](LONG x, LONG y) { return BYTE(x == y ? 20 + x : 0); });
+  RecordingHost layer;
+  {
+    CTextSpriteAnimation sprite(&layer, XPoint(30, 40), 6200);
+    EXPECT_TRUE(sprite.OwnsMap());
+    EXPECT_EQ(sprite.GetRect(), XRect(30, 40, 34, 43));
+    EXPECT_TRUE(sprite.HitTest(32, 42)) << "the picture's ink";
+    EXPECT_FALSE(sprite.HitTest(33, 40)) << "its transparent pixels";
+    XPixelMapBits bits(*sprite.GetPixelMap(), 1);
+    EXPECT_EQ(bits.Row(1)[1], 21);
+  }
+  EXPECT_TRUE(layer.animations.empty());
+  EXPECT_THROW(CTextSpriteAnimation(&layer, XPoint(0, 0), LONG(6299)), CResourceException);
+  EXPECT_TRUE(layer.animations.empty()) << "the half-made sprite left the layer";
+}
+
 TEST_F(TextSpriteTest, AGivenMapIsSharedAndKeptWhenTheSpriteGoes) {
   auto map = Map(3, 3, 7);
   {
