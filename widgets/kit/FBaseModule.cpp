@@ -10,6 +10,8 @@
 #include "framework/resources/XResourceManager.h"
 #include "framework/services/XMainWindowServices.h"
 #include "framework/services/XSoundServices.h"
+#include "widgets/kit/SKindaDialog.h"
+#include "widgets/kit/SKindaPane.h"
 
 #include <exception>
 
@@ -83,6 +85,11 @@ void FBaseModule::OnAfterOpen() {
   CTextModule::OnAfterOpen();
   SetCursorById(GetCurrentCursorId());
   FlushInputAndEndDrag();
+}
+
+void FBaseModule::BeforeClose() {
+  CTextModule::BeforeClose();
+  CloseDialogsOf(dynamic_cast<SKindaPane*>(GetPane()));
 }
 
 void FBaseModule::SuspendForAdultDialog() {}

@@ -40,6 +40,9 @@ class FBaseModule : public CTextModule {
   // The module's OnAfterOpen; the current pointer set again; queued input thrown away and a
   // drag in progress ended.
   void OnAfterOpen() override;
+  // First in the module's close: the program-drawn dialogs open on the main pane close at once
+  // (their close commands still reach the module), before the panes and layers go.
+  void BeforeClose() override;
 
   XResourceFetcher* GetModuleArchive() const { return moduleArchive_; }
   XResourceFetcher* GetWinArchive() const { return winArchive_; }

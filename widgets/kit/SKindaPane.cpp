@@ -3,6 +3,7 @@
 #include "platform/windows/Input.h"
 #include "platform/windows/Window.h"
 #include "widgets/kit/SKindaDialog.h"
+#include "widgets/kit/SModalDialog.h"
 #include "widgets/kit/SKindaTracker.h"
 
 #include <algorithm>
@@ -42,6 +43,9 @@ SKindaPane::SKindaPane(XPane* parent, const XRect& frame)
 }
 
 SKindaPane::~SKindaPane() {
+  // The dialogs' widgets are owned animations of this pane's layers while open: the dialogs
+  // take them off before the layers go (and delete them later themselves).
+  SKindaDialog::ReleaseDialogsOf(this);
   if (SKindaTracker* tracker = OwnHotTracker()) delete tracker;
   if (g_activityPane == this) g_activityPane = nullptr;
   hoverTimer_.reset();

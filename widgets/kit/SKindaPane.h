@@ -39,7 +39,8 @@ class SKindaPane : public CTextLayerPane {
   // Hot rectangles enabled, no dialogs, no command range, no move seen yet; the hover timer
   // runs; the pane becomes the current activity pane and starts with no current hot rectangle.
   SKindaPane(XPane* parent, const XRect& frame);
-  // Deletes the current hot tracker when it is this pane's; no activity pane is current after.
+  // Its dialogs let go of its layers (SKindaDialog::ReleaseDialogsOf); deletes the current hot
+  // tracker when it is this pane's; no activity pane is current after.
   ~SKindaPane() override;
 
   // Switching hot rectangles: unchanged, nothing; otherwise the next poll sees a change, and

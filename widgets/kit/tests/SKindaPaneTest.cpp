@@ -4,6 +4,7 @@
 // messages.
 #include "KitFixture.h"
 #include "widgets/kit/SKindaDialog.h"
+#include "widgets/kit/SModalDialog.h"
 #include "widgets/kit/SKindaPane.h"
 #include "widgets/kit/SKindaTracker.h"
 

@@ -1,0 +1,172 @@
+#include "widgets/kit/SModalDialog.h"
+
+#include "framework/display/XAnimationLayer.h"
+#include "framework/display/XEvent.h"
+#include "framework/services/XMachineServices.h"
+#include "platform/base/Exceptions.h"
+#include "platform/windows/VirtualKeys.h"
+#include "widgets/kit/SKindaPane.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+XRect PaneRect(const SKindaPane* pane) { return pane != nullptr ? pane->GetLocalRect() : XRect(); }
+
+LONG CeilDiv(LONG a, LONG b) { return (a + b - 1) / b; }
+
+}  // namespace
+
+// --- SKindaShadow ---
+
+SKindaShadow::SKindaShadow(LONG shadeId, const XRect& rect) : shadeId_(shadeId), rect_(rect) {}
+
+void SKindaShadow::Show(LONG imageId) {
+  XSprite picture;
+  try {
+    picture = XSprite(imageId);
+  } catch (const CException&) {
+    return;
+  }
+  const XSize size = picture->GetSize();
+  if (size.cx <= 0 || size.cy <= 0 || rect_.IsEmpty()) return;
+  sprite_ = picture;
+  columns_ = CeilDiv(rect_.Width(), size.cx);
+  rows_ = CeilDiv(rect_.Height(), size.cy);
+  Invalidate(1);
+}
+
+void SKindaShadow::Hide() {
+  if (!sprite_.HasImage()) return;
+  Invalidate(0);
+  sprite_ = XSprite();
+  rows_ = columns_ = 0;
+}
+
+void SKindaShadow::Draw(XDrawer& drawer, const XRect& clip) {
+  if (!sprite_.HasImage()) return;
+  const XSize size = sprite_->GetSize();
+  const XRect area = clip.Intersect(rect_);
+  if (area.IsEmpty()) return;
+  const XFixed one = XFixed::FromInt(1);
+  // Columns from the left edge, each going down by the picture's height; only the copies that
+  // meet the clip.
+  const int firstColumn = std::max<int>(0, (area.left - rect_.left) / size.cx);
+  const int lastColumn = std::min<int>(columns_ - 1, (area.right - 1 - rect_.left) / size.cx);
+  const int firstRow = std::max<int>(0, (area.top - rect_.top) / size.cy);
+  const int lastRow = std::min<int>(rows_ - 1, (area.bottom - 1 - rect_.top) / size.cy);
+  for (int column = firstColumn; column <= lastColumn; ++column)
+    for (int row = firstRow; row <= lastRow; ++row)
+      sprite_->Draw(rect_.left + column * size.cx, rect_.top + row * size.cy, drawer, clip, 1, one, one);
+}
+
+// --- SModalDialog ---
+
+SModalDialog::SModalDialog(SKindaPane* pane, XAnimationLayer* layer, LONG shadeId, LONG backgroundId)
+    : SKindaDialog(pane, layer, backgroundId), shade_(shadeId, PaneRect(pane)) {}
+
+SModalDialog::~SModalDialog() { Abandon(); }
+
+void SModalDialog::Abandon() {
+  DropShade();
+  if (raised_) ShiftAttachedZ(-1);
+  if (SKindaPane* pane = GetPane(); pane != nullptr && pane->GetModalDialog() == this) pane->SetModalDialog(nullptr);
+  SKindaDialog::Abandon();
+}
+
+void SModalDialog::DropShade() {
+  shade_.Hide();
+  shade_.AttachToLayer(nullptr, 0);
+}
+
+void SModalDialog::ShiftAttachedZ(LONG by) {
+  raised_ = by > 0;
+  for (XAnimation* animation : GetAttachedAnimations())
+    if (animation->GetZ() != INT_MAX) animation->SetZ(animation->GetZ() + by);
+}
+
+int SModalDialog::OnCommand(LONG id, LPARAM) {
+  if (!IsOpen()) return 0;
+  if (id == okCommand_) {
+    OnOK();
+    return 1;
+  }
+  if (id == cancelCommand_) {
+    OnCancel();
+    return 1;
+  }
+  result_ = id;
+  return 0;
+}
+
+int SModalDialog::OnKeyDown(XEvent& event) {
+  if (!IsOpen()) return 0;
+  switch (event.where.y) {
+    case VK_RETURN:
+      SendCommand(okCommand_);
+      return 1;
+    case VK_ESCAPE:
+      if (cancelCommand_ == 0) return 0;
+      SendCommand(cancelCommand_);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void SModalDialog::Open(int centre) {
+  SKindaDialog::Open(centre);
+  result_ = 0;
+}
+
+void SModalDialog::OnOK() {
+  result_ = okCommand_;
+  DropShade();
+  Close(0, 1);
+}
+
+void SModalDialog::OnCancel() {
+  result_ = cancelCommand_;
+  DropShade();
+  Close(0, 1);
+}
+
+void SModalDialog::DoOpen() {
+  SKindaPane* pane = GetPane();
+  XAnimationLayer* layer = GetLayer();
+  if (IsOpen() || pane == nullptr || layer == nullptr) {
+    SKindaDialog::DoOpen();
+    return;
+  }
+  const LONG shadeId = shade_.GetShadeId();
+  if (GetSystemSpeed() >= 1 && !IsLowMemoryMode() && shadeId != 0) {
+    shade_.AttachToLayer(layer, 1);
+    shade_.Show(shadeId);
+  }
+  if (shadeId != 0 && !raised_) ShiftAttachedZ(1);
+  const auto life = LifeToken();
+  SKindaDialog::DoOpen();
+  if (!*life || !IsOpen()) return;
+  pane->SetModalDialog(this);
+}
+
+void SModalDialog::DoClose() {
+  if (!IsOpen()) return;
+  DropShade();
+  if (raised_) ShiftAttachedZ(-1);
+  if (SKindaPane* pane = GetPane(); pane != nullptr && pane->GetModalDialog() == this) pane->SetModalDialog(nullptr);
+  SKindaDialog::DoClose();
+}
+
+void SModalDialog::DamageBounds() {
+  XAnimationLayer* layer = GetLayer();
+  if (shade_.GetShadeId() == 0 || layer == nullptr) {
+    SKindaDialog::DamageBounds();
+    return;
+  }
+  const XRect bounds = shade_.GetBounds();
+  if (bounds.IsEmpty()) return;
+  layer->AddOwnDamage(bounds);
+  layer->AddDamage(bounds);
+}
