@@ -6,6 +6,7 @@
 #include "framework/services/XEngine3DServices.h"
 #include "platform/base/Clock.h"
 #include "widgets/kit/SWidgetSound.h"
+#include "widgets/text/PixelMapLines.h"
 
 #include <algorithm>
 
@@ -13,7 +14,8 @@ namespace {
 
 // A locked map's pixels, all set to colour 0 (transparent).
 void ClearMap(XPixelMap& map) {
-  if (BYTE* bits = map.GetBits()) std::fill(bits, bits + map.ImageSize(), BYTE(0));
+  XPixelMapBits bits(map, 0);
+  for (LONG y = 0; y < bits.Height(); ++y) std::fill(bits.Row(y), bits.Row(y) + bits.Width(), BYTE(0));
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ void SDialogFlic::PlayClosing(std::unique_ptr<XPostedCallback> endCallback) {
 }
 
 int SDialogFlic::Cancel() {
-  if (flic_->IsAtEnd()) return 0;
+  // Between the parts (the dialog open on the flic's frame) there is nothing to skip: the key or
+  // press goes on.
+  if (done_ || flic_->IsAtEnd()) return 0;
   pendingSound_ = 0;
   StopWidgetSound(soundChannel_);
   flic_->Stop();

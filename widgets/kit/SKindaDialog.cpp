@@ -10,6 +10,7 @@
 #include "widgets/kit/SDialogAnimation.h"
 #include "widgets/kit/SDialogFlic.h"
 #include "widgets/kit/SKindaPane.h"
+#include "widgets/text/PixelMapLines.h"
 
 #include <algorithm>
 
@@ -182,9 +183,8 @@ std::unique_ptr<XPixelMap> SKindaDialog::RenderToPixelMap() {
   } else {
     const XSize size = GetSize();
     map = std::make_unique<XPixelMap>(XSize(std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1)));
-    map->Lock();
-    if (BYTE* bits = map->GetBits()) std::fill(bits, bits + map->ImageSize(), BYTE(0));
-    map->Unlock();
+    XPixelMapBits bits(*map, 1);
+    for (LONG y = 0; y < bits.Height(); ++y) std::fill(bits.Row(y), bits.Row(y) + bits.Width(), BYTE(0));
   }
   // The children on the layer stand in pane coordinates: the drawer's origin takes them back to
   // the dialog's, without moving (and damaging) anything.
