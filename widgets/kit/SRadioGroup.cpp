@@ -3,10 +3,14 @@
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XPostedCallback.h"
 
+#include <algorithm>
+
 // --- SRadioButton ---
 
 SRadioButton::SRadioButton(const SToggleSpec& spec, SRadioGroup& group, XCmdTarget* target, XAnimationHost* layer)
     : SToggleButton(spec, target, layer), group_(group) {}
+
+SRadioButton::~SRadioButton() { group_.ForgetButton(this); }
 
 LONG SRadioButton::GetCommand() {
   group_.SetSelection(this);
@@ -31,7 +35,16 @@ SRadioGroup::SRadioGroup(int count, const SToggleSpec* specs, XCmdTarget* target
 
 SRadioGroup::~SRadioGroup() {
   selected_ = nullptr;
+  deleting_ = true;
   buttons_.clear();
+}
+
+void SRadioGroup::ForgetButton(SRadioButton* button) {
+  if (deleting_) return;
+  if (selected_ == button) selected_ = nullptr;
+  for (auto& owned : buttons_)
+    if (owned.get() == button) static_cast<void>(owned.release());
+  buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), nullptr), buttons_.end());
 }
 
 SRadioButton* SRadioGroup::AddButton(std::unique_ptr<SRadioButton> button) {

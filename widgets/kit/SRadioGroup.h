@@ -17,6 +17,8 @@ class XAnimationLayer;
 class SRadioButton : public SToggleButton {
  public:
   SRadioButton(const SToggleSpec& spec, SRadioGroup& group, XCmdTarget* target, XAnimationHost* layer);
+  // The group forgets it.
+  ~SRadioButton() override;
 
   // A release on the button: it becomes (or stops being) the group's selection, then flips.
   LONG GetCommand() override;
@@ -64,6 +66,9 @@ class SRadioGroup {
 
   // The group's own change of selection (its buttons call it).
   void SetSelection(SRadioButton* button);
+  // A button being deleted by someone else (the layer it is on, going with its pane): the
+  // group lets go of it without deleting it again.
+  void ForgetButton(SRadioButton* button);
 
   int GetButtonCount() const { return static_cast<int>(buttons_.size()); }
   SRadioButton* GetButton(int index) const { return buttons_[std::size_t(index)].get(); }
@@ -86,4 +91,5 @@ class SRadioGroup {
   SRadioButton* selected_ = nullptr;
   std::vector<std::unique_ptr<SRadioButton>> buttons_;
   XPoint offset_{0, 0};
+  bool deleting_ = false;
 };
