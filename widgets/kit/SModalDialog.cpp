@@ -100,8 +100,48 @@ int SModalDialog::OnCommand(LONG id, LPARAM) {
   return 0;
 }
 
+void SModalDialog::AddInnerDialog(SKindaDialog* dialog) {
+  if (dialog != nullptr && std::find(inner_.begin(), inner_.end(), dialog) == inner_.end()) inner_.push_back(dialog);
+}
+
+void SModalDialog::RemoveInnerDialog(SKindaDialog* dialog) {
+  inner_.erase(std::remove(inner_.begin(), inner_.end(), dialog), inner_.end());
+}
+
+std::vector<SKindaDialog*> SModalDialog::OpenInnerDialogs() const {
+  std::vector<SKindaDialog*> open;
+  for (SKindaDialog* dialog : inner_)
+    if (dialog->IsOpen()) open.push_back(dialog);
+  return open;
+}
+
+int SModalDialog::OnMouseMove(const XEvent& event) {
+  for (SKindaDialog* dialog : OpenInnerDialogs())
+    if (dialog->HitTest(event.where.x, event.where.y) && dialog->OnMouseMove(event) != 0) return 1;
+  return 0;
+}
+
+int SModalDialog::OnMouseDown(const XEvent& event) {
+  int answer = 0;
+  for (SKindaDialog* dialog : OpenInnerDialogs()) {
+    if (!dialog->HitTest(event.where.x, event.where.y)) {
+      dialog->OnMouseDownOutside(event);
+    } else if (answer == 0) {
+      answer = dialog->OnMouseDown(event);
+    }
+  }
+  return answer;
+}
+
+int SModalDialog::OnMouseDownOutside(const XEvent& event) {
+  for (SKindaDialog* dialog : OpenInnerDialogs()) dialog->OnMouseDownOutside(event);
+  return 0;
+}
+
 int SModalDialog::OnKeyDown(XEvent& event) {
   if (!IsOpen()) return 0;
+  for (SKindaDialog* dialog : OpenInnerDialogs())
+    if (dialog->OnKeyDown(event) != 0) return 1;
   switch (event.where.y) {
     case VK_RETURN:
       SendCommand(okCommand_);
@@ -156,6 +196,13 @@ void SModalDialog::DoClose() {
   DropShade();
   if (raised_) ShiftAttachedZ(-1);
   if (SKindaPane* pane = GetPane(); pane != nullptr && pane->GetModalDialog() == this) pane->SetModalDialog(nullptr);
+  // No longer the modal dialog, so that what the inner dialogs send on closing goes to the pane
+  // and leaves the result alone.
+  const auto life = LifeToken();
+  for (SKindaDialog* dialog : OpenInnerDialogs()) {
+    dialog->Close(1, 0);
+    if (!*life) return;
+  }
   SKindaDialog::DoClose();
 }
 

@@ -2,6 +2,10 @@
 // dialog), lays a tiled shade over the whole pane behind itself, answers Enter with its OK
 // command and Escape with its cancel command, and keeps the command that ended it as its
 // result. It is never one of the pane's registered dialogs.
+//
+// Dialogs that live inside it (the menus of its menu buttons, lying within its area) are its
+// inner dialogs: while it holds the pane's input they get it first, as registered dialogs get
+// it without a modal dialog, and they close with it.
 #pragma once
 #include "framework/display/XAnimation.h"
 #include "framework/display/XSprite.h"
@@ -53,6 +57,11 @@ class SModalDialog : public SKindaDialog {
   int OnCommand(LONG id, LPARAM data) override;
   // Closed: 0. Enter sends the OK command; Escape the cancel command when there is one.
   int OnKeyDown(XEvent& event) override;
+  // The inner dialogs that are open first (keys, presses on them and elsewhere, moves over
+  // them); then the modal dialog's own handling.
+  int OnMouseMove(const XEvent& event) override;
+  int OnMouseDown(const XEvent& event) override;
+  int OnMouseDownOutside(const XEvent& event) override;
   // As the base, and the result is cleared.
   void Open(int centre) override;
   void Register() override {}
@@ -60,6 +69,7 @@ class SModalDialog : public SKindaDialog {
   // The shade first (when the machine can afford it), the attached animations above it, the
   // dialog, then the pane's modal dialog.
   void DoOpen() override;
+  // The shade, the pane's modal dialog, the inner dialogs (closed at once), then the dialog.
   void DoClose() override;
   // With a shade, the whole pane.
   void DamageBounds() override;
@@ -67,6 +77,10 @@ class SModalDialog : public SKindaDialog {
   // when it opened with an animation.
   virtual void OnOK();
   virtual void OnCancel();
+
+  // A dialog inside this one; its owner takes it out before deleting it.
+  void AddInnerDialog(SKindaDialog* dialog);
+  void RemoveInnerDialog(SKindaDialog* dialog);
 
   LONG GetShadeId() const { return shade_.GetShadeId(); }
   SKindaShadow& GetShade() { return shade_; }
@@ -83,6 +97,8 @@ class SModalDialog : public SKindaDialog {
   void DropShade();
   // Raises (+1) or lowers (-1) every attached animation not at the largest z.
   void ShiftAttachedZ(LONG by);
+  // The inner dialogs open now (a handler may close or remove any of them).
+  std::vector<SKindaDialog*> OpenInnerDialogs() const;
 
   SKindaShadow shade_;
   LONG okCommand_ = kOkCommand;
@@ -90,4 +106,5 @@ class SModalDialog : public SKindaDialog {
   LONG result_ = 0;
   // The attached animations stand one higher while open.
   bool raised_ = false;
+  std::vector<SKindaDialog*> inner_;
 };

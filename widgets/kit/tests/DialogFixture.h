@@ -180,6 +180,7 @@ constexpr LONG kBigDown = 700006;     // 30 by 20, colour 53
 constexpr LONG kOnUp = 700007;        // 20 by 10, colour 54
 constexpr LONG kOnDown = 700008;      // 20 by 10, colour 55
 constexpr LONG kMenuBack = 700009;    // 60 by 80, colour 60
+constexpr LONG kPanel = 700010;       // 300 by 200, colour 45
 
 class DialogTest : public kittest::KitTest {
  protected:
@@ -197,6 +198,7 @@ class DialogTest : public kittest::KitTest {
     AddSolid(kOnUp, 20, 10, 54);
     AddSolid(kOnDown, 20, 10, 55);
     AddSolid(kMenuBack, 60, 80, 60);
+    AddSolid(kPanel, 300, 200, 45);
     MakeTop();
     pane = new CommandPane(top.get(), log);
     auto* background = new SBackgroundLayer;

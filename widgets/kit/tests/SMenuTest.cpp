@@ -5,6 +5,7 @@
 #include "DialogFixture.h"
 #include "widgets/kit/SMenu.h"
 #include "widgets/kit/SMenuOwnerButton.h"
+#include "widgets/kit/SModalDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,49 @@ TEST_F(SMenuTest, APaneDeletedWithTheMenuOpenFreesTheItemsOnce) {
   EXPECT_FALSE(menu->IsOpen());
   EXPECT_EQ(menu->GetItems().GetButtonCount(), 3) << "taken off the layer before it went";
   menu.reset();
+}
+
+// A menu inside a modal dialog: the dialog holds the pane's input and passes it to the menu
+// first while the menu is open.
+TEST_F(SMenuTest, AMenuInsideAModalDialogGetsTheInputFirstAndClosesWithTheDialog) {
+  menu.reset();
+  SModalDialog& modal = Make<SModalDialog>(pane, layer, kShade, kPanel);  // at (170, 140)-(470, 340)
+  auto* inner = modal.AddChild(std::make_unique<SMenuActivationButton>(
+      SToggleSpec{501, 502, kOnUp, kUp, kDown, kOnDown, 20, 20, kDisabled}, pane, nullptr));
+  SMenu& dropDown = Make<SMenu>(SMenuSpec{200, 190, 3, kItems, kMenuBack}, pane, nullptr, inner);
+  modal.AddInnerDialog(&dropDown);
+  modal.Open(1);
+  DrainPostedCallbacks();
+  const XPoint onOwner(195, 165);
+  const XPoint item(215, 225);  // item 1
+  Click(onOwner);
+  ASSERT_TRUE(dropDown.IsOpen()) << "on the owner's layer";
+  EXPECT_EQ(dropDown.GetState(), SMenu::kSticky);
+  MoveTo(item);
+  EXPECT_EQ(dropDown.GetItems().GetSelectedIndex(), 1) << "hovering reaches the menu";
+  PressKey(VK_ESCAPE);
+  DrainPostedCallbacks();
+  EXPECT_FALSE(dropDown.IsOpen()) << "Escape closes the menu first";
+  EXPECT_TRUE(modal.IsOpen());
+
+  Click(onOwner);
+  Click(XPoint(450, 320));
+  EXPECT_FALSE(dropDown.IsOpen()) << "a click elsewhere in the dialog";
+  EXPECT_TRUE(modal.IsOpen());
+
+  Click(onOwner);
+  Click(item);
+  EXPECT_FALSE(dropDown.IsOpen());
+  EXPECT_EQ(dropDown.GetItems().GetSelectedIndex(), 1) << "chosen";
+
+  Click(onOwner);
+  ASSERT_TRUE(dropDown.IsOpen());
+  PressKey(VK_RETURN);
+  DrainPostedCallbacks();
+  EXPECT_FALSE(modal.IsOpen());
+  EXPECT_FALSE(dropDown.IsOpen()) << "the menu closes with the dialog";
+  EXPECT_EQ(modal.GetResult(), SModalDialog::kOkCommand);
+  modal.RemoveInnerDialog(&dropDown);
 }
 
 }  // namespace
