@@ -67,4 +67,51 @@ constexpr LONG kInset = 4;
 constexpr BYTE kPaleSky = 151, kPaleYellow = 79, kPaleGreen = 102, kBlueBorder = 162, kOrangeBorder = 42,
                kButtonColour = 46;
 
+// The dialog screen (Tab from the text screen, Tab back); same archive, its font set
+// 932000 + 99999 (DejaVu Sans Bold).
+constexpr LONG kDialogScreen = 932000;
+constexpr LONG kOpenButtonUp = 930500, kOpenButtonDown = 930501, kOpenButtonDisabled = 930502;
+constexpr LONG kDialogTitleText = 932301;
+constexpr LONG kClickSound = 930600, kOpenSound = 930601, kCloseSound = 930602;
+
+// The screen's commands (the pane's own range: they reach it while the modal dialog is open).
+constexpr LONG kFirstScreenCommand = 932100, kLastScreenCommand = 932199;
+constexpr LONG kOpenDialogCommand = 932101;   // the open button
+constexpr LONG kSwitchScreenCommand = 932102;  // Tab: the other screen
+// The sample dialog's own commands.
+constexpr LONG kMinusCommand = 932201, kPlusCommand = 932202;
+constexpr LONG kShapeCommand = 932210;   // + the shape, 0-2
+constexpr LONG kColourCommand = 932220;  // + the colour, 0-2
+constexpr LONG kStarCommand = 932230;    // + the star, 0-4
+
+// The sample widget pictures of Win.elf (data/Win/manifest.txt).
+namespace win {
+constexpr LONG kDialogFrame = 200100, kShade = 200101, kMenuPanel = 200102;
+constexpr LONG kOkUp = 200110, kOkDown = 200111, kOkDisabled = 200112;
+constexpr LONG kCancelUp = 200113, kCancelDown = 200114, kCancelDisabled = 200115;
+constexpr LONG kMinusUp = 200116, kMinusDown = 200117, kMinusDisabled = 200118;
+constexpr LONG kPlusUp = 200119, kPlusDown = 200120, kPlusDisabled = 200121;
+// Shape s: off up, off down, on up, on down at kShapes + 4 s.
+constexpr LONG kShapes = 200130, kShapeDisabled = 200142;
+constexpr LONG kStarOffUp = 200150, kStarOffDown = 200151, kStarOnUp = 200152, kStarOnDown = 200153;
+constexpr LONG kStarDisabled = 200154;
+// Colour c: the item plain at kItems + 2 c, lit at + 1; the chooser raised at kChoosers + 2 c,
+// sunk at + 1.
+constexpr LONG kItems = 200160, kChoosers = 200170;
+}  // namespace win
+
+// Where the sample dialog's widgets stand, in dialog coordinates (its frame is 360 by 240).
+constexpr LONG kDialogWidth = 360, kDialogHeight = 240;
+constexpr XRect kTitleBox{10, 14, 350, 30};
+constexpr LONG kShapeLeft = 24, kShapeTop = 60, kShapeStep = 50;
+constexpr LONG kChooserX = 230, kChooserY = 68;
+constexpr LONG kMenuX = 230, kMenuY = 94;  // the menu opens below the chooser
+constexpr LONG kStarLeft = 24, kStarTop = 118, kStarStep = 40, kStarCount = 5;
+constexpr LONG kMinusX = 230, kPlusX = 306, kCounterY = 124;
+constexpr XRect kCounterBox{258, 124, 302, 148};
+constexpr LONG kOkX = 56, kCancelX = 204, kButtonsY = 190;
+// The open button on the screen, and the warp's steps from its centre.
+constexpr LONG kOpenButtonX = 250, kOpenButtonY = 420;
+constexpr int kWarpSteps = 10;
+
 }  // namespace widgetsdemo

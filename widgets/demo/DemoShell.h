@@ -15,9 +15,10 @@ namespace widgetsdemo {
 
 class DemoShell : public XShellServices {
  public:
-  // The program's name leads its messages on the standard error stream.
-  explicit DemoShell(XMainFrame& frame, std::string program = "widgets_demo")
-      : frame_(frame), program_(std::move(program)) {}
+  // The program's name leads its messages on the standard error stream; the machine's speed
+  // class and low-memory mode stand for what the shell would measure.
+  explicit DemoShell(XMainFrame& frame, std::string program = "widgets_demo", int speed = 4, bool lowMemory = false)
+      : frame_(frame), program_(std::move(program)), speed_(speed), lowMemory_(lowMemory) {}
 
   BOOL PostOpenModule(LONG moduleId) override;
   void PostAppExit() override;
@@ -26,12 +27,16 @@ class DemoShell : public XShellServices {
   void SelectPalette(HDC dc) override;
   void SetPaletteColors(const RGBQUAD* colors, int count, bool realize) override;
   bool ResizeParentFrame(int, int) override { return true; }
+  int GetSystemSpeed() override { return speed_; }
+  bool IsLowMemoryMode() override { return lowMemory_; }
 
   int GetReportCount() const { return reports_; }
 
  private:
   XMainFrame& frame_;
   std::string program_;
+  int speed_;
+  bool lowMemory_;
   CPalId palette_;
   int reports_ = 0;
 };

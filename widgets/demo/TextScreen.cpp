@@ -8,6 +8,7 @@
 #include "platform/windows/VirtualKeys.h"
 #include "widgets/demo/BoxScreen.h"
 #include "widgets/demo/DemoIds.h"
+#include "widgets/demo/DialogScreen.h"
 #include "widgets/kit/SBackgroundLayer.h"
 #include "widgets/text/CTextBuffer.h"
 #include "widgets/text/CTextFont.h"
@@ -23,6 +24,11 @@ int TextScreenPane::OnKeyDownUnhandled(XEvent& event) {
   if (event.where.y == VK_NEXT) {
     Say("Page Down: the text-box screen");
     if (XApplication* app = GetApplication()) app->RequestModule(kBoxScreen);
+    return 1;
+  }
+  if (event.where.y == VK_TAB) {
+    Say("Tab: the dialog screen");
+    if (XApplication* app = GetApplication()) app->RequestModule(kDialogScreen);
     return 1;
   }
   if (event.where.y != VK_ESCAPE) return 0;
@@ -96,6 +102,7 @@ void Say(const std::string& text) {
 std::unique_ptr<XModule> WidgetsDemoApp::CreateModule(XWindow* window, ModuleId id) {
   if (id == kTextScreen) return std::make_unique<TextScreenModule>(window);
   if (id == kBoxScreen) return std::make_unique<BoxScreenModule>(window);
+  if (id == kDialogScreen) return std::make_unique<DialogScreenModule>(window);
   return nullptr;
 }
 

@@ -2,7 +2,7 @@
 // an SBaseModule named after its archive, an activity pane (SKindaPane) as its main pane, the
 // overlay background, and lines of text drawn with the bitmap fonts of its text environment
 // into text sprites: left, centred, justified, clipped, and one in the shared font 200012 with
-// a colour map. Page Down shows the text-box screen; Escape quits.
+// a colour map. Page Down shows the text-box screen, Tab the dialog screen; Escape quits.
 #pragma once
 #include "framework/display/XApplication.h"
 #include "widgets/kit/SBaseModule.h"

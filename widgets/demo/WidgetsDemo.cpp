@@ -1,10 +1,13 @@
 // The widgets on their own, as a program: the activity bases, the overlay background and the
 // bitmap fonts of the rich-text engine on the demo's archive (WidgetsDemo.elf) and the shared
-// Win.elf of the CD image (drive D:). Escape quits. A developer's demo, not part of the
-// product; later widgets join its screens.
-//   widgets_demo   on the SDL backend (the default), or headless with NEBRIX_BACKEND=headless
+// Win.elf of the CD image (drive D:), then the program-drawn dialog with its buttons, groups
+// and menu. Tab goes from one screen to the other; Escape quits. A developer's demo, not part
+// of the product; later widgets join its screens.
+//   widgets_demo [--speed N] [--low-memory]
+//                  on the SDL backend (the default), or headless with NEBRIX_BACKEND=headless
 //                  and an input script in NEBRIX_SCRIPT (without one it ends after 3 s of
-//                  virtual time)
+//                  virtual time); the machine's speed class (0-4, 4 by default) and low-memory
+//                  mode decide whether dialogs warp and shade, as the shell's would
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XMessageLoop.h"
 #include "platform/backend/Backend.h"
@@ -12,6 +15,9 @@
 #include "platform/machine/FileSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/windows/Input.h"
+#include "sound/CSoundServices.h"
+#include "sound/SoundStartup.h"
+#include "widgets/demo/DemoEngine.h"
 #include "widgets/demo/DemoIds.h"
 #include "widgets/demo/DemoShell.h"
 #include "widgets/demo/TextScreen.h"
@@ -32,17 +38,31 @@ bool IsHeadlessWithoutScript() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int speed = 4;
+  bool lowMemory = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help")) {
-      std::printf("usage: %s\n"
+      std::printf("usage: %s [--speed N] [--low-memory]\n"
                   "Shows the widgets' activity bases, overlay background and bitmap fonts on the\n"
-                  "demo archive of the CD image (D:\\Data\\WidgetsDemo.elf and Win.elf). Escape:\n"
-                  "quit. NEBRIX_BACKEND=headless with NEBRIX_SCRIPT=file runs it on an input script\n"
-                  "(docs/headless.md).\n",
+                  "demo archive of the CD image (D:\\Data\\WidgetsDemo.elf and Win.elf), and the\n"
+                  "program-drawn dialog with its buttons, groups and menu. Tab: the other screen;\n"
+                  "Escape: quit. --speed N (0-4, default 4) and --low-memory stand for the machine\n"
+                  "the shell measures: dialogs warp only at speed 2 or more without low memory,\n"
+                  "and shade at speed 1 or more. NEBRIX_BACKEND=headless with NEBRIX_SCRIPT=file\n"
+                  "runs it on an input script (docs/headless.md).\n",
                   argv[0]);
       return 0;
     }
-    std::fprintf(stderr, "usage: %s [--help]\n", argv[0]);
+    if (!std::strcmp(argv[i], "--speed") && i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '4' &&
+        argv[i + 1][1] == 0) {
+      speed = argv[++i][0] - '0';
+      continue;
+    }
+    if (!std::strcmp(argv[i], "--low-memory")) {
+      lowMemory = true;
+      continue;
+    }
+    std::fprintf(stderr, "usage: %s [--help] [--speed N] [--low-memory]\n", argv[0]);
     return 2;
   }
   std::printf("widgets demo on the %s backend\n", platform::CurrentBackend().Name());
@@ -55,7 +75,7 @@ int main(int argc, char** argv) {
   }
 
   XMainFrame frame;
-  widgetsdemo::DemoShell shell(frame);
+  widgetsdemo::DemoShell shell(frame, "widgets_demo", speed, lowMemory);
   SetShellServices(&shell);
   if (!frame.CreateFrame(RECT{0, 0, 640, 480}, "nebrix widgets demo")) {
     std::fprintf(stderr, "widgets_demo: the main window could not be made\n");
@@ -63,6 +83,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::Input::SetMainWindow(&frame);
+  // The silent device stands in for the program's sound until its own devices come; the
+  // clicks and the dialogs' sounds go through the sound services to it.
+  SoundStartupResult sound = StartProgramSound();
+  InstallSoundServices(true);
+  widgetsdemo::InstallDemoEngine();
+  std::printf("sound on the %s device; speed class %d%s\n", sound.device ? sound.device->ClassName() : "no", speed,
+              lowMemory ? ", low memory" : "");
   widgetsdemo::WidgetsDemoApp app;
   int code = 0;
   {
@@ -80,6 +107,9 @@ int main(int argc, char** argv) {
     }
     app.Shutdown();
   }
+  widgetsdemo::RemoveDemoEngine();
+  InstallSoundServices(false);
+  StopProgramSound(sound.device);
   SetShellServices(nullptr);
   if (shell.GetReportCount() > 0 && code == 0) code = 1;
   std::printf("widgets demo: the end\n");

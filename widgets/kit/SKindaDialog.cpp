@@ -10,6 +10,7 @@
 #include "widgets/kit/SDialogAnimation.h"
 #include "widgets/kit/SDialogFlic.h"
 #include "widgets/kit/SKindaPane.h"
+#include "widgets/kit/SRadioGroup.h"
 #include "widgets/text/PixelMapLines.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ SKindaDialog::~SKindaDialog() {
   while (!steps_.empty()) delete steps_.back();
   children_.clear();
   ownedChildren_.clear();
+  groups_.clear();
 }
 
 void SKindaDialog::ForgetStep(SKindaDialogStep* step) {
@@ -132,6 +134,10 @@ void SKindaDialog::MoveTo(const XPoint& point) {
   const XPoint delta = point - position_;
   background_->MoveTo(point.x, point.y);
   for (XAnimation* child : children_) child->MoveBy(delta.x, delta.y);
+  for (const auto& group : groups_) {
+    group->Detach();
+    group->Attach(point.x, point.y, layer_);
+  }
   position_ = point;
   DamageBounds();
 }
@@ -193,10 +199,13 @@ std::unique_ptr<XPixelMap> SKindaDialog::RenderToPixelMap() {
   drawer.SetOrigin(origin);
   const XSize size = map->GetSize();
   const XRect clip(-origin.x, -origin.y, -origin.x + size.cx, -origin.y + size.cy);
-  for (XAnimation* child : children_) {
-    const XRect bounds = child->GetBounds();
-    if (!bounds.IsEmpty() && !bounds.Intersect(clip).IsEmpty()) child->Draw(drawer, clip);
-  }
+  const auto draw = [&drawer, &clip](XAnimation& child) {
+    const XRect bounds = child.GetBounds();
+    if (!bounds.IsEmpty() && !bounds.Intersect(clip).IsEmpty()) child.Draw(drawer, clip);
+  };
+  for (XAnimation* child : children_) draw(*child);
+  for (const auto& group : groups_)
+    for (int i = 0; i < group->GetButtonCount(); ++i) draw(*group->GetButton(i));
   return map;
 }
 
@@ -248,6 +257,7 @@ void SKindaDialog::AttachChildren() {
     child->AttachToLayer(layer_, 1);
     child->Invalidate(1);
   }
+  for (const auto& group : groups_) group->Attach(position_.x, position_.y, layer_);
 }
 
 void SKindaDialog::DetachChild(XAnimation& child) {
@@ -258,6 +268,8 @@ void SKindaDialog::DetachChild(XAnimation& child) {
 
 void SKindaDialog::DetachChildren() {
   for (XAnimation* child : children_) DetachChild(*child);
+  for (const auto& group : groups_)
+    if (group->GetLayer() != nullptr) group->Detach();
 }
 
 void SKindaDialog::DoOpen() {
@@ -329,6 +341,13 @@ void SKindaDialog::AddChildRef(XAnimation& child) {
     child.AttachToLayer(layer_, 1);
     child.Invalidate(1);
   }
+}
+
+SRadioGroup* SKindaDialog::AddGroup(std::unique_ptr<SRadioGroup> group) {
+  SRadioGroup* raw = group.get();
+  groups_.push_back(std::move(group));
+  if (isOpen_ != 0 && layer_ != nullptr) raw->Attach(position_.x, position_.y, layer_);
+  return raw;
 }
 
 void SKindaDialog::RemoveChild(XAnimation* child) {

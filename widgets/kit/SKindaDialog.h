@@ -12,8 +12,8 @@
 //
 // One global list holds every dialog, oldest first, so that all of them can be closed at once.
 //
-// Ownership: the dialog owns its background, the children given to it as unique pointers, its
-// warp, its flic and the posted steps it has queued; a child given by reference stays its
+// Ownership: the dialog owns its background, the children and groups given to it as unique
+// pointers, its warp, its flic and the posted steps it has queued; a child given by reference stays its
 // owner's, who takes it out (RemoveChild) before deleting it. Attached animations belong to the
 // pane's owner. While open, the background and the children are owned animations of the layer
 // (so that they get presses); the dialog takes them off again whenever it closes, is deleted or
@@ -25,6 +25,7 @@
 #include "framework/display/XPostedCallback.h"
 #include "framework/display/XSpriteAnimation.h"
 #include "platform/base/WinTypes.h"
+#include "widgets/text/FourCharCode.h"
 
 #include <memory>
 #include <vector>
@@ -33,17 +34,16 @@ class SDialogAnimation;
 class SDialogFlic;
 class SKindaDialog;
 class SKindaPane;
+class SRadioGroup;
 class XAnimation;
 class XAnimationLayer;
 class XEvent;
 class XPixelMap;
 class XSoundChannel;
 
-// Four-character command ids in the order they are written ('OPEN' = 0x4F50454E).
-constexpr LONG FourCC(char a, char b, char c, char d) {
-  return static_cast<LONG>((static_cast<DWORD>(static_cast<BYTE>(a)) << 24) |
-                           (static_cast<DWORD>(static_cast<BYTE>(b)) << 16) |
-                           (static_cast<DWORD>(static_cast<BYTE>(c)) << 8) | static_cast<BYTE>(d));
+// A command id of four characters, in the order they are written ('OPEN' = 0x4F50454E).
+constexpr LONG CommandId(char a, char b, char c, char d) {
+  return static_cast<LONG>(MakeFourCharCode(a, b, c, d));
 }
 
 // The dialog's background picture: every press on its opaque pixels is taken, so that a click
@@ -74,8 +74,8 @@ class SKindaDialogStep : public XPostedCallback {
 
 class SKindaDialog : public XCmdTarget {
  public:
-  static constexpr LONG kOpenCommand = FourCC('O', 'P', 'E', 'N');
-  static constexpr LONG kCloseCommand = FourCC('C', 'L', 'S', 'E');
+  static constexpr LONG kOpenCommand = CommandId('O', 'P', 'E', 'N');
+  static constexpr LONG kCloseCommand = CommandId('C', 'L', 'S', 'E');
 
   // On the pane (also its next command target) and its animation layer, with the background
   // picture (0: none); at (0, 0); appended to the global list. Subclasses then add their widgets
@@ -155,6 +155,10 @@ class SKindaDialog : public XCmdTarget {
   }
   // A widget of the dialog that its owner keeps; the owner takes it out before deleting it.
   void AddChildRef(XAnimation& child);
+  // A group of buttons of the dialog (in dialog coordinates), owned by the dialog: attached to
+  // the layer at the dialog's position while it is open.
+  SRadioGroup* AddGroup(std::unique_ptr<SRadioGroup> group);
+  const std::vector<std::unique_ptr<SRadioGroup>>& GetGroups() const { return groups_; }
   // Takes a child out of the dialog (off the layer when open, back in dialog coordinates); an
   // owned child is deleted.
   void RemoveChild(XAnimation* child);
@@ -235,6 +239,7 @@ class SKindaDialog : public XCmdTarget {
   std::vector<XAnimation*> attached_;
   std::vector<XAnimation*> children_;
   std::vector<std::unique_ptr<XAnimation>> ownedChildren_;
+  std::vector<std::unique_ptr<SRadioGroup>> groups_;
   LONG explicitWidth_ = 0;
   LONG explicitHeight_ = 0;
   std::unique_ptr<SDialogAnimation> warp_;

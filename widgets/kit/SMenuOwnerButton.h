@@ -33,7 +33,7 @@ class SMenuActivationButton : public SToggleButton {
 
 class SMenuOwnerButton : public SMenuActivationButton {
  public:
-  static constexpr LONG kChangeCommand = FourCC('C', 'H', 'N', 'G');
+  static constexpr LONG kChangeCommand = CommandId('C', 'H', 'N', 'G');
 
   // The current item's index; -1: none.
   virtual void SetIndex(int index);

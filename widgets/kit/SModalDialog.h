@@ -43,8 +43,8 @@ class SKindaShadow : public XAnimation {
 
 class SModalDialog : public SKindaDialog {
  public:
-  static constexpr LONG kOkCommand = FourCC('O', 'K', ' ', ' ');
-  static constexpr LONG kCancelCommand = FourCC('C', 'N', 'C', 'L');
+  static constexpr LONG kOkCommand = CommandId('O', 'K', ' ', ' ');
+  static constexpr LONG kCancelCommand = CommandId('C', 'N', 'C', 'L');
 
   // A dialog with the shade picture (0: no shade) over the pane's rectangle.
   SModalDialog(SKindaPane* pane, XAnimationLayer* layer, LONG shadeId, LONG backgroundId);

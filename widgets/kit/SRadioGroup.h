@@ -33,9 +33,9 @@ class SRadioButton : public SToggleButton {
 
 class SRadioGroup {
  public:
-  static constexpr LONG kFirstCommand = FourCC('R', 'A', 'D', 'B');
-  static constexpr LONG kChangeCommand = FourCC('R', 'A', 'D', 'C');
-  static constexpr LONG kClearCommand = FourCC('R', 'A', 'D', 'E');
+  static constexpr LONG kFirstCommand = CommandId('R', 'A', 'D', 'B');
+  static constexpr LONG kChangeCommand = CommandId('R', 'A', 'D', 'C');
+  static constexpr LONG kClearCommand = CommandId('R', 'A', 'D', 'E');
 
   // An empty group. lockSelected: the selected button takes no clicks.
   SRadioGroup(XCmdTarget* target, int lockSelected);

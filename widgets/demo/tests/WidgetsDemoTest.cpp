@@ -1,7 +1,9 @@
 // The widgets demo run headless through the real message loop, as a person would run it: its
 // text screen shows the overlay background and the lines of text in the generated fonts, and
 // the screenshot is read back: the background where the overlay put it, and each line where
-// its alignment puts it (left, centred, justified, clipped at its box).
+// its alignment puts it (left, centred, justified, clipped at its box). Its dialog screen's
+// tour photographs the sample dialog closed, in the middle of its warp, open with its menu
+// down and after a drag, and switches screens with the dialog open.
 #include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
 #include "widgets/demo/DemoIds.h"
@@ -59,10 +61,10 @@ class WidgetsDemoTest : public ::testing::Test {
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir);
   }
-  int Run(const std::string& script, const std::string& cd = NEBRIX_BINARY_DIR "/cd") {
+  int Run(const std::string& script, const std::string& cd = NEBRIX_BINARY_DIR "/cd", const std::string& options = "") {
     const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
                                 (dir / "machine").string() + "' NEBRIX_CD='" + cd + "' NEBRIX_SCRIPT='" + script +
-                                "' NEBRIX_TRACE=trace.txt '" NEBRIX_WIDGETS_DEMO "' >out.txt 2>err.txt";
+                                "' NEBRIX_TRACE=trace.txt '" NEBRIX_WIDGETS_DEMO "' " + options + " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     out = ReadText(dir / "out.txt");
     err = ReadText(dir / "err.txt");
@@ -279,6 +281,122 @@ TEST_F(WidgetsDemoTest, TheTextBoxScreenShowsEachModeAndAlignmentAndEditsFromKey
   }
   EXPECT_EQ(out.find("typed: \"Hello, x\\rtwob\" caret 12", out.find("Page Up")), std::string::npos)
       << "Page Up is the screen's, not the box's";
+}
+
+// The dialog title band's blue (dark, unlike the sky's light blue).
+bool IsTitleBlue(Colour c) { return c.b > 120 && c.g < 100 && c.r < 80; }
+
+// The box of the pixels of a colour class above the open button (whose picture has the same
+// blue); width 0 when there are none.
+struct Box {
+  int left = 640, top = 480, right = -1, bottom = -1, pixels = 0;
+  int Width() const { return right >= left ? right - left + 1 : 0; }
+  int Height() const { return bottom >= top ? bottom - top + 1 : 0; }
+};
+template <class F>
+Box BoxOf(const RgbImage& shot, F is) {
+  Box box;
+  for (int y = 0; y < 415; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (is(At(shot, x, y))) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+        ++box.pixels;
+      }
+  return box;
+}
+
+// The modal shade: every other pixel dark over the whole screen.
+bool IsShaded(const RgbImage& shot, int x, int y) {
+  const Colour a = At(shot, x, y), b = At(shot, x + 1, y);
+  return (a.r < 40) != (b.r < 40);
+}
+
+TEST_F(WidgetsDemoTest, TheSampleDialogWarpsOpenDropsItsMenuTakesADragAndClosesWithTheScreen) {
+  ASSERT_EQ(Run(NEBRIX_SOURCE_DIR "/widgets/demo/dialogs.txt"), 0) << out << err;
+  EXPECT_EQ(err, "") << "nothing from the sanitizers either, after the screens changed with the dialog open";
+  for (const char* line : {"the dialog opens", "the dialog is open", "colour: blue", "star 4", "the counter shows 6",
+                           "the dialog is closed with OK", "the dialog is closed with the screen"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  EXPECT_NE(trace.find("module id=932000 result=open"), std::string::npos);
+  EXPECT_NE(trace.find("sound id=930601"), std::string::npos) << "the opening sound";
+  EXPECT_NE(trace.find("sound id=930602"), std::string::npos) << "the closing sound";
+  const auto shot = [this](const char* name) {
+    RgbImage image = platform::testing::ReadPng((dir / name).string());
+    EXPECT_TRUE(image.ok) << name;
+    EXPECT_EQ(image.width, 640);
+    return image;
+  };
+
+  // Closed: the screen and its button, no dialog, no shade.
+  const RgbImage closed = shot("closed.png");
+  ASSERT_TRUE(closed.ok);
+  EXPECT_EQ(BoxOf(closed, IsTitleBlue).pixels, 0);
+  EXPECT_FALSE(IsShaded(closed, 60, 100));
+  EXPECT_GT(At(closed, 270, 438).b, 200) << "the open button";
+
+  // Mid-warp: a smaller picture of the dialog on its way from the button to the centre.
+  const RgbImage warp = shot("warp.png");
+  ASSERT_TRUE(warp.ok);
+  const Box flying = BoxOf(warp, IsTitleBlue);
+  EXPECT_GT(flying.pixels, 50);
+  EXPECT_GT(flying.Width(), 20);
+  EXPECT_LT(flying.Width(), 300) << "not yet its full width";
+  EXPECT_GT(flying.top, 130) << "below its place";
+  EXPECT_LT(flying.bottom, 414) << "above the button";
+  EXPECT_LE(std::abs((flying.left + flying.right) / 2 - 320), 4) << "centred on the way";
+  EXPECT_FALSE(IsShaded(warp, 60, 100)) << "the shade comes with the dialog";
+
+  // Open, its menu down: the shade over the screen, the dialog's title band in its place, the
+  // menu's three colours under the chooser.
+  const RgbImage menu = shot("menu.png");
+  ASSERT_TRUE(menu.ok);
+  EXPECT_TRUE(IsShaded(menu, 60, 100));
+  EXPECT_TRUE(IsShaded(menu, 600, 420));
+  const Box title = BoxOf(menu, IsTitleBlue);
+  EXPECT_GE(title.Width(), 350);
+  EXPECT_LE(title.Width(), 360);
+  EXPECT_GE(title.left, 140);
+  EXPECT_LE(title.top, 125);
+  const Colour red = At(menu, 385, 226), green = At(menu, 385, 250), blue = At(menu, 385, 274);
+  EXPECT_GT(red.r, red.g + 60);
+  EXPECT_GT(green.g, green.r + 40);
+  EXPECT_GT(blue.b, blue.r + 60);
+  EXPECT_FALSE(IsShaded(menu, 420, 240)) << "the menu above the shade";
+
+  // After the drag: the fourth star lit, the first one not; the chooser shows blue.
+  const RgbImage drag = shot("drag.png");
+  ASSERT_TRUE(drag.ok);
+  const Colour lit = At(drag, 302, 258), plain = At(drag, 182, 258);
+  EXPECT_GT(lit.r, 180);
+  EXPECT_GT(lit.g, 150);
+  EXPECT_LT(lit.b, 120) << "yellow";
+  EXPECT_LT(std::abs(plain.r - plain.b), 12) << "grey";
+  const Colour chosen = At(drag, 385, 200);
+  EXPECT_GT(chosen.b, chosen.r + 60) << "the chooser shows the colour chosen";
+  EXPECT_EQ(BoxOf(drag, IsTitleBlue).top, title.top) << "the menu has gone, the dialog stays";
+
+  // Closed again, and the text screen after the screens changed with the dialog open.
+  EXPECT_EQ(BoxOf(shot("closed-again.png"), IsTitleBlue).pixels, 0);
+  const RgbImage text = shot("text.png");
+  ASSERT_TRUE(text.ok);
+  EXPECT_GT(At(text, 5, 30).r, At(text, 5, 30).b) << "the text screen's ribbon";
+  EXPECT_FALSE(IsShaded(text, 60, 100));
+}
+
+TEST_F(WidgetsDemoTest, OnASlowMachineTheDialogOpensAtOnceWithoutAnimation) {
+  const std::string script = (dir / "slow.txt").string();
+  std::ofstream(script) << "wait 1500\nkey Tab\nwait 1500\nclick 320 438\nwait 200\nscreenshot at-once.png\nkey Escape\n"
+                           "wait 300\nkey Escape\nwait 300\n";
+  ASSERT_EQ(Run(script, NEBRIX_BINARY_DIR "/cd", "--speed 1"), 0) << out << err;
+  const RgbImage shot = platform::testing::ReadPng((dir / "at-once.png").string());
+  ASSERT_TRUE(shot.ok);
+  EXPECT_GE(BoxOf(shot, IsTitleBlue).Width(), 350) << "whole at once";
+  EXPECT_TRUE(IsShaded(shot, 60, 100)) << "speed 1 still shades";
+  EXPECT_NE(out.find("the dialog is closed with Cancel"), std::string::npos) << out;
+  EXPECT_EQ(trace.find("sound id=930601"), std::string::npos) << "no warp, no warp sound";
 }
 
 TEST_F(WidgetsDemoTest, WithoutTheDemoArchiveItSaysWhatIsMissing) {

@@ -4,6 +4,7 @@
 // deleting a dialog or its pane at the wrong moment (run under the sanitizers).
 #include "DialogFixture.h"
 #include "widgets/kit/SModalDialog.h"
+#include "widgets/kit/SRadioGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,34 @@ TEST_F(SKindaDialogTest, WhileOpenTheBackgroundAndChildrenAreOnTheLayerInPaneCoo
   EXPECT_EQ(child->GetPosition(), XPoint(10, 20)) << "back in dialog coordinates";
   EXPECT_NE(Shown(350, 240), 40);
   EXPECT_NE(Shown(315, 225), 50);
+}
+
+TEST_F(SKindaDialogTest, AGroupOfTheDialogShowsWithItAndGoesWithItsPane) {
+  constexpr SToggleSpec specs[2] = {{1, 2, kOnUp, kUp, kDown, kOnDown, 5, 5, kDisabled},
+                                    {3, 4, kOnUp, kUp, kDown, kOnDown, 30, 5, kDisabled}};
+  auto dialog = std::make_unique<LogDialog>(pane, layer, kBackground);
+  SRadioGroup* group = dialog->AddGroup(std::make_unique<SRadioGroup>(2, specs, dialog.get(), 0));
+  dialog->SetPosition(100, 100);
+  dialog->Open(0);
+  DrainPostedCallbacks();
+  EXPECT_EQ(group->GetLayer(), layer);
+  EXPECT_EQ(group->GetButton(1)->GetPosition(), XPoint(130, 105));
+  EXPECT_EQ(Shown(132, 107), 50);
+  dialog->MoveTo(XPoint(200, 100));
+  EXPECT_EQ(group->GetButton(1)->GetPosition(), XPoint(230, 105));
+  {
+    std::unique_ptr<XPixelMap> picture = dialog->RenderToPixelMap();
+    XPixelMapBits bits(*picture, 1);
+    EXPECT_EQ(bits.Row(7)[32], 50) << "the group's buttons are in the picture";
+  }
+  dialog->Close(0, 0);
+  EXPECT_EQ(group->GetLayer(), nullptr);
+  EXPECT_EQ(group->GetButton(1)->GetPosition(), XPoint(30, 5));
+  dialog->Open(0);
+  DrainPostedCallbacks();
+  top.reset();
+  EXPECT_EQ(group->GetButtonCount(), 2) << "taken off the layer before the pane went";
+  dialog.reset();
 }
 
 TEST_F(SKindaDialogTest, ABackgroundIsHitOnlyOnItsOpaquePixelsAndNoneOnlyThroughAttachedAnimations) {
