@@ -90,7 +90,9 @@ void FillPolygon(Canvas& c, const std::vector<std::pair<double, double>>& pts, B
     }
     std::sort(xs.begin(), xs.end());
     for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-      for (int x = int(std::ceil(xs[i] - 0.5)); x < int(std::ceil(xs[i + 1] - 0.5)); ++x) c.Set(x, y, colour);
+      const int from = std::max(0, int(std::ceil(xs[i] - 0.5)));
+      const int to = std::min(c.w, int(std::ceil(xs[i + 1] - 0.5)));
+      for (int x = from; x < to; ++x) c.Set(x, y, colour);
     }
   }
 }
@@ -243,8 +245,11 @@ std::vector<BYTE> RenderFrame(const Scene& scene, int n, const std::string& font
         break;
       case SceneShape::Kind::Ellipse: {
         const double cx = v[0] + ox + 0.5, cy = v[1] + oy + 0.5, rx = std::max(1, v[2]), ry = std::max(1, v[3]);
-        for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
-          for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+        // Only the rows and columns on the canvas: a shape may be far larger than it.
+        const int top = std::max(0, int(cy - ry) - 1), bottom = std::min(scene.height - 1, int(cy + ry) + 1);
+        const int left = std::max(0, int(cx - rx) - 1), right = std::min(scene.width - 1, int(cx + rx) + 1);
+        for (int y = top; y <= bottom; ++y)
+          for (int x = left; x <= right; ++x) {
             const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
             if (dx * dx + dy * dy <= 1.0) c.Set(x, y, s.colour);
           }

@@ -114,6 +114,28 @@ TEST_F(ClipToolTest, DurationsAndTheSoundTrackSetTheClipsTimes) {
   EXPECT_EQ(pic.pixels[0], BYTE(4 * 0)) << "b's colour";
 }
 
+TEST(ClipSceneTest, ShapesFarLargerThanTheCanvasCostOnlyTheCanvasPixels) {
+  // Each shape covers the canvas many thousand times over; drawing it walks the canvas only.
+  struct Case {
+    const char* shape;
+    BYTE colour;
+    bool coversWhenMoved;  // still over pixel (9, 5) once moved 100000 to the right
+  } cases[] = {
+      {"ellipse 7 5 5 100000 100000", 7, true},
+      {"polygon 8 -100000,-100000 100000,-100000 0,100000", 8, false},
+      {"rect 9 -50000 -50000 100000 100000", 9, false},
+  };
+  for (const Case& c : cases) {
+    const cliptool::Scene scene =
+        cliptool::ParseScene(std::string("canvas 10 10 frames 2 ms 100 background 1\n") + c.shape + " move 100000 0\n");
+    for (int n = 0; n < 2; ++n) {
+      const std::vector<BYTE> px = cliptool::RenderFrame(scene, n, "");
+      ASSERT_EQ(px.size(), 100u);
+      EXPECT_EQ(px[59], n == 0 || c.coversWhenMoved ? c.colour : BYTE(1)) << c.shape << " frame " << n;
+    }
+  }
+}
+
 TEST_F(ClipToolTest, BadInputIsOneLineAndWritesNothing) {
   WritePalette();
   std::vector<XPcxRgb> pal(256);
