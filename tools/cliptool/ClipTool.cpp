@@ -40,8 +40,8 @@ const char kHelp[] =
     "      palette (the module's), each shown for its duration, and an optional WAV sound\n"
     "      track (PCM, 8 or 16 bits, 1 or 2 channels). zmbv (the default) keeps the indices\n"
     "      losslessly; cram (Microsoft Video 1) stores 16-bit colour, which the player maps\n"
-    "      back to the nearest colours. The clip is read back by the player before it is\n"
-    "      written.\n"
+    "      back to the nearest colours, in blocks of 4 by 4 (its frames' sides are multiples\n"
+    "      of 4). The clip is read back by the player before it is written.\n"
     "  cliptool frames IN.avi OUTDIR\n"
     "      decodes the clip through the program's player into OUTDIR: one PNG a frame\n"
     "      (0000.png, 0001.png, ...: indexed for 8-bit frames, else true colour) and\n"
@@ -182,6 +182,11 @@ std::vector<BYTE> EncodeClip(int width, int height, const std::vector<std::vecto
   if (codec != "zmbv" && codec != "cram") throw tools::ToolUsageError("the codec is zmbv or cram");
   if (frames.empty() || frames.size() != durationsMs.size()) throw ToolFailure("no frames");
   if (palette.size() != 3 * 256) throw ToolFailure("the palette has not 256 colours");
+  // Microsoft Video 1 codes blocks of 4 by 4 pixels.
+  if (codec == "cram" && (width % 4 != 0 || height % 4 != 0)) {
+    throw ToolFailure("cram clips are a multiple of 4 pixels wide and high, not " + std::to_string(width) + " by " +
+                      std::to_string(height));
+  }
   // One tick is the largest step every duration is a whole number of.
   DWORD tick = 0;
   std::uint64_t total = 0;

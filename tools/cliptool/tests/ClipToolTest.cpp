@@ -161,6 +161,13 @@ TEST_F(ClipToolTest, BadInputIsOneLineAndWritesNothing) {
     EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
     EXPECT_FALSE(fs::exists(P("out.avi")));
   }
+  // Microsoft Video 1 codes 4 by 4 blocks: a 5 by 5 clip is refused before its encoder is asked.
+  Write("m.txt", "frame big.png 100\n");
+  EXPECT_EQ(Run({"make", P("m.txt"), P("out.avi"), "--codec", "cram"}), 1);
+  EXPECT_EQ(err.str(), "cliptool: cram clips are a multiple of 4 pixels wide and high, not 5 by 5\n");
+  EXPECT_FALSE(fs::exists(P("out.avi")));
+  Write("m.txt", "frame a.png 100\n");
+  EXPECT_EQ(Run({"make", P("m.txt"), P("out.avi"), "--codec", "cram"}), 0) << "4 by 4: " << err.str();
   Write("junk.avi", "RIFF\x10\x00\x00\x00" "AVI LIST");
   EXPECT_EQ(Run({"frames", P("junk.avi"), P("frames")}), 1);
   EXPECT_NE(err.str().find("junk.avi: "), std::string::npos) << err.str();
