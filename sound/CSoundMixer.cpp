@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The engine whose window timer runs (one engine a run).
@@ -26,21 +30,104 @@ const std::array<BYTE, 512>& CSoundMixer::ClampTable() {
   return table;
 }
 
+// Each mix is the table's, clamp[src + out], done many bytes at a time where the processor
+// can: taken as signed samples around 0x80, clamp[s + o] is the saturated sum of the two (the
+// sum less 128, held within 0..255), which one saturating add gives for a whole vector (32
+// bytes with AVX2, 16 with SSE2). The bytes that do not fill a vector go through the table.
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) std::size_t Mix8Avx2(BYTE* out, const BYTE* src, std::size_t n) {
+  const __m256i bias = _mm256_set1_epi8(char(0x80));
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i s = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), bias);
+    const __m256i o = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i)), bias);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(_mm256_adds_epi8(s, o), bias));
+  }
+  return i;
+}
+
+// Thirty-two source bytes, each doubled, into sixty-four output bytes (the unpacks work within
+// each 128-bit lane, so the halves are put back in order).
+__attribute__((target("avx2"))) std::size_t Mix8HalfAvx2(BYTE* out, const BYTE* src, std::size_t n) {
+  const __m256i bias = _mm256_set1_epi8(char(0x80));
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i s = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), bias);
+    const __m256i lo = _mm256_unpacklo_epi8(s, s);
+    const __m256i hi = _mm256_unpackhi_epi8(s, s);
+    __m256i* to = reinterpret_cast<__m256i*>(out + 2 * i);
+    const __m256i first = _mm256_permute2x128_si256(lo, hi, 0x20);
+    const __m256i second = _mm256_permute2x128_si256(lo, hi, 0x31);
+    const __m256i o0 = _mm256_xor_si256(_mm256_loadu_si256(to), bias);
+    const __m256i o1 = _mm256_xor_si256(_mm256_loadu_si256(to + 1), bias);
+    _mm256_storeu_si256(to, _mm256_xor_si256(_mm256_adds_epi8(first, o0), bias));
+    _mm256_storeu_si256(to + 1, _mm256_xor_si256(_mm256_adds_epi8(second, o1), bias));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
 void CSoundMixer::Mix8(BYTE* out, const BYTE* src, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2()) i = Mix8Avx2(out, src, n);
+#endif
+#if defined(__SSE2__)
+  const __m128i bias = _mm_set1_epi8(char(0x80));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i s = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), bias);
+    const __m128i o = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)), bias);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(_mm_adds_epi8(s, o), bias));
+  }
+#endif
   const BYTE* clamp = ClampTable().data();
-  for (std::size_t i = 0; i < n; ++i) out[i] = clamp[unsigned(src[i]) + out[i]];
+  for (; i < n; ++i) out[i] = clamp[unsigned(src[i]) + out[i]];
 }
 
 void CSoundMixer::Mix8Half(BYTE* out, const BYTE* src, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2()) i = Mix8HalfAvx2(out, src, n);
+#endif
+#if defined(__SSE2__)
+  // Sixteen source bytes, each doubled, into thirty-two output bytes.
+  const __m128i bias = _mm_set1_epi8(char(0x80));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i s = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), bias);
+    __m128i* to = reinterpret_cast<__m128i*>(out + 2 * i);
+    const __m128i lo = _mm_xor_si128(_mm_loadu_si128(to), bias);
+    const __m128i hi = _mm_xor_si128(_mm_loadu_si128(to + 1), bias);
+    _mm_storeu_si128(to, _mm_xor_si128(_mm_adds_epi8(_mm_unpacklo_epi8(s, s), lo), bias));
+    _mm_storeu_si128(to + 1, _mm_xor_si128(_mm_adds_epi8(_mm_unpackhi_epi8(s, s), hi), bias));
+  }
+#endif
   const BYTE* clamp = ClampTable().data();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (; i < n; ++i) {
     out[2 * i] = clamp[unsigned(src[i]) + out[2 * i]];
     out[2 * i + 1] = clamp[unsigned(src[i]) + out[2 * i + 1]];
   }
 }
 
 void CSoundMixer::Mix16(BYTE* out, const BYTE* src, std::size_t n) {
-  for (std::size_t i = 0; i + 1 < n; i += 2) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Little-endian samples: eight at a time with a saturating add.
+  for (; i + 16 <= n; i += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epi16(s, o));
+  }
+#endif
+  for (; i + 1 < n; i += 2) {
     const int a = SHORT(WORD(out[i] | (out[i + 1] << 8)));
     const int b = SHORT(WORD(src[i] | (src[i + 1] << 8)));
     const WORD s = WORD(SHORT(std::clamp(a + b, -32768, 32767)));

@@ -100,8 +100,9 @@ class CSoundMixer {
   // Whether closing the device puts back the wave volume it found (on at construction).
   void SetRestoreVolume(bool on) { restoreVolume_ = on; }
 
-  // The 8-bit mix (one table lookup a byte) and its half-speed form (each source byte into two
-  // output bytes); public for the benchmark.
+  // The 8-bit mix, out = clamp[src + out] (sixteen bytes a step with a saturating add, the
+  // table for the rest), its half-speed form (each source byte into two output bytes) and the
+  // 16-bit mix of signed samples (n bytes); public for the tests and the benchmark.
   static const std::array<BYTE, 512>& ClampTable();
   static void Mix8(BYTE* out, const BYTE* src, std::size_t n);
   static void Mix8Half(BYTE* out, const BYTE* src, std::size_t n);

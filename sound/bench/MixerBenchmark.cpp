@@ -1,5 +1,7 @@
 // The own mixer's hot path: eight busy channels mixed into one 2756-byte buffer (125 ms at
-// 22050 Hz, 8-bit) over silence, against a plain copy of the same source bytes.
+// 22050 Hz, 8-bit) over silence, as a ratio to a memcpy of the same bytes (the eight sources
+// of 2756 bytes) timed in the same run.
+#include "platform/testing/MemcpyReference.h"
 #include "sound/CSoundMixer.h"
 
 #include <benchmark/benchmark.h>
@@ -26,38 +28,32 @@ struct Sources {
   }
 };
 
+// A fill of the buffer: silence, then each channel's chunk mixed in.
 void BM_MixEightChannels(benchmark::State& state) {
   Sources s;
+  platform::testing::MemcpyRatio ratio(state, kChannels, kBuffer);
   for (auto _ : state) {
     std::memset(s.out.data(), 0x80, kBuffer);
     for (const auto& c : s.channel) CSoundMixer::Mix8(s.out.data(), c.data(), kBuffer);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannels * std::int64_t(kBuffer));
+  ratio.Report();
 }
 
+// The same fill with every channel a half-speed loop: half a chunk each, every byte doubled
+// (the reference: the same 8 x 2756 bytes).
 void BM_MixEightChannelsHalfSpeed(benchmark::State& state) {
   Sources s;
+  platform::testing::MemcpyRatio ratio(state, kChannels, kBuffer);
   for (auto _ : state) {
     std::memset(s.out.data(), 0x80, kBuffer);
     for (const auto& c : s.channel) CSoundMixer::Mix8Half(s.out.data(), c.data(), kBuffer / 2);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannels * std::int64_t(kBuffer));
-}
-
-// The same bytes copied: eight sources of 2756 bytes into the buffer.
-void BM_CopyEightChannels(benchmark::State& state) {
-  Sources s;
-  for (auto _ : state) {
-    for (const auto& c : s.channel) std::memcpy(s.out.data(), c.data(), kBuffer);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * kChannels * std::int64_t(kBuffer));
+  ratio.Report();
 }
 
 BENCHMARK(BM_MixEightChannels);
 BENCHMARK(BM_MixEightChannelsHalfSpeed);
-BENCHMARK(BM_CopyEightChannels);
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include "framework/services/XMachineServices.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace soundtest {
 namespace {
@@ -80,6 +82,48 @@ TEST_F(MixerTest, TheClampTableAndTheMixOfEightBitSamples) {
   const std::vector<BYTE> two{0x81, 0x7F};
   CSoundMixer::Mix8Half(half.data(), two.data(), 2);
   EXPECT_EQ(half, (std::vector<BYTE>{0x81, 0x81, 0x7F, 0x7F}));
+}
+
+// The vector steps against the table: every pair of source and output bytes, at lengths that
+// leave a tail and at an offset that leaves the vectors unaligned.
+TEST_F(MixerTest, EveryPairOfBytesMixesAsTheTableSaysAtAnyLengthAndOffset) {
+  const auto& clamp = CSoundMixer::ClampTable();
+  for (std::size_t offset : {0u, 1u, 7u})
+    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 33u, 65536u + 5u}) {
+      std::vector<BYTE> src(n + offset), out(2 * n + offset), half(2 * n + offset);
+      for (std::size_t i = 0; i < n; ++i) {
+        src[offset + i] = BYTE(i);
+        out[offset + i] = BYTE(i >> 8);
+        half[offset + 2 * i] = BYTE(i >> 8);
+        half[offset + 2 * i + 1] = BYTE(~(i >> 8));
+      }
+      const std::vector<BYTE> before = out, halfBefore = half;
+      CSoundMixer::Mix8(out.data() + offset, src.data() + offset, n);
+      CSoundMixer::Mix8Half(half.data() + offset, src.data() + offset, n);
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        const bool mixed = i >= offset && i < offset + n;
+        const BYTE want = mixed ? clamp[src[i] + unsigned(before[i])] : before[i];
+        ASSERT_EQ(out[i], want) << "byte " << i << " of " << n << " at offset " << offset;
+        const std::size_t j = (i - offset) / 2;
+        const BYTE halfWant = i >= offset && j < n ? clamp[src[offset + j] + unsigned(halfBefore[i])] : halfBefore[i];
+        ASSERT_EQ(half[i], halfWant) << "half-speed byte " << i << " of " << n << " at offset " << offset;
+      }
+    }
+  // 16-bit samples: the sum held within -32768..32767, little-endian, past the vectors too.
+  const std::vector<std::pair<int, int>> pairs{{0, 0},          {100, -300},    {32767, 1},    {-32768, -1},
+                                               {20000, 20000},  {-20000, -20000}, {32767, -32768}, {-1, 1},
+                                               {12345, -2345},  {30000, 5000}};
+  std::vector<BYTE> out16, src16;
+  auto put = [](std::vector<BYTE>& v, int s) {
+    v.push_back(BYTE(s & 0xFF));
+    v.push_back(BYTE((s >> 8) & 0xFF));
+  };
+  for (const auto& [a, b] : pairs) put(out16, a), put(src16, b);
+  CSoundMixer::Mix16(out16.data(), src16.data(), out16.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const int got = SHORT(WORD(out16[2 * i] | (out16[2 * i + 1] << 8)));
+    EXPECT_EQ(got, std::clamp(pairs[i].first + pairs[i].second, -32768, 32767)) << i;
+  }
 }
 
 TEST_F(MixerTest, BuffersHoldAnEighthOfASecondOnTheMultimediaTimerAndMoreOnTheWindowTimer) {
