@@ -115,6 +115,12 @@ std::vector<SKindaDialog*> SModalDialog::OpenInnerDialogs() const {
   return open;
 }
 
+bool SModalDialog::HitTest(LONG x, LONG y) {
+  if (SKindaDialog::HitTest(x, y)) return true;
+  const std::vector<SKindaDialog*> open = OpenInnerDialogs();
+  return std::any_of(open.begin(), open.end(), [x, y](SKindaDialog* dialog) { return dialog->HitTest(x, y); });
+}
+
 int SModalDialog::OnMouseMove(const XEvent& event) {
   for (SKindaDialog* dialog : OpenInnerDialogs())
     if (dialog->HitTest(event.where.x, event.where.y) && dialog->OnMouseMove(event) != 0) return 1;

@@ -57,6 +57,9 @@ class SModalDialog : public SKindaDialog {
   int OnCommand(LONG id, LPARAM data) override;
   // Closed: 0. Enter sends the OK command; Escape the cancel command when there is one.
   int OnKeyDown(XEvent& event) override;
+  // Its picture and attached animations, and the inner dialogs that are open: a menu that
+  // hangs over the dialog's edge still takes the presses and moves on it.
+  bool HitTest(LONG x, LONG y) override;
   // The inner dialogs that are open first (keys, presses on them and elsewhere, moves over
   // them); then the modal dialog's own handling.
   int OnMouseMove(const XEvent& event) override;

@@ -252,4 +252,49 @@ TEST_F(SMenuTest, AMenuInsideAModalDialogGetsTheInputFirstAndClosesWithTheDialog
   modal.RemoveInnerDialog(&dropDown);
 }
 
+// A menu that hangs over its modal dialog's edge: what lies outside the dialog's picture is
+// the menu's all the same, both ways; outside both, a press closes the menu and nothing else.
+TEST_F(SMenuTest, AMenuHangingOverItsModalDialogsEdgeTakesThePressesOnIt) {
+  menu.reset();
+  SModalDialog& modal = Make<SModalDialog>(pane, layer, kShade, kPanel);  // at (170, 140)-(470, 340)
+  auto* inner = modal.AddChild(std::make_unique<SMenuActivationButton>(
+      SToggleSpec{501, 502, kOnUp, kUp, kDown, kOnDown, 20, 20, kDisabled}, pane, nullptr));
+  SMenu& dropDown = Make<SMenu>(SMenuSpec{440, 290, 3, kItems, kMenuBack}, pane, nullptr, inner);  // to (500, 370)
+  modal.AddInnerDialog(&dropDown);
+  modal.Open(1);
+  DrainPostedCallbacks();
+  const XPoint onOwner(195, 165);
+  const XPoint outsideItem(460, 345);  // item 2, below the dialog
+  EXPECT_FALSE(modal.HitTest(outsideItem.x, outsideItem.y)) << "the menu is closed";
+
+  Click(onOwner);
+  ASSERT_TRUE(dropDown.IsOpen());
+  EXPECT_TRUE(modal.HitTest(outsideItem.x, outsideItem.y));
+  MoveTo(outsideItem);
+  EXPECT_EQ(dropDown.GetItems().GetSelectedIndex(), 2) << "hovering off the dialog";
+  Click(outsideItem);
+  EXPECT_FALSE(dropDown.IsOpen());
+  EXPECT_EQ(dropDown.GetItems().GetSelectedIndex(), 2) << "chosen off the dialog";
+  EXPECT_TRUE(modal.IsOpen());
+
+  // Press the owner and drag out of the dialog onto the item.
+  Press(onOwner);
+  DrainPostedCallbacks();
+  ASSERT_TRUE(dropDown.IsOpen());
+  MoveTo(XPoint(455, 305));  // item 0, inside the dialog
+  MoveTo(outsideItem);
+  Release(outsideItem);
+  DrainPostedCallbacks();
+  EXPECT_FALSE(dropDown.IsOpen());
+  EXPECT_EQ(dropDown.GetItems().GetSelectedIndex(), 2);
+
+  Click(onOwner);
+  ASSERT_TRUE(dropDown.IsOpen());
+  Click(XPoint(600, 450));
+  EXPECT_FALSE(dropDown.IsOpen()) << "a press outside both closes the menu";
+  EXPECT_TRUE(modal.IsOpen()) << "and reaches nothing else";
+  modal.Close(1, 0);
+  modal.RemoveInnerDialog(&dropDown);
+}
+
 }  // namespace
