@@ -15,8 +15,10 @@
 
 // GCC makes an AVX2 and a plain copy of the row kernels and picks one when the program starts
 // (not under the sanitizers, whose checks of the AVX2 copy report loads of null pointers that
-// are not there: the sanitized build checks the plain copy, made from the same source).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+// are not there: the sanitized build checks the plain copy, made from the same source; and
+// ThreadSanitizer's checks in the picking function run before its runtime is up, and crash).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 #define NEBRIX_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define NEBRIX_ROW_KERNEL
