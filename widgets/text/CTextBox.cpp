@@ -12,6 +12,7 @@
 #include "widgets/text/CTextBoxSettings.h"
 #include "widgets/text/CTextEnvironment.h"
 #include "widgets/text/CTextFont.h"
+#include "widgets/text/CTextHyperLinkTracker.h"
 #include "widgets/text/CTextScanner.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ CTextBox::CTextBox(const CTextBoxSettings& settings) {
 }
 
 CTextBox::~CTextBox() {
+  CTextHyperLinkTracker::ForgetBox(this);
   if (CTextBoxList* list = GetCurrentFocusList()) list->RemoveBox(this);
   if (animation_ != nullptr) {
     animation_->SetHolder(nullptr);

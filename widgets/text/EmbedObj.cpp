@@ -18,6 +18,7 @@ EmbedObj::~EmbedObj() = default;
 
 void EmbedObj::Parse(const CTextBuffer& field, LONG& position) {
   SetReady(true);
+  if (kind_ == kForParsing) kind_ = kOrdinary;
   CTextNumber word;
   CTextScanner scanner(const_cast<CTextBuffer&>(field));
   if (scanner.ReadField(position, word, ' ', 1) != 0) {

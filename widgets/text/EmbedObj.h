@@ -41,8 +41,9 @@ class EmbedObj {
   EmbedObj(const EmbedObj&) = delete;
   EmbedObj& operator=(const EmbedObj&) = delete;
 
-  // Sets the ready flag and reads the tag: the first word of the field (up to the first blank),
-  // of which the first four characters count. Subclasses go on with their arguments.
+  // Sets the ready flag (an object made for parsing becomes an ordinary one) and reads the tag:
+  // the first word of the field (up to the first blank), of which the first four characters
+  // count. Subclasses go on with their arguments.
   virtual void Parse(const CTextBuffer& field, LONG& position);
   // Appends the object as field text: the four tag characters and one blank, then the
   // subclass's arguments.

@@ -3,8 +3,10 @@
 // 0xFF mark, or into nothing. The keyword is the field's first four characters as a
 // FourCharCode.
 //
-// This base reader knows 'none' (the field vanishes); the object classes of the markup and the
-// readers of the activities come as subclasses. Extension contract: a reader overrides ReadTag,
+// This base reader knows 'sprt' (EmbedSprite), 'frac' (EmbedFraction), 'link'
+// (EmbedHyperLink), 'tbox' (EmbedTextBox), 'anim' (EmbedAnimation) and 'none' (the field
+// vanishes); readers of other modules add keywords of their own (EmbedRaveraziReader the
+// geometry figures). Extension contract: a reader overrides ReadTag,
 // calls the base version first and answers 1 when it did; otherwise, for a keyword of its own,
 // it makes the empty object (EmbedObj::kParseMode), wraps it in a new EmbedRef, calls the
 // object's Parse with the field and a position of 0, places the reference at the position as
@@ -21,6 +23,10 @@
 class CTextBuffer;
 class CTextNumber;
 class EmbedObj;
+
+// The markup of a text: its characters, with each object's mark written back as its field
+// ("<<" and the object's Write, ">>").
+void WriteMarkup(const CTextBuffer& text, CTextBuffer& out);
 
 inline constexpr FourCharCode kNoneKeyword = MakeFourCharCode('n', 'o', 'n', 'e');
 
@@ -40,6 +46,9 @@ class EmbedRead {
   // Builds the object the field names at the position; 1 when the keyword is one of this
   // reader's (also 'none'), else 0. A field shorter than four characters names no keyword.
   virtual int ReadTag(CTextBuffer& text, LONG& position, const CTextBuffer& field);
+
+  // The empty object (not ready) of one of the base reader's keywords; null for any other.
+  static std::unique_ptr<EmbedObj> MakeBaseObject(FourCharCode keyword);
 
  protected:
   // The field's keyword; false for a field shorter than four characters.
