@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace texttest;
@@ -98,11 +100,16 @@ TEST_F(EmbedHyperLinkTest, TheLinkColoursAndUnderlinesTheCharactersItCovers) {
 
 TEST_F(EmbedHyperLinkTest, AReleaseOverTheLinkPostsItsCommandAfterThePressedLook) {
   CTextBox& box = LinkBox("<<link { (40,50) } { (40,60) } 4 300100>>abcdz");
+  pane->TickLayers();
+  pane->TakeDamage();
   const DWORD pressed = Now();
   pane->MouseDown(At(6, 5));
   ASSERT_NE(dynamic_cast<CTextHyperLinkTracker*>(GetCurrentTracker()), nullptr);
   EXPECT_TRUE(link->IsPressed());
   EXPECT_EQ(Shown(box, 1, 5), kPressed);
+  const std::vector<XRect> damage = pane->TakeDamage();
+  EXPECT_TRUE(std::find(damage.begin(), damage.end(), box.GetFrame()) != damage.end())
+      << "the pressed look reaches the screen at once";
   EXPECT_EQ(Shown(box, 21, 5), kInk);
   clock().Advance(50);
   pane->MouseMove(At(12, 6));
