@@ -57,6 +57,11 @@ int BoxScreenPane::OnMouseDown(const XEvent& event) {
 
 int BoxScreenPane::OnKeyDownUnhandled(XEvent& event) {
   unhandled_ = true;
+  if (event.where.y == VK_NEXT) {
+    Say("Page Down: the markup screen");
+    if (XApplication* app = GetApplication()) app->RequestModule(kMarkupScreen);
+    return 1;
+  }
   if (event.where.y == VK_PRIOR) {
     Say("Page Up: the text screen");
     if (XApplication* app = GetApplication()) app->RequestModule(kTextScreen);

@@ -1,8 +1,9 @@
 // The widgets demo's text-box screen: boxes in each layout mode and alignment on the overlay
 // background, an editable box that takes the keys (its caret blinking), a box of eight lines
-// and the sample button that scrolls it by lines. Page Up goes back to the text screen; Escape
-// quits. The demo prints what the editable box holds after each key it takes, where its caret
-// went after each press, and where the button scrolled to.
+// and the sample button that scrolls it by lines. Page Up goes back to the text screen, Page
+// Down shows the markup screen; Escape quits. The demo prints what the editable box holds
+// after each key it takes, where its caret went after each press, and where the button
+// scrolled to.
 #pragma once
 #include "widgets/kit/SBaseModule.h"
 #include "widgets/kit/SKindaPane.h"

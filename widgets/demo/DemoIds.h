@@ -114,4 +114,22 @@ constexpr LONG kOkX = 56, kCancelX = 204, kButtonsY = 190;
 constexpr LONG kOpenButtonX = 250, kOpenButtonY = 420;
 constexpr int kWarpSteps = 10;
 
+// The markup screen (Page Down from the text-box screen, Page Up back); same archive, its font
+// set 933000 + 99999 (DejaVu Sans), and a small font for the fractions' numerators and
+// denominators. Its texts use every keyword of the markup and of the geometry reader.
+constexpr LONG kMarkupScreen = 933000;
+constexpr LONG kMarkupTitleText = 933300;
+constexpr LONG kPicturesText = 933301, kFractionsText = 933302, kFiguresText = 933303, kLinksText = 933304;
+constexpr LONG kMarkupHelpText = 933305;
+constexpr LONG kArcLabelText = 933310;  // an arc's label, named by "ResID:"
+constexpr LONG kStarPicture = 930700;    // 'sprt' and a fraction's whole part
+constexpr LONG kMarkupFont = 1032999;   // the font set: DejaVu Sans 12
+constexpr LONG kSmallFont = 930410;     // DejaVu Sans 9
+// The links' commands (the screen's pane is their target).
+constexpr LONG kHereCommand = 933101, kRestCommand = 933102;
+// The four framed texts, the status line and the help line.
+constexpr XRect kPicturesBox(60, 78, 580, 138), kFractionsBox(60, 146, 580, 212), kFiguresBox(60, 220, 580, 296),
+    kLinksBox(60, 304, 580, 364);
+constexpr XPoint kStatusAt(60, 374), kMarkupHelpAt(60, 400);
+
 }  // namespace widgetsdemo
