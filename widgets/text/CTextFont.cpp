@@ -77,6 +77,13 @@ void CTextFont::SetTarget(XPixelMap* target, const XPoint& origin) {
   targetHeight_ = size.cy;
 }
 
+void CTextFont::PutTargetState(const TargetState& state) {
+  target_ = state.target;
+  origin_ = state.origin;
+  targetWidth_ = state.width;
+  targetHeight_ = state.height;
+}
+
 LONG CTextFont::TargetWidth() const { return target_ != nullptr ? std::min(targetWidth_, target_->GetSize().cx) : 0; }
 LONG CTextFont::TargetHeight() const { return target_ != nullptr ? std::min(targetHeight_, target_->GetSize().cy) : 0; }
 

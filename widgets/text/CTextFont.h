@@ -43,6 +43,16 @@ class CTextFont : public CLink {
   // The target of all drawing (not owned) and the offset passed to objects when they draw.
   void SetTarget(XPixelMap* target, const XPoint& origin);
   XPixelMap* GetTarget() const { return target_; }
+  // The target as set (with its origin and the size it had then), to be put back exactly as it
+  // was: putting it back does not read the target, which may have gone meanwhile (a box that
+  // drew with the font and was deleted).
+  struct TargetState {
+    XPixelMap* target = nullptr;
+    XPoint origin;
+    LONG width = 0, height = 0;
+  };
+  TargetState GetTargetState() const { return TargetState{target_, origin_, targetWidth_, targetHeight_}; }
+  void PutTargetState(const TargetState& state);
   void SetPen(LONG x, LONG y) { pen_ = XPoint(x, y); }
   void MovePen(LONG dx, LONG dy) { pen_ = XPoint(pen_.x + dx, pen_.y + dy); }
   XPoint GetPen() const { return pen_; }

@@ -12,18 +12,17 @@
 namespace {
 
 // A font's target, pen and both style maps (with their counts and underline flags), put back
-// when the scope ends.
+// when the scope ends (the target as it was, without being read: it may be gone).
 class SavedFontState {
  public:
   explicit SavedFontState(CTextFont& font)
       : font_(font),
-        target_(font.GetTarget()),
-        origin_(font.GetOrigin()),
+        target_(font.GetTargetState()),
         pen_(font.GetPen()),
         drawing_(font.DrawingMap()),
         saved_(font.SavedMap()) {}
   ~SavedFontState() {
-    font_.SetTarget(target_, origin_);
+    font_.PutTargetState(target_);
     font_.SetPen(pen_.x, pen_.y);
     drawing_.PutBack(font_.DrawingMap());
     saved_.PutBack(font_.SavedMap());
@@ -44,8 +43,7 @@ class SavedFontState {
     LONG count;
   };
   CTextFont& font_;
-  XPixelMap* target_;
-  XPoint origin_;
+  CTextFont::TargetState target_;
   XPoint pen_;
   Map drawing_;
   Map saved_;

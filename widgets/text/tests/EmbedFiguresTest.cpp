@@ -2,6 +2,7 @@
 // own, in the font's ink on the index nearest to black, and stands with its label (or whole
 // part) on the text's baseline.
 #include "MarkupFixture.h"
+#include "widgets/text/CTextFontList.h"
 #include "widgets/text/EmbedFraction.h"
 #include "widgets/text/EmbedRaveraziObj.h"
 
@@ -50,6 +51,19 @@ TEST_F(EmbedFiguresTest, AFractionStacksItsPartsBesideTheWholePartOnItsBaseline)
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(At(*fraction, 4, 0), 0) << "the map's fill: index 0, nearest to black";
   EXPECT_EQ(At(*fraction, 5, 11), kInk) << "the bar, in the ink";
+}
+
+TEST_F(EmbedFiguresTest, RenderingWithAFontWhoseLastBoxIsGoneLeavesTheFontAsFound) {
+  // The box draws with its font, which keeps the box's map as its target; the box goes.
+  Make(XRect(0, 0, 100, 20), 0, Read("ab"));
+  CTextFont* font = GetCurrentFontList()->GetFont(kBoxFont);
+  const CTextFont::TargetState before = font->GetTargetState();
+  ASSERT_NE(before.target, nullptr);
+  boxes.clear();
+  const CTextBuffer text = Read("<<frac { 1 } { 3 } { 4 } 300099 300099>>");
+  ASSERT_NE(ObjectAt<EmbedFraction>(text, 0)->GetPixelMap(), nullptr);
+  EXPECT_EQ(font->GetTargetState().target, before.target);
+  EXPECT_EQ(font->GetTargetState().width, before.width);
 }
 
 TEST_F(EmbedFiguresTest, AFractionWithoutAWholePartHasNoGapAndItsBarStartsAtZero) {
