@@ -102,7 +102,8 @@ class Session final : public AudioSource {
     for (const auto& q : channels_) {
       if (q.empty()) continue;
       WavePlay p = q.front();  // a copy: peeking takes nothing
-      for (std::size_t i = 0; i < frames && p.wave; ++i) {
+      if (FramesOf(p) == 0) continue;
+      for (std::size_t i = 0; i < frames; ++i) {
         for (int c = 0; c < format_.nChannels; ++c)
           mix_[i * format_.nChannels + std::size_t(c)] += p.wave->samples[p.frame * format_.nChannels + std::size_t(c)];
         if (++p.frame >= FramesOf(p)) {
@@ -155,10 +156,13 @@ class Session final : public AudioSource {
     return true;
   }
 
+  // A wave too short to make one frame at the session's rate is refused (a looping play of it
+  // would have nothing to repeat).
   MIXWAVE* OpenWave(const WAVEFORMATEX& f, const std::vector<BYTE>& data) {
-    auto wave = std::make_shared<Wave>();
     const std::size_t inFrames = data.size() / f.nBlockAlign;
     const std::size_t outFrames = std::size_t(std::uint64_t(inFrames) * format_.nSamplesPerSec / f.nSamplesPerSec);
+    if (outFrames == 0) return nullptr;
+    auto wave = std::make_shared<Wave>();
     wave->samples.resize(outFrames * format_.nChannels);
     for (std::size_t i = 0; i < outFrames; ++i) {
       const std::size_t from = std::size_t(std::uint64_t(i) * f.nSamplesPerSec / format_.nSamplesPerSec);

@@ -151,6 +151,8 @@ TEST_F(WaveMixStandInTest, WavesComeFromMemoryOnly) {
   std::vector<BYTE> cut = image;
   cut.resize(60);
   EXPECT_EQ(Open(cut), nullptr) << "a data chunk longer than the image";
+  // Two frames at 59138 Hz are none at the session's 22050: nothing to play, once or looping.
+  EXPECT_EQ(Open(Image(PcmFormat(1, 59138, 8), std::vector<BYTE>(2, 0x90))), nullptr) << "no frame of the session";
   MIXWAVE* w = Open(Image(PcmFormat(1, 11025, 8), std::vector<BYTE>(100, 0x90)));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->pcm.wf.nSamplesPerSec, 22050u) << "converted to the session's rate";
