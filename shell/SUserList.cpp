@@ -71,6 +71,7 @@ bool SUserList::SetCurrentUser(const XString& name) {
   LONG index = FindOrAddUser(normalized);
   if (index < 0) index = FindUser(normalized);
   if (index < 0) return false;
+  lastFailure_ = UserStoreFailure::kNone;
   SetCurrent(GetUser(index).name);
   return true;
 }
@@ -112,42 +113,73 @@ int SUserList::IsNameFree(const XString& name) const {
 LONG SUserList::InsertUser(SUser user) { return users_.IndexOf(users_.Insert(std::move(user))); }
 
 LONG SUserList::FindOrAddUser(const XString& name) {
+  lastFailure_ = UserStoreFailure::kNone;
   const XString normalized = NormalizeUserName(name);
   if (IsNameFree(normalized)) {
     SUser user{normalized, XFolderPath()};
-    if (!MakeUserFolder(user, programFolder_)) return -1;
+    if (!MakeUserFolder(user, programFolder_)) {
+      lastFailure_ = UserStoreFailure::kFolderNotMade;
+      return -1;
+    }
     return InsertUser(std::move(user));
   }
-  return IndexOfExactName(normalized);
+  const LONG index = IndexOfExactName(normalized);
+  if (index < 0) {
+    lastFailure_ = IsAcceptableUserName(normalized) ? UserStoreFailure::kNameTaken : UserStoreFailure::kRefusedName;
+  }
+  return index;
 }
 
-void SUserList::RemoveUser(LONG index) {
+bool SUserList::RemoveUser(LONG index) {
   Users::Node* node = users_.At(index);
-  if (node == nullptr) return;
+  if (node == nullptr) {
+    lastFailure_ = UserStoreFailure::kNoSuchUser;
+    return false;
+  }
+  lastFailure_ = UserStoreFailure::kNone;
   const SUser user = node->payload;
-  if (IsUserFolderOf(user.folder, programFolder_)) DeleteFolderTree(user.folder);
+  if (IsUserFolderOf(user.folder, programFolder_) && !DeleteFolderTree(user.folder)) {
+    lastFailure_ = UserStoreFailure::kFolderNotDeleted;
+  }
   if (user.name == currentName_) ClearCurrent();
   users_.RemoveNode(node);
+  return lastFailure_ == UserStoreFailure::kNone;
+}
+
+UserStoreFailure SUserList::CheckNewName(LONG index, const XString& name) const {
+  if (users_.At(index) == nullptr) return UserStoreFailure::kNoSuchUser;
+  if (!IsAcceptableUserName(name)) return UserStoreFailure::kRefusedName;
+  const LONG holder = FindUser(name);
+  if (holder >= 0 && holder != index && !SameUserName(GetUser(holder).name, GetUser(index).name)) {
+    return UserStoreFailure::kNameTaken;
+  }
+  return UserStoreFailure::kNone;
 }
 
 LONG SUserList::RenameUser(LONG index, const XString& newName) {
-  Users::Node* node = users_.At(index);
-  if (node == nullptr) return -1;
-  const SUser old = node->payload;
   const XString name = NormalizeUserName(newName);
-  if (!IsAcceptableUserName(name)) return -1;
-  const LONG holder = FindUser(name);
-  if (holder >= 0 && holder != index && !SameUserName(GetUser(holder).name, old.name)) return -1;
+  lastFailure_ = CheckNewName(index, name);
+  if (lastFailure_ != UserStoreFailure::kNone) return -1;
+  Users::Node* node = users_.At(index);
+  const SUser old = node->payload;
+  // The settings file moves first: a move that fails leaves the user as it was, and an ini
+  // file that cannot be written takes the settings file back.
+  const XFilePath from = UserSettingsPath(old.folder, old.name);
+  const XFilePath to = UserSettingsPath(old.folder, name);
+  const bool moves = !IsWindows3() && from != to && FileExists(from);
+  if (moves && MovePath(from, to) != 0) {
+    lastFailure_ = UserStoreFailure::kSettingsNotMoved;
+    return -1;
+  }
   CKidIni kid(KidIniPath(old.folder));
   kid.SetName(name);
-  if (!kid.Write()) return -1;
+  if (!kid.Write()) {
+    if (moves) MovePath(to, from);
+    lastFailure_ = UserStoreFailure::kIniNotWritten;
+    return -1;
+  }
   users_.RemoveNode(node);
   const LONG newIndex = InsertUser(SUser{name, old.folder});
-  if (!IsWindows3()) {
-    const XFilePath from = UserSettingsPath(old.folder, old.name);
-    const XFilePath to = UserSettingsPath(old.folder, name);
-    if (from != to && FileExists(from)) MovePath(from, to);
-  }
   if (currentValid_ && old.name == currentName_) currentName_ = name;
   return newIndex;
 }

@@ -18,6 +18,19 @@ struct SUser {
   XFolderPath folder;  // no trailing backslash
 };
 
+// Why the store's last operation that changes the users did not do all it was asked
+// (SUserList::GetLastFailure); the adult dialog's Users page shows it to the adult.
+enum class UserStoreFailure {
+  kNone,
+  kRefusedName,       // the name breaks the names' rule
+  kNameTaken,         // another user has the name
+  kNoSuchUser,        // no user at that index
+  kFolderNotMade,     // the user's folder or its ORVNKID.INI could not be made
+  kIniNotWritten,     // the new name could not be written into ORVNKID.INI
+  kSettingsNotMoved,  // the settings file could not take the new name's file name
+  kFolderNotDeleted,  // the user's folder, or something in it, could not be deleted
+};
+
 class SUserList {
  public:
   // The users by name: the bytes compared as unsigned values, a prefix first (so every name
@@ -66,17 +79,24 @@ class SUserList {
   LONG FindUser(const XString& name) const;
   // When the name is free, a new user folder is made and the user added; otherwise the user
   // whose name equals the normalised name exactly is looked up. Its index, or -1 (a name that
-  // matches a user only without regard to case, a refused name, a folder that cannot be made).
+  // matches a user only without regard to case, a refused name, a folder that cannot be made;
+  // GetLastFailure says which).
   LONG FindOrAddUser(const XString& name);
   // Deletes the user's folder with everything in it (only a user folder of this store's
   // program folder is ever deleted) and takes the user out of the list. Removing the current
-  // user leaves no valid current user; General "Current User" stays as it was.
-  void RemoveUser(LONG index);
-  // Gives the user a new name: written into its "ORVNKID.INI", its settings file moved to the
-  // new name's file, the current name following when it was this user. Answers the new index,
-  // or -1 when the index is outside the list, the name is refused, another user has it, or the
-  // ini file cannot be written (nothing changes then).
+  // user leaves no valid current user; General "Current User" stays as it was. False when
+  // there is no such user, or when the folder could not be deleted whole (the user leaves the
+  // list all the same: its ORVNKID.INI is the first thing to go); GetLastFailure says which.
+  bool RemoveUser(LONG index);
+  // Gives the user a new name: its settings file moved to the new name's file, then the name
+  // written into its "ORVNKID.INI", the current name following when it was this user.
+  // Answers the new index, or -1 when the index is outside the list, the name is refused,
+  // another user has it, the settings file cannot be moved or the ini file cannot be written
+  // (nothing changes then; GetLastFailure says why).
   LONG RenameUser(LONG index, const XString& newName);
+  // What kept the last FindOrAddUser, SetCurrentUser, RenameUser or RemoveUser from doing
+  // all it was asked; kNone after one that did.
+  UserStoreFailure GetLastFailure() const { return lastFailure_; }
 
   // Inserts a record as it is (the folder scan's and FindOrAddUser's insertion); its index.
   LONG InsertUser(SUser user);
@@ -89,6 +109,7 @@ class SUserList {
   void SetCurrent(const XString& exactName);
   void ClearCurrent();
   LONG IndexOfExactName(const XString& name) const;
+  UserStoreFailure CheckNewName(LONG index, const XString& name) const;
 
   int canAdd_ = 0;
   XString launcherFolder_;  // always empty
@@ -98,6 +119,7 @@ class SUserList {
   int currentValid_ = 1;
   int launcherMode_ = 0;
   XFolderPath programFolder_;
+  UserStoreFailure lastFailure_ = UserStoreFailure::kNone;
 };
 
 // Builds the one store from the user folders on disk (launcher mode 0).

@@ -256,6 +256,83 @@ TEST_F(UsersStoreTest, RemoveDeletesTheUsersFolderOnly) {
   EXPECT_EQ(users.FindUser("Ann"), -1);
 }
 
+// Every operation that changes the users says why it did not do all it was asked, so that the
+// adult dialog can tell the adult instead of failing silently.
+TEST_F(UsersStoreTest, OperationsReportWhyTheyFailed) {
+  WriteUserFolder("Kid00001", "Ann");
+  WriteUserFolder("Kid00002", "Bo");
+  SUserList& users = Start();
+  const struct {
+    const char* newName;
+    UserStoreFailure failure;
+  } renames[] = {{"bo", UserStoreFailure::kNameTaken}, {"A.nn", UserStoreFailure::kRefusedName},
+                 {"   ", UserStoreFailure::kRefusedName}, {"Anna", UserStoreFailure::kNone}};
+  for (const auto& r : renames) {
+    SCOPED_TRACE(r.newName);
+    const LONG index = users.RenameUser(users.FindUser("Ann"), r.newName);
+    EXPECT_EQ(users.GetLastFailure(), r.failure);
+    EXPECT_EQ(index >= 0, r.failure == UserStoreFailure::kNone);
+  }
+  EXPECT_EQ(users.RenameUser(99, "Zed"), -1);
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kNoSuchUser);
+  EXPECT_FALSE(users.RemoveUser(99));
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kNoSuchUser);
+  EXPECT_EQ(users.FindOrAddUser("BO"), -1);  // only the case differs
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kNameTaken);
+  EXPECT_EQ(users.FindOrAddUser("a*b"), -1);
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kRefusedName);
+  EXPECT_GE(users.FindOrAddUser("Cy"), 0);
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kNone);
+  EXPECT_TRUE(users.RemoveUser(users.FindUser("Cy")));
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kNone);
+}
+
+TEST_F(UsersStoreTest, ARenameWhoseSettingsFileCannotMoveChangesNothing) {
+  WriteUserFolder("Kid00001", "Ann");
+  SUserList& users = Start();
+  ASSERT_TRUE(users.SetCurrentUser("Ann"));
+  GetUserPrefs().SetInt(ids::kSectionAge, ids::kAgeVertexia, 1);
+  machine_.WriteHostFile("C:\\NEBRIX\\Kid00001\\Anna.ini", "[Age]\r\nVertexia=3\r\n");  // in the way
+  EXPECT_EQ(users.RenameUser(users.FindUser("Ann"), "Anna"), -1);
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kSettingsNotMoved);
+  EXPECT_EQ(KidName("Kid00001"), "Ann");
+  EXPECT_EQ(users.GetCurrentUserName(), "Ann");
+  EXPECT_EQ(IniValue("C:\\NEBRIX\\Kid00001\\Ann.ini", "Age", "Vertexia"), "1");
+}
+
+TEST_F(UsersStoreTest, ARenameWhoseIniCannotBeWrittenTakesTheSettingsFileBack) {
+  WriteUserFolder("Kid00001", "Ann");
+  SUserList& users = Start();
+  ASSERT_TRUE(users.SetCurrentUser("Ann"));
+  GetUserPrefs().SetInt(ids::kSectionAge, ids::kAgeVertexia, 1);
+  // ORVNKID.INI becomes a folder: the new name cannot be written there.
+  std::filesystem::remove(machine_.Host("C:\\NEBRIX\\Kid00001\\ORVNKID.INI"));
+  std::filesystem::create_directory(machine_.Host("C:\\NEBRIX\\Kid00001\\ORVNKID.INI"));
+  EXPECT_EQ(users.RenameUser(users.FindUser("Ann"), "Anna"), -1);
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kIniNotWritten);
+  EXPECT_EQ(IniValue("C:\\NEBRIX\\Kid00001\\Ann.ini", "Age", "Vertexia"), "1");
+  EXPECT_FALSE(HostExists("C:\\NEBRIX\\Kid00001\\Anna.ini"));
+  EXPECT_EQ(users.GetCurrentUserName(), "Ann");
+}
+
+TEST_F(UsersStoreTest, AFolderThatCannotBeMadeOrDeletedIsReported) {
+  WriteUserFolder("Kid00001", "Ann");
+  SUserList& users = Start();
+  // An entry whose name begins with "." is never deleted, so the folder stays.
+  machine_.WriteHostFile("C:\\NEBRIX\\Kid00001\\.keep", "");
+  EXPECT_FALSE(users.RemoveUser(users.FindUser("Ann")));
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kFolderNotDeleted);
+  EXPECT_EQ(users.FindUser("Ann"), -1);  // out of the list all the same
+  EXPECT_FALSE(HostExists("C:\\NEBRIX\\Kid00001\\ORVNKID.INI"));
+  // The program folder has become a file: no user folder can be made in it.
+  std::filesystem::remove_all(machine_.Host("C:\\NEBRIX"));
+  machine_.WriteHostFile("C:\\NEBRIX", "not a folder");
+  EXPECT_EQ(users.FindOrAddUser("Cy"), -1);
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kFolderNotMade);
+  EXPECT_FALSE(users.SetCurrentUser("Dee"));
+  EXPECT_EQ(users.GetLastFailure(), UserStoreFailure::kFolderNotMade);
+}
+
 // Only direct children named Kid and five digits are user folders; a stray ORVNKID.INI
 // anywhere else makes no user, so removing users can never reach the program folder.
 TEST_F(UsersStoreTest, StrayKidFilesMakeNoUsers) {
