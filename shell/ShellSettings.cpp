@@ -7,6 +7,7 @@
 #include "shell/Progress.h"
 #include "shell/ShellStringIds.h"
 #include "shell/SystemVersion.h"
+#include "widgets/kit/RungwayProgress.h"
 
 #include <utility>
 
@@ -74,7 +75,8 @@ void RefreshCachedSettings() {
   g_rungwayAccess.stale = true;
   InvalidateAgeScore();
   ToolTipsEnabled = Machine().GetBool(ids::kSectionGeneral, ids::kEnableTooltips, 1);
-  if (!shell::GetAllowRungwayAccess() && g_rungwayDialogCloser) g_rungwayDialogCloser();
+  // The child's own lock, which the adult dialog sets; the records' gate stays the machine's.
+  if (!UserAllowsRungwayAccess() && g_rungwayDialogCloser) g_rungwayDialogCloser();
 }
 
 void SetRungwayDialogCloser(std::function<void()> closer) { g_rungwayDialogCloser = std::move(closer); }

@@ -28,7 +28,9 @@ void SetStartupVolume(int percent);
 // Before the adult dialog: with less than 6 MB of free memory every purgeable object goes.
 void PurgeIfMemoryLow();
 // After the adult dialog: the caches are read again on their next use, the tool-tip switch
-// follows General "Enable Tooltips", and a rungways dialog closes when the gate is now shut.
+// follows General "Enable Tooltips", and a rungways dialog closes when the current child's
+// Rungways "Allow Access" is now off (UserAllowsRungwayAccess, the lock the adult dialog's
+// Activity Settings page sets; the records' own gate stays the machine's).
 void RefreshCachedSettings();
 // How the open rungways dialog is closed when the gate shuts (the widgets install it).
 void SetRungwayDialogCloser(std::function<void()> closer);

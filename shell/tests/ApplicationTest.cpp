@@ -229,7 +229,9 @@ TEST_F(ApplicationTest, AFastMachinesFirstRunKeepsTheSpeedClass) {
   EXPECT_EQ(StoredString("General", "First Run"), "0");
 }
 
-TEST_F(ApplicationTest, TheRungwayGateIsTheMachinesAndCached) {
+// The records' gate is the machine's and cached; the lock that closes an open rungways dialog
+// is the child's own setting, which the adult dialog writes.
+TEST_F(ApplicationTest, TheRungwayGateIsTheMachinesAndTheLockTheChilds) {
   int closed = 0;
   SetRungwayDialogCloser([&] { ++closed; });
   EXPECT_TRUE(shell::GetAllowRungwayAccess());
@@ -237,11 +239,17 @@ TEST_F(ApplicationTest, TheRungwayGateIsTheMachinesAndCached) {
   EXPECT_TRUE(shell::GetAllowRungwayAccess());
   RefreshCachedSettings();
   EXPECT_FALSE(shell::GetAllowRungwayAccess());
-  EXPECT_EQ(closed, 1);
-  StartUsers(0);  // the adult dialog's per-user value is the lock tests', not this gate's
+  EXPECT_EQ(closed, 0);  // the machine's gate locks no child out
+  StartUsers(0);
   GetUserPrefs().SetInt(ids::kSectionRungways, ids::kAllowAccess, 1);
+  StoreInt(ids::kSectionRungways, ids::kAllowAccess, 1);
   RefreshCachedSettings();
-  EXPECT_FALSE(shell::GetAllowRungwayAccess());
+  EXPECT_TRUE(shell::GetAllowRungwayAccess());
+  EXPECT_EQ(closed, 0);
+  GetUserPrefs().SetInt(ids::kSectionRungways, ids::kAllowAccess, 0);
+  RefreshCachedSettings();
+  EXPECT_TRUE(shell::GetAllowRungwayAccess());  // the records are still read and written
+  EXPECT_EQ(closed, 1);
   SetRungwayDialogCloser(nullptr);
 }
 
