@@ -104,17 +104,52 @@ function(nebrix_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# nebrix_exe_resources(TARGET FILE script)
+# nebrix_exe_resources(TARGET FILE script [FILES dir...] [DEPENDS target...])
 # Compiles the resource script (format in platform/machine/ExeResources.h) and the files it names into
 # the program TARGET: its string table, bitmaps, icons, cursors, dialogs, menus, accelerators.
+# FILES are build folders where the script's files that are not beside it are looked for
+# (pictures made at build time), DEPENDS the targets that make them.
 function(nebrix_exe_resources target)
-  cmake_parse_arguments(ARG "" "FILE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILE" "FILES;DEPENDS" ${ARGN})
   get_filename_component(script ${ARG_FILE} ABSOLUTE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  set(search)
+  foreach(d ${ARG_FILES})
+    list(APPEND search --files ${d})
+  endforeach()
   add_custom_command(OUTPUT ${out}
-    COMMAND nebrix_rc ${script} ${out}
-    DEPENDS nebrix_rc ${script}
+    COMMAND nebrix_rc ${script} ${out} ${search}
+    DEPENDS nebrix_rc ${script} ${ARG_DEPENDS}
     DEPFILE ${out}.d
     COMMENT "Compiling the resources of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  if(ARG_DEPENDS)
+    add_dependencies(${target} ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# nebrix_pictures(TARGET name DIR out RECIPES recipe... FONTS name=file...)
+# Draws each recipe (a .pic file, tools/pictool/PicRecipe.h) with pictool into DIR/<stem>.png;
+# TARGET makes them all. The recipes' includes and fonts are followed through pictool's
+# dependency files.
+function(nebrix_pictures)
+  cmake_parse_arguments(ARG "" "TARGET;DIR" "RECIPES;FONTS" ${ARGN})
+  set(fonts)
+  foreach(f ${ARG_FONTS})
+    list(APPEND fonts --font ${f})
+  endforeach()
+  set(made)
+  foreach(recipe ${ARG_RECIPES})
+    get_filename_component(src ${recipe} ABSOLUTE)
+    get_filename_component(stem ${recipe} NAME_WE)
+    set(out ${ARG_DIR}/${stem}.png)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_DIR}
+      COMMAND pictool draw ${src} ${out} ${fonts} --depfile ${out}.d
+      DEPENDS pictool ${src}
+      DEPFILE ${out}.d
+      COMMENT "Drawing ${stem}.png" VERBATIM)
+    list(APPEND made ${out})
+  endforeach()
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${made})
 endfunction()

@@ -1,5 +1,7 @@
 #include "shell/WPrefs.h"
 
+#include "platform/dialogs/Help.h"
+
 #include "framework/core/XPath.h"
 #include "sound/SoundFormat.h"
 #include "shell/ShellStringIds.h"
@@ -151,6 +153,7 @@ void WPrefs::BuildPaths() {
   dataPath_ = resourcePath_ + resourceDirectory_;
   g_helpFilePath = DrivePart(dataPath_) +
                    LoadXString(IsWindows95Family() ? ids::kHelpFile95 : ids::kHelpFileOther);
+  platform::SetHelpFilePath(g_helpFilePath);  // the class library's help file
 }
 
 int WPrefs::ReadOnOff(const XString& valueName, int& value) const {

@@ -45,4 +45,19 @@ inline std::string_view TrimView(std::string_view s, std::string_view blanks = "
 
 inline std::string Trim(std::string_view s, std::string_view blanks = " \t") { return std::string(TrimView(s, blanks)); }
 
+// A message of the string table with its argument: every "%1" becomes `argument` (the class
+// library's AfxFormatString1). The argument's own text is never read for further "%1"s.
+inline std::string FormatString1(std::string_view text, std::string_view argument) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '1') {
+      out += argument;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace platform

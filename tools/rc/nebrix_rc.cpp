@@ -1,8 +1,9 @@
-// nebrix_rc SCRIPT OUTPUT.cpp
+// nebrix_rc SCRIPT OUTPUT.cpp [--files DIR]...
 // Reads a resource script (format in platform/machine/ExeResources.h) and writes a C++ file that
 // defines platform::ProgramResources() with every resource's bytes, plus OUTPUT.cpp.d, a
-// dependency file naming the script and every file it uses. Exits 1 with "script:line: why"
-// on the first error.
+// dependency file naming the script and every file it uses. A file the script names is looked
+// for beside the script, then under each DIR in turn (files made at build time, such as the
+// pictures that pictool draws). Exits 1 with "script:line: why" on the first error.
 #include "tools/rc/RcScript.h"
 
 #include <cstdio>
@@ -15,8 +16,10 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: nebrix_rc SCRIPT OUTPUT.cpp\n");
+  std::vector<fs::path> searched;
+  for (int i = 3; i + 1 < argc && std::string(argv[i]) == "--files"; i += 2) searched.push_back(argv[i + 1]);
+  if (argc < 3 || (argc - 3) != int(searched.size()) * 2) {
+    std::fprintf(stderr, "usage: nebrix_rc SCRIPT OUTPUT.cpp [--files DIR]...\n");
     return 2;
   }
   const fs::path script = fs::absolute(argv[1]);
@@ -33,8 +36,13 @@ int main(int argc, char** argv) {
   std::vector<rc::RcResource> resources;
   try {
     resources = rc::ParseResourceScript(scriptText.str(), [&](const std::string& file) {
-      const fs::path p = script.parent_path() / file;
+      fs::path p = script.parent_path() / file;
       std::error_code ec;
+      for (const fs::path& dir : searched) {
+        if (fs::exists(p, ec)) break;
+        p = dir / file;
+      }
+      if (!fs::exists(p, ec)) p = script.parent_path() / file;
       if (fs::is_directory(p, ec)) throw rc::RcFailure{0, "cannot read " + p.string() + ": is a folder"};
       if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) throw rc::RcFailure{0, "cannot read " + p.string() + ": not a regular file"};
       std::ifstream f(p, std::ios::binary);

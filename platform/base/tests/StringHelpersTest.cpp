@@ -56,4 +56,12 @@ TEST(StringHelpers, TrimTakesOnlyTheBlanksAskedFor) {
   EXPECT_EQ(Trim("  both  "), "both") << "spaces and tabs unless told";
 }
 
+TEST(StringHelpers, FormatString1PutsTheArgumentInEveryPlace) {
+  EXPECT_EQ(FormatString1("Note that \"%1\" is still %1.", "Ada"), "Note that \"Ada\" is still Ada.");
+  EXPECT_EQ(FormatString1("no place", "Ada"), "no place");
+  EXPECT_EQ(FormatString1("%1", "%1 stays"), "%1 stays");  // the argument is not read again
+  EXPECT_EQ(FormatString1("100%", "x"), "100%");
+  EXPECT_EQ(FormatString1("%2 %1", "x"), "%2 x");
+}
+
 }  // namespace
