@@ -260,6 +260,8 @@ LRESULT Window::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (f != this && !(f && f->IsChildOf(this))) WindowSystem::SetFocus(this);
       }
       return 0;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(title_.size());
     case WM_GETTEXT: {
       if (wParam == 0 || lParam == 0) return 0;
       const size_t n = std::min<size_t>(title_.size(), wParam - 1);

@@ -356,6 +356,7 @@ TEST_F(WindowTest, TheTreeIsWalkedFrontToBackAndControlsAreFoundById) {
   EXPECT_STREQ(text, "Main");
   SetWindowText(&parent, "A longer title");
   EXPECT_EQ(GetWindowTextLength(&parent), 14);
+  EXPECT_EQ(parent.Send(WM_GETTEXTLENGTH), 14) << "the message answers as the call does";
   EXPECT_EQ(GetWindowText(&parent, text, 5), 4) << "cut to the buffer";
   EXPECT_STREQ(text, "A lo");
 }
