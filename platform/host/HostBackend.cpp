@@ -25,9 +25,13 @@ std::unique_ptr<Backend> MakeHeadless() {
     try {
       HeadlessScript::Load(script).Install(*b);
     } catch (const ScriptError& e) {
-      // A run that cannot follow its script would only do something nobody asked for.
+      // A run that cannot follow its script would only do something nobody asked for. It ends
+      // here without the exit handlers: the backend is being made with its registry locked,
+      // maybe inside a window call, and the handlers (the screen's watch of the backend, the
+      // windows left to static objects) would wait on that lock for ever.
       std::fprintf(stderr, "NEBRIX_SCRIPT: %s\n", e.what());
-      std::exit(2);
+      std::fflush(nullptr);
+      std::_Exit(2);
     }
   }
   return b;
