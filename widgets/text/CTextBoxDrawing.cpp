@@ -5,6 +5,7 @@
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XSprite.h"
 #include "framework/graphics/XPixelMap.h"
+#include "platform/base/Exceptions.h"
 #include "widgets/text/CCursor.h"
 #include "widgets/text/CTextBoxAnimation.h"
 #include "widgets/text/CTextFont.h"
@@ -216,8 +217,13 @@ void CTextBox::DrawBackground(int flag) {
     FillRect(map, whole, backColour_);
   } else {
     if (flag != 0) FillRect(map, whole, backColour_);
-    XSprite sprite(backSpriteId_);
-    sprite->DrawInto(backAt_.x, backAt_.y, map, whole, 1, XFixed::FromInt(1), XFixed::FromInt(1));
+    try {
+      XSprite sprite(backSpriteId_);
+      sprite->DrawInto(backAt_.x, backAt_.y, map, whole, 1, XFixed::FromInt(1), XFixed::FromInt(1));
+    } catch (const CResourceException&) {
+      // A background picture that no archive holds (a 'tbox' of a text may name any) leaves
+      // the background as it is.
+    }
   }
   if (borderWidth_ > 0) DrawBorder();
 }

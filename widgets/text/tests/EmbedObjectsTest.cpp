@@ -196,6 +196,15 @@ TEST_F(EmbedObjectsTest, ATextBoxFieldReadsMissingNumbersAsZeroAndNeedsAnEnviron
   EXPECT_EQ(lonely->GetSize(), XSize(0, 0));
 }
 
+TEST_F(EmbedObjectsTest, ATextBoxFieldWhoseBackgroundPictureIsMissingKeepsItsBackgroundColour) {
+  const CTextBuffer text = Read("a<<tbox 0 0 300099 -1 0 0 40 14 0 0 0 0 0 0 162 0 777 0 0 999 1 79 1>>b");
+  auto* object = ObjectAt<EmbedTextBox>(text, 1);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->GetBox(), nullptr);
+  EXPECT_EQ(object->GetSize(), XSize(40, 14));
+  EXPECT_EQ(Pixel(*object->GetBox()->GetAnimation()->GetPixelMap(), 20, 7), 79);
+}
+
 TEST_F(EmbedObjectsTest, EachObjectWritesAFieldThatReadsBackTheSame) {
   const char* fields[] = {
       "sprt 1234 2 -3",
