@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/audio/DirectSound.h"
 #include "sound/CSoundDevice.h"
+#include "sound/CSoundReader.h"
 
 #include <deque>
 #include <memory>
