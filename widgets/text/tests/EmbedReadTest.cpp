@@ -57,14 +57,17 @@ TEST_F(EmbedReadTest, EmptyNoneAndUnknownFieldsVanish) {
   }
 }
 
-TEST_F(EmbedReadTest, TheBaseReaderAnswersOnlyForNone) {
+TEST_F(EmbedReadTest, TheBaseReaderAnswersOnlyForItsOwnKeywords) {
   EmbedRead reader;
   CTextBuffer text("ab");
   LONG p = 1;
   EXPECT_EQ(reader.ReadTag(text, p, CTextBuffer("none")), 1);
   EXPECT_EQ(reader.ReadTag(text, p, CTextBuffer("zzzz 1")), 0);
   EXPECT_EQ(reader.ReadTag(text, p, CTextBuffer("non")), 0);
+  EXPECT_EQ(reader.ReadTag(text, p, CTextBuffer("segm { AB } 0")), 0) << "the geometry reader's";
   EXPECT_EQ(text.ToString(), "ab");
+  EXPECT_EQ(reader.ReadTag(text, p, CTextBuffer("sprt 0 1 2")), 1);
+  EXPECT_EQ(text.ToString(), "a\xFF" "b");
 }
 
 TEST_F(EmbedReadTest, AReaderOfItsOwnPlacesParsedObjects) {
