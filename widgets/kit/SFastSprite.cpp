@@ -5,8 +5,10 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XPortDrawer.h"
+#include "widgets/text/PixelMapLines.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -39,32 +41,42 @@ void SFastSprite::EndDirectDrawing() {
   Invalidate(0);
 }
 
-void SFastSprite::EnsureSavedSize(const XSize& size) {
-  if (size.cx <= 0 && size.cy <= 0) return;
-  if (saved_ != nullptr) {
-    const XSize have = saved_->GetSize();
-    if (have.cx >= size.cx && have.cy >= size.cy) return;
-    saved_ = std::make_unique<XPixelMap>(XSize(std::max(have.cx, size.cx), std::max(have.cy, size.cy)));
-    return;
-  }
-  saved_ = std::make_unique<XPixelMap>(size);
-}
-
 void SFastSprite::SaveBackground(const XRect& area) {
   XAnimationLayer* layer = GetAnimationLayer();
   if (layer == nullptr) return;
   const XRect place = GetBounds().Intersect(GetPaneRect());
-  EnsureSavedSize(GetSize());
-  if (saved_ == nullptr || place.IsEmpty()) {
+  if (place.IsEmpty()) {
     savedRect_ = XRect(0, 0, 0, 0);
     return;
   }
-  // A new place saves all of it; the same place only the part drawn again now.
-  const XRect part = place == savedRect_ ? place.Intersect(area) : place;
+  const XRect oldRect = savedRect_;
+  // The copy is made into the spare map (the two are swapped), which grows only when the
+  // place is larger than both.
+  std::unique_ptr<XPixelMap> old = std::move(saved_);
+  saved_ = std::move(spare_);
+  XSize need = place.Size();
+  if (old != nullptr) need = XSize(std::max(need.cx, old->GetSize().cx), std::max(need.cy, old->GetSize().cy));
+  if (saved_ == nullptr || saved_->GetSize().cx < need.cx || saved_->GetSize().cy < need.cy)
+    saved_ = std::make_unique<XPixelMap>(need);
   savedRect_ = place;
-  if (part.IsEmpty()) return;
-  layer->GetBuffer().CopyRectTo(part.left, part.top, part.Width(), part.Height(), *saved_, part.left - place.left,
-                                part.top - place.top, nullptr, 0);
+  // Inside the area being drawn the buffer holds what lies under the sprite; outside it, where
+  // the sprite was drawn before, the buffer holds the sprite and the old copy the background.
+  XPixelMapBits buffer(layer->GetBuffer(), 1);
+  XPixelMapBits to(*saved_, 1);
+  if (!buffer.IsValid() || !to.IsValid()) return;
+  std::optional<XPixelMapBits> from;
+  if (old != nullptr && !oldRect.IsEmpty()) from.emplace(*old, 1);
+  for (LONG y = place.top; y < place.bottom; ++y) {
+    for (LONG x = place.left; x < place.right; ++x) {
+      const XPoint p(x, y);
+      BYTE pixel = buffer.Row(y)[x];
+      if (from && from->IsValid() && !area.Contains(p) && oldRect.Contains(p))
+        pixel = from->Row(y - oldRect.top)[x - oldRect.left];
+      to.Row(y - place.top)[x - place.left] = pixel;
+    }
+  }
+  from.reset();
+  spare_ = std::move(old);
 }
 
 void SFastSprite::Draw(XDrawer& drawer, const XRect& clip) {

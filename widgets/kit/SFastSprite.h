@@ -61,13 +61,14 @@ class SFastSprite : public XSpriteAnimation {
   XRect GetPaneRect() const;
 
  private:
-  void EnsureSavedSize(const XSize& size);
-  // Saves the part of the buffer under the sprite's place that lies in `area`.
+  // Saves what lies under the sprite's place: the buffer inside `area` (being drawn now), the
+  // copy saved before elsewhere where there is one. The map is kept at the largest size yet.
   void SaveBackground(const XRect& area);
   void RestoreBackground();
   void CopyToWindow(const XRect& oldArea, const XRect& newArea);
 
   std::unique_ptr<XPixelMap> saved_;
+  std::unique_ptr<XPixelMap> spare_;
   XRect savedRect_{0, 0, 0, 0};
   int direct_ = 0;
   int autoRedraw_ = 1;
