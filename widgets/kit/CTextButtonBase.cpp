@@ -177,12 +177,15 @@ void CTextBoxButtonTracker::OnMove(const XEvent& event) {
   last_ = event;
   CTextButtonBase* button = GetButton();
   if (button == nullptr) return;
+  const int wasPressed = pressed_;
   pressed_ = IsOver(event.where) ? 1 : 0;
   int changed = 0;
   if (pressed_ == 0) {
     holdRestart_ = timeGetTime();
     changed = button->ShowUp();
   } else {
+    // Coming back over the button starts the hold delay again, however long it was off.
+    if (wasPressed == 0) holdRestart_ = timeGetTime();
     changed = button->ShowDown();
   }
   if (changed != 0) button->RepaintPane();
