@@ -31,6 +31,7 @@ nebrix_layer(framework_settings   130  framework/settings)
 nebrix_layer(framework_resources  140  framework/resources)
 nebrix_layer(framework_graphics   150  framework/graphics)
 nebrix_layer(framework_display    160  framework/display)
+nebrix_layer(framework_demokit    170  framework/demokit)
 nebrix_layer(framework            190)
 
 # ---- the main program's subsystems ---------------------------------------------------------------

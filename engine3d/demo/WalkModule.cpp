@@ -3,13 +3,9 @@
 #include "engine3d/RFixedMath.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XEvent.h"
-#include "framework/display/XLayerPane.h"
-#include "framework/display/XTopPane.h"
 #include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XColors.h"
-#include "framework/resources/XElfFetcher.h"
-#include "framework/resources/XResourceManager.h"
 #include "platform/base/Clock.h"
 #include "platform/windows/VirtualKeys.h"
 
@@ -71,23 +67,8 @@ void SceneView::Draw(XDrawer& drawer, const XRect& clip) {
   drawer.DrawPixelMap(*frame, XRect(0, 0, bounds_.Width(), bounds_.Height()), bounds_, &clip, 0);
 }
 
-WalkModule::WalkModule(XWindow* window) : XModule(window, kWalkModule), walker_(TestScene::StartView()) {}
-
-WalkModule::~WalkModule() {
-  if (archive_ != nullptr) UnregisterFetcher(archive_);
-}
-
-void WalkModule::OpenResources() {
-  archive_ = NewElfFetcher(kArchive);
-  RegisterFetcher(archive_);
-}
-
-std::unique_ptr<XColors> WalkModule::CreatePalette() { return std::make_unique<XColors>(kPalette); }
-
-XLayerPane* WalkModule::GetLayerPane(XTopPane* top) {
-  if (pane_ == nullptr) pane_ = new XLayerPane(top, XRect(0, 0, 640, 480));
-  return pane_;
-}
+WalkModule::WalkModule(XWindow* window)
+    : ArchiveModule(window, kWalkModule, "Sample", kArchive, kPalette), walker_(TestScene::StartView()) {}
 
 void WalkModule::OnOpen() {
   // The renderer's tables from the module's own colours: its pictures are painted in them.
@@ -111,7 +92,7 @@ void WalkModule::OnAfterOpen() {
 
 void WalkModule::OnClose() {
   view_ = nullptr;  // goes with the layers
-  pane_ = nullptr;  // goes with the top pane
+  ArchiveModule::OnClose();
 }
 
 void WalkModule::ReportView(const std::string& what) const {

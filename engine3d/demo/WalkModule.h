@@ -6,14 +6,12 @@
 #include "engine3d/RStretchedScene.h"
 #include "engine3d/demo/TestScene.h"
 #include "engine3d/demo/Walker.h"
+#include "framework/demokit/ArchiveModule.h"
 #include "framework/display/XAnimation.h"
 #include "framework/display/XApplication.h"
-#include "framework/display/XModule.h"
 
 #include <memory>
 #include <string>
-
-class XResourceFetcher;
 
 namespace e3ddemo {
 
@@ -45,16 +43,10 @@ class SceneView : public XAnimation {
   int frames_ = 0;
 };
 
-class WalkModule : public XModule {
+class WalkModule : public demokit::ArchiveModule {
  public:
   explicit WalkModule(XWindow* window);
-  ~WalkModule() override;
 
-  std::string GetName() override { return "Sample"; }
-  void OpenResources() override;
-  std::unique_ptr<XColors> CreatePalette() override;
-  XSize GetLayoutSize(const XSize&) override { return XSize(640, 480); }
-  XLayerPane* GetLayerPane(XTopPane* top) override;
   void OnOpen() override;
   void OnAfterOpen() override;
   void OnClose() override;
@@ -65,8 +57,6 @@ class WalkModule : public XModule {
   // Says where the viewer stands, in 16.16 and in units.
   void ReportView(const std::string& what) const;
 
-  XResourceFetcher* archive_ = nullptr;
-  XLayerPane* pane_ = nullptr;  // owned by the top pane
   std::unique_ptr<TestScene> content_;
   Walker walker_;
   SceneView* view_ = nullptr;   // owned by the animation layer

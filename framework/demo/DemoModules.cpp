@@ -7,14 +7,9 @@
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XBackgroundLayer.h"
 #include "framework/display/XEvent.h"
-#include "framework/display/XLayerPane.h"
 #include "framework/display/XSpriteAnimation.h"
 #include "framework/display/XStaticLayer.h"
-#include "framework/display/XTopPane.h"
-#include "framework/resources/XColors.h"
-#include "framework/resources/XElfFetcher.h"
 #include "framework/resources/XImageResource.h"
-#include "framework/resources/XResourceManager.h"
 #include "framework/services/XSoundServices.h"
 #include "platform/windows/VirtualKeys.h"
 
@@ -23,23 +18,7 @@
 namespace demo {
 
 DemoModule::DemoModule(XWindow* window, ModuleId id, std::string title, LONG other)
-    : XModule(window, id), title_(std::move(title)), other_(other) {}
-
-DemoModule::~DemoModule() {
-  if (archive_ != nullptr) UnregisterFetcher(archive_);
-}
-
-void DemoModule::OpenResources() {
-  archive_ = NewElfFetcher(kArchive);
-  RegisterFetcher(archive_);
-}
-
-std::unique_ptr<XColors> DemoModule::CreatePalette() { return std::make_unique<XColors>(kPalette); }
-
-XLayerPane* DemoModule::GetLayerPane(XTopPane* top) {
-  if (pane_ == nullptr) pane_ = new XLayerPane(top, XRect(0, 0, 640, 480));
-  return pane_;
-}
+    : ArchiveModule(window, id, "Sample", kArchive, kPalette), title_(std::move(title)), other_(other) {}
 
 void DemoModule::OnOpen() {
   // The art is drawn in the sample palette's own indices.
@@ -58,7 +37,7 @@ void DemoModule::OnAfterOpen() {
 
 void DemoModule::OnClose() {
   toStart_.clear();
-  pane_ = nullptr;  // goes with the top pane
+  ArchiveModule::OnClose();
 }
 
 void DemoModule::StartLater(XAnimation* animation) { toStart_.push_back(animation); }

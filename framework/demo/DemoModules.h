@@ -5,29 +5,22 @@
 // button switches to the other module (through the application, behind the 500 ms fades);
 // Escape quits.
 #pragma once
+#include "framework/demokit/ArchiveModule.h"
 #include "framework/services/XSoundServices.h"
 #include "framework/display/XApplication.h"
-#include "framework/display/XModule.h"
 
 #include <string>
 
 class XAnimationLayer;
-class XResourceFetcher;
 class XStaticLayer;
 class XAnimation;
 
 namespace demo {
 
-class DemoModule : public XModule {
+class DemoModule : public demokit::ArchiveModule {
  public:
   DemoModule(XWindow* window, ModuleId id, std::string title, LONG other);
-  ~DemoModule() override;
 
-  std::string GetName() override { return "Sample"; }
-  void OpenResources() override;
-  std::unique_ptr<XColors> CreatePalette() override;
-  XSize GetLayoutSize(const XSize&) override { return XSize(640, 480); }
-  XLayerPane* GetLayerPane(XTopPane* top) override;
   void OnOpen() override;
   void OnAfterOpen() override;
   void OnClose() override;
@@ -43,8 +36,6 @@ class DemoModule : public XModule {
  private:
   std::string title_;
   LONG other_;
-  XResourceFetcher* archive_ = nullptr;
-  XLayerPane* pane_ = nullptr;  // owned by the top pane
   std::vector<XAnimation*> toStart_;
 };
 

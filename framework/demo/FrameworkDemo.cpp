@@ -11,24 +11,14 @@
 #include "framework/demo/DemoModules.h"
 #include "framework/demo/DemoShell.h"
 #include "framework/demo/DemoSound.h"
+#include "framework/demokit/DemoRun.h"
 #include "framework/display/XMainFrame.h"
-#include "framework/display/XMessageLoop.h"
-#include "platform/backend/Backend.h"
-#include "platform/base/Clock.h"
-#include "platform/machine/FileSystem.h"
-#include "platform/windows/Input.h"
-#include "platform/windows/Window.h"
-#include "platform/machine/Machine.h"
 #include "platform/gdi/Screen.h"
+#include "platform/windows/Window.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
-
-constexpr DWORD kUnscriptedRunMs = 5000;
 
 // The main frame, which passes the application's activation on to the sound, as the
 // program's main frame does.
@@ -40,51 +30,22 @@ class DemoFrame : public XMainFrame {
   }
 };
 
-bool IsHeadlessWithoutScript() {
-  const char* script = std::getenv("NEBRIX_SCRIPT");
-  return std::strcmp(platform::CurrentBackend().Name(), "headless") == 0 && (script == nullptr || *script == 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) {
-      std::printf("usage: %s\n"
-                  "Shows the framework's modules, layers, sprites, trackers and sequences on the\n"
-                  "sample archive of the CD image. Space or the arrow button: the other module;\n"
-                  "drag the star with the mouse; Escape: quit. NEBRIX_BACKEND=headless with\n"
-                  "NEBRIX_SCRIPT=file runs it on an input script (docs/headless.md).\n",
-                  argv[0]);
-      return 0;
-    }
-    std::fprintf(stderr, "usage: %s [--help]\n", argv[0]);
-    return 2;
-  }
-  std::printf("framework demo on the %s backend\n", platform::CurrentBackend().Name());
-  if (GetFileAttributes(demo::kArchive) == INVALID_FILE_ATTRIBUTES && !platform::CurrentMachine().HasDrive('D')) {
-    // The drive table's own report said which line was left out.
-    std::fprintf(stderr, "framework_demo: %s is missing: drive D: is not in the drive table (see above)\n",
-                 demo::kArchive);
-    return 1;
-  }
-  if (GetFileAttributes(demo::kArchive) == INVALID_FILE_ATTRIBUTES) {
-    std::fprintf(stderr,
-                 "framework_demo: %s is missing: drive D: is %s; build the cdimage target, or set "
-                 "NEBRIX_CD to a built CD image.\n",
-                 demo::kArchive, platform::CurrentMachine().DriveHost('D').string().c_str());
-    return 1;
-  }
-
+  if (const auto answer = demokit::AnswerHelpOnly(
+          argc, argv,
+          "usage: %s\n"
+          "Shows the framework's modules, layers, sprites, trackers and sequences on the\n"
+          "sample archive of the CD image. Space or the arrow button: the other module;\n"
+          "drag the star with the mouse; Escape: quit. NEBRIX_BACKEND=headless with\n"
+          "NEBRIX_SCRIPT=file runs it on an input script (docs/headless.md).\n"))
+    return *answer;
+  const demokit::DemoRun run("framework_demo", demo::kArchive);
+  if (!run.Begin()) return 1;
   DemoFrame frame;
   DemoShell shell(frame);
-  SetShellServices(&shell);
-  if (!frame.CreateFrame(RECT{0, 0, 640, 480}, "nebrix framework demo")) {
-    std::fprintf(stderr, "framework_demo: the main window could not be made\n");
-    SetShellServices(nullptr);
-    return 1;
-  }
-  platform::Input::SetMainWindow(&frame);
+  if (!run.OpenMainFrame(frame, shell, "nebrix framework demo")) return 1;
   // The sound as the shell sets it up, before the application makes its channels; the
   // application is active from the start.
   const demo::DemoSoundStart sound = demo::StartDemoSound();
@@ -92,35 +53,17 @@ int main(int argc, char** argv) {
             (sound.messageId ? " (message " + std::to_string(sound.messageId) + ")" : std::string()));
   if (platform::WindowSystem::IsAppActive()) demo::ActivateDemoSound(true);
   demo::DemoApplication app;
-  int code = 0;
-  {
-    XMessageLoop loop(frame);
-    app.Startup();
-    if (app.RequestModule(demo::kPlayground) != 1) {
-      std::fprintf(stderr, "framework_demo: the first module could not be asked for\n");
-      code = 1;
-    } else {
-      demo::Say("Space or the arrow button: the other screen; drag the star; Escape: quit");
-      if (IsHeadlessWithoutScript()) {
-        // Nobody can end a headless run without a script, and the frame's timer never lets
-        // the virtual clock run dry: a few seconds of it, then the user's close.
-        while (!loop.HasQuit() && timeGetTime() < kUnscriptedRunMs) loop.RunFor(100);
-        if (!loop.HasQuit()) {
-          demo::Say("headless without an input script: closing");
-          PostMessage(&frame, WM_CLOSE, 0, 0);
-        }
-      }
-      code = loop.HasQuit() ? loop.GetExitCode() : loop.Run();
-    }
-    app.Shutdown();
-  }
+  int code = run.Run(
+      app, frame, demo::kPlayground,
+      {.unscriptedRunMs = 5000,
+       .started = [] { demo::Say("Space or the arrow button: the other screen; drag the star; Escape: quit"); },
+       .closing = [] { demo::Say("headless without an input script: closing"); }});
   demo::StopDemoSound();  // the wave volume found at the start comes back last
-  SetShellServices(nullptr);
+  code = demokit::DemoRun::End(code, shell.GetReportCount());
   const demo::Tally& t = demo::GetTally();
   demo::Say("the end: " + std::to_string(t.modulesOpened) + " module openings, " + std::to_string(t.drags) +
             " drags, " + std::to_string(t.buttonPresses) + " button presses, " + std::to_string(t.bounces) +
             " bounces, " + std::to_string(t.paradesPlayed) + " parades played, " +
             std::to_string(platform::TheScreen().PresentCount()) + " frames presented");
-  if (shell.GetReportCount() > 0) code = code != 0 ? code : 1;
   return code;
 }

@@ -5,12 +5,8 @@
 //   intro_demo   on the SDL backend (the default), or headless with NEBRIX_BACKEND=headless
 //                (with NEBRIX_SCRIPT an input script; without one it runs to the clip's end)
 #include "framework/core/XPath.h"
+#include "framework/demokit/DemoRun.h"
 #include "framework/display/XApplication.h"
-#include "framework/display/XMessageLoop.h"
-#include "platform/backend/Backend.h"
-#include "platform/machine/FileSystem.h"
-#include "platform/machine/Machine.h"
-#include "platform/windows/Input.h"
 #include "plaza/PMovieModule.h"
 #include "plaza/PlazaModules.h"
 #include "plaza/demo/IntroShell.h"
@@ -57,36 +53,14 @@ int main(int argc, char** argv) {
                  argv[0]);
     return help ? 0 : 2;
   }
-  std::printf("intro demo on the %s backend\n", platform::CurrentBackend().Name());
-  if (GetFileAttributes(kArchive) == INVALID_FILE_ATTRIBUTES) {
-    std::fprintf(stderr, "intro_demo: %s is missing: drive D: is %s; build the cdimage target, or set NEBRIX_CD to a built CD image.\n",
-                 kArchive, platform::CurrentMachine().DriveHost('D').string().c_str());
-    return 1;
-  }
+  const demokit::DemoRun demo("intro_demo", kArchive);
+  if (!demo.Begin()) return 1;
   plazademo::IntroFrame frame;
   plazademo::IntroShell shell(frame);
-  SetShellServices(&shell);
-  if (!frame.CreateFrame(RECT{0, 0, 640, 480}, "nebrix introduction")) {
-    std::fprintf(stderr, "intro_demo: the main window could not be made\n");
-    SetShellServices(nullptr);
-    return 1;
-  }
-  platform::Input::SetMainWindow(&frame);
+  if (!demo.OpenMainFrame(frame, shell, "nebrix introduction")) return 1;
   IntroDemoApp app(frame);
-  int code = 0;
-  {
-    XMessageLoop loop(frame);
-    app.Startup();
-    if (app.RequestModule(plaza::kIntroModule) != 1) {
-      std::fprintf(stderr, "intro_demo: the introduction could not be asked for\n");
-      code = 1;
-    } else {
-      code = loop.Run();
-    }
-    app.Shutdown();
-  }
-  SetShellServices(nullptr);
+  int code = demo.Run(app, frame, plaza::kIntroModule, {.refused = "the introduction could not be asked for"});
+  code = demokit::DemoRun::End(code, int(shell.reports.size()));
   for (const std::string& r : shell.reports) std::fprintf(stderr, "intro_demo: %s\n", r.c_str());
-  if (!shell.reports.empty() && code == 0) code = 1;
   return code;
 }

@@ -8,13 +8,8 @@
 //                  and an input script in NEBRIX_SCRIPT (without one it ends after 3 s of
 //                  virtual time); the machine's speed class (0-4, 4 by default) and low-memory
 //                  mode decide whether dialogs warp and shade, as the shell's would
+#include "framework/demokit/DemoRun.h"
 #include "framework/display/XMainFrame.h"
-#include "framework/display/XMessageLoop.h"
-#include "platform/backend/Backend.h"
-#include "platform/base/Clock.h"
-#include "platform/machine/FileSystem.h"
-#include "platform/machine/Machine.h"
-#include "platform/windows/Input.h"
 #include "sound/CSoundServices.h"
 #include "sound/SoundStartup.h"
 #include "widgets/demo/DemoEngine.h"
@@ -23,19 +18,7 @@
 #include "widgets/demo/TextScreen.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-
-namespace {
-
-constexpr DWORD kUnscriptedRunMs = 3000;
-
-bool IsHeadlessWithoutScript() {
-  const char* script = std::getenv("NEBRIX_SCRIPT");
-  return std::strcmp(platform::CurrentBackend().Name(), "headless") == 0 && (script == nullptr || *script == 0);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int speed = 4;
@@ -65,24 +48,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--help] [--speed N] [--low-memory]\n", argv[0]);
     return 2;
   }
-  std::printf("widgets demo on the %s backend\n", platform::CurrentBackend().Name());
-  if (GetFileAttributes(widgetsdemo::kArchive) == INVALID_FILE_ATTRIBUTES) {
-    std::fprintf(stderr,
-                 "widgets_demo: %s is missing: drive D: is %s; build the cdimage target, or set "
-                 "NEBRIX_CD to a built CD image.\n",
-                 widgetsdemo::kArchive, platform::CurrentMachine().DriveHost('D').string().c_str());
-    return 1;
-  }
-
+  const demokit::DemoRun demo("widgets_demo", widgetsdemo::kArchive);
+  if (!demo.Begin()) return 1;
   XMainFrame frame;
   widgetsdemo::DemoShell shell(frame, "widgets_demo", speed, lowMemory);
-  SetShellServices(&shell);
-  if (!frame.CreateFrame(RECT{0, 0, 640, 480}, "nebrix widgets demo")) {
-    std::fprintf(stderr, "widgets_demo: the main window could not be made\n");
-    SetShellServices(nullptr);
-    return 1;
-  }
-  platform::Input::SetMainWindow(&frame);
+  if (!demo.OpenMainFrame(frame, shell, "nebrix widgets demo")) return 1;
   // The silent device stands in for the program's sound until its own devices come; the
   // clicks and the dialogs' sounds go through the sound services to it.
   SoundStartupResult sound = StartProgramSound();
@@ -91,27 +61,11 @@ int main(int argc, char** argv) {
   std::printf("sound on the %s device; speed class %d%s\n", sound.device ? sound.device->ClassName() : "no", speed,
               lowMemory ? ", low memory" : "");
   widgetsdemo::WidgetsDemoApp app;
-  int code = 0;
-  {
-    XMessageLoop loop(frame);
-    app.Startup();
-    if (app.RequestModule(widgetsdemo::kTextScreen) != 1) {
-      std::fprintf(stderr, "widgets_demo: the first module could not be asked for\n");
-      code = 1;
-    } else {
-      if (IsHeadlessWithoutScript()) {
-        while (!loop.HasQuit() && timeGetTime() < kUnscriptedRunMs) loop.RunFor(100);
-        if (!loop.HasQuit()) PostMessage(&frame, WM_CLOSE, 0, 0);
-      }
-      code = loop.HasQuit() ? loop.GetExitCode() : loop.Run();
-    }
-    app.Shutdown();
-  }
+  int code = demo.Run(app, frame, widgetsdemo::kTextScreen, {.unscriptedRunMs = 3000});
   widgetsdemo::RemoveDemoEngine();
   InstallSoundServices(false);
   StopProgramSound(sound.device);
-  SetShellServices(nullptr);
-  if (shell.GetReportCount() > 0 && code == 0) code = 1;
+  code = demokit::DemoRun::End(code, shell.GetReportCount());
   std::printf("widgets demo: the end\n");
   return code;
 }
