@@ -16,6 +16,7 @@
 #include "shell/WPrefs.h"
 #include "sound/MovieFolder.h"
 #include "sound/SoundSettings.h"
+#include "widgets/kit/FGrowDialog.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void FApplication::Init() {
   XApplication::Init();
   ApplySoundSettings();
   ToolTipsEnabled = Machine().GetBool(ids::kSectionGeneral, ids::kEnableTooltips, 1);
+  // An open level-ladder dialog is cancelled when the adult locks the child's rungways.
+  SetRungwayDialogCloser(CloseGrowDialogIfLocked);
   UseProgramPointer();
   SetLowMemoryFlag();
   Machine().FlushOnce();

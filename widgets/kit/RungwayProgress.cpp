@@ -47,6 +47,8 @@ int RungwayProgress::SlideCount(int activity, int topic) {
 UINT RungwayProgress::KeyId(int activity) { return kKeys[IsActivity(activity) ? activity : 0]; }
 
 std::array<char, 4> RungwayProgress::Encode(int topic, int slide) {
+  // Never below 0: a negative slide would be written as a character that is not a digit.
+  if (slide < 0) slide = 0;
   std::array<char, 4> text{};
   std::size_t n = 0;
   text[n++] = static_cast<char>('A' + topic);
@@ -73,11 +75,9 @@ void RungwayProgress::Clamp() {
     topic_ = topics - 1;
   }
   const int slides = SlideCount(activity_, topic_);
-  if (slide_ < 0) {
-    slide_ = 0;
-  } else if (slide_ > slides - 1) {
-    slide_ = slides - 1;
-  }
+  if (slide_ > slides - 1) slide_ = slides - 1;
+  // A topic without slides stands at slide 0.
+  if (slide_ < 0) slide_ = 0;
 }
 
 void RungwayProgress::Load() {

@@ -26,7 +26,7 @@ class RungwayProgress {
   ~RungwayProgress();
 
   // Reads the stored text (default "A0") when allowed, then clamps in every case: the topic
-  // into the activity's topics, the slide into the topic's slides (-1 for a topic without).
+  // into the activity's topics, the slide into the topic's slides (0 for a topic without).
   void Load();
   // Writes the stored form when allowed. Answers whether it was written.
   bool Save() const;
@@ -50,8 +50,8 @@ class RungwayProgress {
   static int SlideCount(int activity, int topic);
   static UINT KeyId(int activity);
 
-  // The stored form of a topic and slide ("A0", "C12", and for the slide -1 the character one
-  // below '0'), and the text read back into them. Exposed for the tests.
+  // The stored form of a topic and slide ("A0", "C12"; a slide below 0 is written as 0), and
+  // the text read back into them. Exposed for the tests.
   static std::array<char, 4> Encode(int topic, int slide);
   static void Decode(const char* text, int& topic, int& slide);
 

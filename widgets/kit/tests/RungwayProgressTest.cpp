@@ -60,7 +60,7 @@ TEST_F(RungwayProgressTest, TheStoredTextReadsBackClampedToTheActivitysLadder) {
   } cases[] = {
       {0, "A0", 0, 0},   {0, "D3", 3, 3},  {0, "D9", 3, 3},     // slides of topic D: 4
       {0, "S0", 18, 0},  {0, "Z5", 18, 0}, {0, "", 0, 0},       // beyond the last topic; nothing stored
-      {1, "P0", 15, -1},                                        // a topic without slides
+      {1, "P0", 15, 0},                                         // a topic without slides
       {1, "P/", 15, 0},  {2, "C12", 2, 2}, {0, "a1", 18, 0},   // lower case lies past 'Z'
       {0, "B-", 1, 0},                                          // a slide below 0
   };
@@ -86,17 +86,20 @@ TEST_F(RungwayProgressTest, SavingWritesTheLetterAndTheSlideInDecimal) {
     ASSERT_TRUE(record.Save());
     EXPECT_EQ(Stored(6004), c.text);
   }
-  // The slide -1 that a topic without slides holds after loading is the character below '0',
-  // which reads back as -1 again, and that clamps to 0.
-  EXPECT_EQ(std::string(RungwayProgress::Encode(15, -1).data()), "P/");
+  // A topic without slides stands at slide 0 after loading, and a slide below 0 is written as
+  // 0, never as the character below '0'; an old "P/" still reads back as slide 0.
+  EXPECT_EQ(std::string(RungwayProgress::Encode(15, -1).data()), "P0");
   Store(6005, "P0");
   RungwayProgress academy(1, true, false);
   academy.Load();
-  ASSERT_EQ(academy.GetSlide(), -1);
+  ASSERT_EQ(academy.GetSlide(), 0);
   ASSERT_TRUE(academy.Save());
-  EXPECT_EQ(Stored(6005), "P/");
+  EXPECT_EQ(Stored(6005), "P0");
+  Store(6005, "P/");
   academy.Load();
   EXPECT_EQ(academy.GetSlide(), 0);
+  ASSERT_TRUE(academy.Save());
+  EXPECT_EQ(Stored(6005), "P0");
 }
 
 TEST_F(RungwayProgressTest, OnTheLastTopicTheSlideIsAlwaysZero) {
