@@ -11,16 +11,12 @@
 #include "engine3d/demo/Walker.h"
 #include "engine3d/tests/RasterTestSupport.h"
 #include "framework/formats/XPalFormat.h"
-#include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
+#include "platform/testing/ProgramRunTest.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
@@ -29,11 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using e3ddemo::TestScene;
 using platform::testing::RgbImage;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The views the demo reported, by name ("start", "after Up", ...), and the steps walked.
 struct Report {
@@ -55,27 +46,16 @@ Report ParseReport(const std::string& out) {
   return r;
 }
 
-class Engine3DDemoTest : public ::testing::Test {
+class Engine3DDemoTest : public platform::testing::ProgramRunTest {
  protected:
+  Engine3DDemoTest() : ProgramRunTest("nebrix-engine3d-demo") {}
   void SetUp() override {
-    dir = platform::testing::MakeTestFolder("nebrix-engine3d-demo");
+    ProgramRunTest::SetUp();
     palette = e3dtest::SamplePalette();
     e3ddemo::PrepareRendererTables(palette.data());
   }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
 
-  int Run(const std::string& script) {
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
-                                (dir / "machine").string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
-                                script + "' NEBRIX_TRACE=trace.txt '" NEBRIX_ENGINE3D_DEMO "' >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    out = ReadText(dir / "out.txt");
-    err = ReadText(dir / "err.txt");
-    trace = ReadText(dir / "trace.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& script) { return RunProgram({NEBRIX_ENGINE3D_DEMO, NEBRIX_BINARY_DIR "/cd", script}); }
 
   // The colour the screen shows for a palette index: the module's 'PAL ' colours are the sample
   // palette brightened by the default multipliers (1.15 each).
@@ -84,8 +64,6 @@ class Engine3DDemoTest : public ::testing::Test {
     return {MultiplyChannel(c[0], 1.15f), MultiplyChannel(c[1], 1.15f), MultiplyChannel(c[2], 1.15f)};
   }
 
-  fs::path dir;
-  std::string out, err, trace;
   std::array<BYTE, 768> palette{};
 };
 

@@ -2,8 +2,8 @@
 // star, switches to the gallery with Space, back with the arrow button, and quits with
 // Escape. The program must end cleanly, say what it did, switch modules behind their fades and
 // show its pictures: the screenshots are read back.
-#include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
+#include "platform/testing/ProgramRunTest.h"
 
 #include "framework/formats/CSimpleAdpcm.h"
 #include "framework/formats/ElfFormat.h"
@@ -28,12 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::ReadText;
 using platform::testing::RgbImage;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Colour {
   std::uint8_t r, g, b;
@@ -63,25 +59,14 @@ std::size_t DistinctColours(const RgbImage& image) {
   return seen.size();
 }
 
-class FrameworkDemoTest : public ::testing::Test {
+class FrameworkDemoTest : public platform::testing::ProgramRunTest {
  protected:
-  void SetUp() override { dir = platform::testing::MakeTestFolder("nebrix-framework-demo"); }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
+  FrameworkDemoTest() : ProgramRunTest("nebrix-framework-demo") {}
 
-  // Runs the demo headless on the script, in the test's folder (which gets the screenshots), on
-  // a machine of its own whose drive D: is the built CD image; answers its exit status. A run
-  // that hangs is ended after two minutes.
-  int Run(const std::string& script, const std::string& env = "") {
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 env " + env + " NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
-                                (dir / "machine").string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
-                                script + "' NEBRIX_TRACE=trace.txt '" NEBRIX_FRAMEWORK_DEMO "' >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    out = ReadText(dir / "out.txt");
-    err = ReadText(dir / "err.txt");
-    trace = ReadText(dir / "trace.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Runs the demo headless on the script with drive D: the CD image (the built one unless
+  // given); answers its exit status.
+  int Run(const std::string& script, const std::string& env = "", const std::string& cd = NEBRIX_BINARY_DIR "/cd") {
+    return RunProgram({NEBRIX_FRAMEWORK_DEMO, cd, script, env});
   }
   std::vector<std::string> TraceOf(const std::string& kind) const {
     std::vector<std::string> lines;
@@ -107,9 +92,6 @@ class FrameworkDemoTest : public ::testing::Test {
     EXPECT_EQ(image.height, 480) << name;
     return image;
   }
-
-  fs::path dir;
-  std::string out, err, trace;
 };
 
 // The tour that scripts/run.sh runs without a display.
@@ -321,15 +303,7 @@ TEST_F(FrameworkDemoTest, ADamagedArchiveOfTheFirstModuleEndsTheRunWithOneLine) 
     } else {
       std::ofstream(cd / "Data" / "Sample.elf", std::ios::binary) << c.content;
     }
-    const std::string command = "cd '" + dir.string() + "' && timeout 60 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
-                                (dir / "machine").string() + "' NEBRIX_CD='" + cd.string() +
-                                "' NEBRIX_SCRIPT='" NEBRIX_SOURCE_DIR "/framework/demo/tour.txt' NEBRIX_TRACE=trace.txt '"
-                                NEBRIX_FRAMEWORK_DEMO "' >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    err = ReadText(dir / "err.txt");
-    trace = ReadText(dir / "trace.txt");
+    EXPECT_EQ(Run(NEBRIX_SOURCE_DIR "/framework/demo/tour.txt", "", cd.string()), 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.rfind("framework_demo: ", 0), 0u) << err;
     EXPECT_NE(err.find("D:\\Data\\Sample.elf"), std::string::npos) << err;
@@ -392,14 +366,7 @@ TEST_F(FrameworkDemoTest, DamagedColoursBackgroundsAndSetsAreReportedInOneLine) 
     fs::remove_all(cd);
     fs::create_directories(cd / "Data");
     std::ofstream(cd / "Data" / "Sample.elf", std::ios::binary) << SampleWith(c.type, c.id, c.bytes);
-    const std::string command = "cd '" + dir.string() + "' && timeout 60 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
-                                (dir / "machine").string() + "' NEBRIX_CD='" + cd.string() +
-                                "' NEBRIX_SCRIPT='" NEBRIX_SOURCE_DIR "/framework/demo/tour.txt' NEBRIX_TRACE=trace.txt '"
-                                NEBRIX_FRAMEWORK_DEMO "' >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    err = ReadText(dir / "err.txt");
+    EXPECT_EQ(Run(NEBRIX_SOURCE_DIR "/framework/demo/tour.txt", "", cd.string()), 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }

@@ -4,18 +4,14 @@
 // its alignment puts it (left, centred, justified, clipped at its box). Its dialog screen's
 // tour photographs the sample dialog closed, in the middle of its warp, open with its menu
 // down and after a drag, and switches screens with the dialog open.
-#include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
+#include "platform/testing/ProgramRunTest.h"
 #include "widgets/demo/DemoIds.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -34,11 +30,6 @@ Colour At(const RgbImage& image, int x, int y) {
   return Colour{p[0], p[1], p[2]};
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The columns of a line's band that hold ink: pixels other than the panel's colour.
 struct Ink {
   int first = -1, last = -1, pixels = 0;
@@ -55,25 +46,12 @@ Ink InkIn(const RgbImage& shot, Colour panel, int left, int right, int top, int 
   return ink;
 }
 
-class WidgetsDemoTest : public ::testing::Test {
+class WidgetsDemoTest : public platform::testing::ProgramRunTest {
  protected:
-  void SetUp() override { dir = platform::testing::MakeTestFolder("nebrix-widgets-demo"); }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
+  WidgetsDemoTest() : ProgramRunTest("nebrix-widgets-demo") {}
   int Run(const std::string& script, const std::string& cd = NEBRIX_BINARY_DIR "/cd", const std::string& options = "") {
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
-                                (dir / "machine").string() + "' NEBRIX_CD='" + cd + "' NEBRIX_SCRIPT='" + script +
-                                "' NEBRIX_TRACE=trace.txt '" NEBRIX_WIDGETS_DEMO "' " + options + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    out = ReadText(dir / "out.txt");
-    err = ReadText(dir / "err.txt");
-    trace = ReadText(dir / "trace.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram({NEBRIX_WIDGETS_DEMO, cd, script, "", options});
   }
-
-  fs::path dir;
-  std::string out, err, trace;
 };
 
 constexpr int kLine = 15;  // a line's band: ascent 11, the baseline row and descent 3
