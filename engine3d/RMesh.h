@@ -73,6 +73,17 @@ class RMesh {
   // parent makes the raster buffer and camera current. Only where the dirty list (when one is
   // given) meets the mesh's screen box.
   void Draw(RRasterBuffer& buffer, const RCamera& camera, const RMatrix* parent, const RDirtyRectList* dirty);
+  // Draws the flat polygon list by the lit road (RMeshLit.cpp): depth-buffered, lit from the
+  // raster buffer's light point and ambient by the shading mode (bit 0 textures, bit 1 smooth),
+  // one-sided polygons shown when clockwise on the screen; then the children. A world matrix
+  // that cannot be inverted draws neither the mesh nor its children. Needs the depth buffer.
+  void DrawLit(RRasterBuffer& buffer, const RCamera& camera, const RMatrix* parent, const RDirtyRectList* dirty);
+  // The id of the first polygon of the tree (or list, node before child 0's subtree before
+  // child 1's) under the screen point, or -1; then the children's. A one-sided polygon is
+  // tried when the eye is behind its plane (as the BSP road shows it), so the first hit is not
+  // necessarily the nearest. Meshes of 250 vertices or more, and sprites, are never hit. The
+  // projection uses the raster buffer made current last.
+  LONG HitTest(LONG x, LONG y, RRasterBuffer& buffer, const RCamera& camera, const RMatrix* parent);
 
   // Iteration over the flat list (or, after the BSP build, child 0 links of the tree).
   RPolygon* FirstPolygon();
@@ -111,6 +122,7 @@ class RMesh {
  private:
   friend class RMeshBspBuilder;
   friend class RMeshDrawer;
+  friend class RMeshLitDrawer;
 
   RPolygon* NewPolygon();
   // Unlinks nothing: only returns the record to nobody (the caller has unlinked it).

@@ -3,6 +3,7 @@
 // polygon clipped when the box crosses the pyramid, projected and filled.
 #include "engine3d/RCamera.h"
 #include "engine3d/RDirtyRectList.h"
+#include "engine3d/RFacingQuad.h"
 #include "engine3d/RFixedMath.h"
 #include "engine3d/RFrustumClip.h"
 #include "engine3d/RMaterial.h"
@@ -115,26 +116,6 @@ class RMeshDrawer {
     }
   }
 
-  // The four corners of a camera-facing quad: an upright rectangle around the mean of camera
-  // corners 0 and 2, sized from the model's own edges 0-3 (width) and 0-1 (height).
-  void FaceTheEye(const RPolygon& p, RScreenVertex* q) const {
-    const RPoint3* model = mesh_.GetVertices();
-    const LONG hw = RoundedProduct(ApproxDistance(model[p.indices[0]], model[p.indices[3]]) / 2, camera_.xScale);
-    const LONG hh = RoundedProduct(ApproxDistance(model[p.indices[0]], model[p.indices[1]]) / 2, camera_.yScale);
-    const RScreenVertex& a = vertices_[p.indices[0]];
-    const RScreenVertex& c = vertices_[p.indices[2]];
-    const LONG cx = Mean(a.x, c.x), cy = Mean(a.y, c.y), cz = Mean(a.z, c.z);
-    const LONG xs[4] = {cx - hw, cx - hw, cx + hw, cx + hw};
-    const LONG ys[4] = {cy + hh, cy - hh, cy - hh, cy + hh};
-    for (int i = 0; i < 4; ++i) {
-      q[i] = vertices_[p.indices[i]];
-      q[i].x = xs[i];
-      q[i].y = ys[i];
-      q[i].z = cz;
-      q[i].w = 0;
-    }
-  }
-
   void DrawSprite(const RPolygon& p, RTexture* texture) {
     if (texture == nullptr) return;
     const RScreenVertex& a = vertices_[p.indices[0]];
@@ -161,7 +142,7 @@ class RMeshDrawer {
     RScreenVertex corners[RPolygon::kMaxVertices];
     const int n = p.count;
     if (quad) {
-      FaceTheEye(p, corners);
+      BuildFacingQuad(p, mesh_.GetVertices(), vertices_, camera_, corners);
       plane = {0, 0, kFixed1, -kFixed1};
     } else {
       for (int i = 0; i < n; ++i) corners[i] = vertices_[p.indices[i]];

@@ -156,6 +156,16 @@ void RScene::DrawModel(RModel& model, const RDirtyRectList* dirty) {
   if (mesh != nullptr && raster_) mesh->Draw(*raster_, camera_, nullptr, dirty);
 }
 
+void RScene::DrawModelLit(RModel& model, const RDirtyRectList* dirty) {
+  RMesh* mesh = model.GetMesh();
+  if (mesh != nullptr && raster_) mesh->DrawLit(*raster_, camera_, nullptr, dirty);
+}
+
+LONG RScene::HitTest(LONG x, LONG y, RModel& model) {
+  RMesh* mesh = model.GetMesh();
+  return mesh != nullptr && raster_ ? mesh->HitTest(x, y, *raster_, camera_, nullptr) : -1;
+}
+
 void RScene::BlitScene(const RScene& other) { BlitImage(other.GetRows(), other.GetWidth(), other.GetHeight()); }
 
 void RScene::BlitImage(const BYTE* const* sourceRows, LONG width, LONG height) {

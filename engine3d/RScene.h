@@ -71,6 +71,11 @@ class RScene {
   virtual void DrawObjects(const RDirtyRectList* dirty);
   // One model by the painter's road, with no parent transform.
   virtual void DrawModel(RModel& model, const RDirtyRectList* dirty);
+  // One model by the lit road (RMesh::DrawLit), with no parent transform: needs the depth
+  // buffer on and cleared (Clear) and the light set.
+  virtual void DrawModelLit(RModel& model, const RDirtyRectList* dirty);
+  // The id of the model's polygon under the screen point (RMesh::HitTest), or -1.
+  virtual LONG HitTest(LONG x, LONG y, RModel& model);
   // BlitImage of the other scene's buffer.
   virtual void BlitScene(const RScene& other);
   // Copies a picture of the view size row by row, or doubles one of half the size (each

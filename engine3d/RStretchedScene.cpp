@@ -68,6 +68,16 @@ void RStretchedScene::DrawModel(RModel& model, const RDirtyRectList* dirty) {
   RScene::DrawModel(model, dirty);
 }
 
+void RStretchedScene::DrawModelLit(RModel& model, const RDirtyRectList* dirty) {
+  if (stretching_) return inner_->DrawModelLit(model, dirty);
+  RScene::DrawModelLit(model, dirty);
+}
+
+LONG RStretchedScene::HitTest(LONG x, LONG y, RModel& model) {
+  if (stretching_) return inner_->HitTest(x / 2, y / 2, model);
+  return RScene::HitTest(x, y, model);
+}
+
 void RStretchedScene::DrawPanorama(LONG angle, RMaterial& material) {
   if (stretching_) return inner_->DrawPanorama(angle, material);
   RScene::DrawPanorama(angle, material);

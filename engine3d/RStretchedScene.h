@@ -25,6 +25,9 @@ class RStretchedScene : public RScene {
   void Clear(BYTE colour, int mode, const XRect* rect) override;
   void DrawObjects(const RDirtyRectList* dirty) override;
   void DrawModel(RModel& model, const RDirtyRectList* dirty) override;
+  void DrawModelLit(RModel& model, const RDirtyRectList* dirty) override;
+  // While stretching the point is halved and the inner scene tests it.
+  LONG HitTest(LONG x, LONG y, RModel& model) override;
   void DrawPanorama(LONG angle, RMaterial& material) override;
   void DrawTexture(RTexture& texture, LONG x, LONG y, LONG left, LONG top, LONG right, LONG bottom) override;
   void DrawMaterialTexture(RMaterial& material, LONG x, LONG y, LONG left, LONG top, LONG right, LONG bottom) override;
