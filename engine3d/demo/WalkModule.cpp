@@ -1,6 +1,9 @@
 #include "engine3d/demo/WalkModule.h"
 
 #include "engine3d/RFixedMath.h"
+#include "engine3d/RR3DStream.h"
+#include "framework/core/XFile.h"
+#include "platform/base/Exceptions.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XEvent.h"
 #include "framework/graphics/XDrawer.h"
@@ -42,6 +45,7 @@ SceneView::SceneView(XAnimationHost* layer, const XRect& bounds, TestScene& scen
 
 void SceneView::Render() {
   content_.Render(*scene_, walker_.View());
+  if (robot_ != nullptr) robot_->Draw(*scene_, robotPlacement_, robotView_);
   scene_->PresentStretched();
   ++frames_;
   Invalidate(1);
@@ -58,6 +62,14 @@ void SceneView::ToggleStretch() {
   } else {
     scene_->EnableStretch();
   }
+  Render();
+}
+
+void SceneView::ShowRobot(const SampleRobot* robot, const RMatrix& placement) {
+  robot_ = robot;
+  robotPlacement_ = placement;
+  robotView_ = walker_.View();
+  if (robot != nullptr) scene_->EnableDepthBuffer();
   Render();
 }
 
@@ -118,6 +130,9 @@ int WalkModule::OnKeyDown(XEvent& event) {
         Say(view_->IsStretching() ? "stretched: drawn at 320 by 240 and doubled" : "full size");
       }
       return 1;
+    case 'R':
+      if (view_ != nullptr) ToggleRobot();
+      return 1;
     case VK_ESCAPE:
       Say("Escape: quitting");
       if (XApplication* app = GetApplication()) app->QueryQuit();
@@ -139,6 +154,35 @@ int WalkModule::OnKeyUp(XEvent& event) {
     }
   }
   return 1;
+}
+
+void WalkModule::ToggleRobot() {
+  if (view_->IsShowingRobot()) {
+    view_->ShowRobot(nullptr, RMatrix{});
+    Say("the robot is hidden");
+    return;
+  }
+  if (!robot_) {
+    auto robot = std::make_unique<SampleRobot>();
+    bool read = false;
+    try {
+      XFile file(SampleRobot::kFile);
+      file.Open(XFile::kModeRead);
+      RXFileStream stream(file);
+      read = robot->Load(stream);
+      file.Close();
+    } catch (const CException& e) {
+      Say("the robot cannot be opened: " + e.GetErrorMessage());
+    }
+    if (!read) {
+      Say(std::string("the robot cannot be read from ") + SampleRobot::kFile);
+      return;
+    }
+    robot_ = std::move(robot);
+  }
+  view_->ShowRobot(robot_.get(), SampleRobot::PlacementFor(walker_.View()));
+  Say("the sample robot stands in front, drawn by the lit road");
+  ReportView("robot");
 }
 
 std::unique_ptr<XModule> Engine3DDemoApp::CreateModule(XWindow* window, ModuleId id) {

@@ -1,9 +1,11 @@
 // The engine demo's module: the test scene drawn into a 640 by 480 pane of a module on the
 // sample archive (its palette, Sample.elf), with a camera walking through it on the arrow keys.
 // Every step of the scene view applies the held keys to the walker and, when the view changed,
-// renders a frame. S switches between full size and the stretched half size; Escape quits.
+// renders a frame. S switches between full size and the stretched half size; R shows or hides
+// the sample robot (read from the CD image) drawn lit in front of the viewer; Escape quits.
 #pragma once
 #include "engine3d/RStretchedScene.h"
+#include "engine3d/demo/SampleRobot.h"
 #include "engine3d/demo/TestScene.h"
 #include "engine3d/demo/Walker.h"
 #include "framework/demokit/ArchiveModule.h"
@@ -30,6 +32,9 @@ class SceneView : public XAnimation {
   XRect GetBounds() override { return bounds_; }
 
   void ToggleStretch();
+  // The robot drawn lit at the placement after the scene (the depth buffer turned on), or none.
+  void ShowRobot(const SampleRobot* robot, const RMatrix& placement);
+  bool IsShowingRobot() const { return robot_ != nullptr; }
   bool IsStretching() const { return scene_->IsStretching(); }
   // Renders now, whatever the view.
   void Render();
@@ -40,6 +45,9 @@ class SceneView : public XAnimation {
   TestScene& content_;
   Walker& walker_;
   std::unique_ptr<RStretchedScene> scene_;
+  const SampleRobot* robot_ = nullptr;
+  RMatrix robotPlacement_;
+  S3DView robotView_;
   int frames_ = 0;
 };
 
@@ -56,8 +64,12 @@ class WalkModule : public demokit::ArchiveModule {
  private:
   // Says where the viewer stands, in 16.16 and in units.
   void ReportView(const std::string& what) const;
+  // Shows the sample robot in front of the viewer (read from the CD image the first time), or
+  // hides it.
+  void ToggleRobot();
 
   std::unique_ptr<TestScene> content_;
+  std::unique_ptr<SampleRobot> robot_;
   Walker walker_;
   SceneView* view_ = nullptr;   // owned by the animation layer
 };

@@ -6,6 +6,8 @@
 #include "engine3d/RFixedMath.h"
 #include "engine3d/RStretchedScene.h"
 #include "engine3d/RTrig.h"
+#include "engine3d/RR3DStream.h"
+#include "engine3d/demo/SampleRobot.h"
 #include "engine3d/demo/ScenePictureChecks.h"
 #include "engine3d/demo/TestScene.h"
 #include "engine3d/demo/Walker.h"
@@ -124,6 +126,38 @@ TEST_F(Engine3DDemoTest, TheTourShowsTheRenderedRoomFromWhereverTheArrowKeysWalk
     EXPECT_GE(r.boxesChecked, 1) << s.file;
     EXPECT_GT(r.wallColumns, 50) << s.file;
   }
+
+  // Then at full size with the sample robot in front, drawn by the lit road: the screenshot is
+  // the frame of the scene and the robot, and only the robot's ramps differ from the scene.
+  ASSERT_EQ(report.views.count("robot"), 1u) << out;
+  const S3DView& there = report.views.at("robot");
+  EXPECT_EQ(there.heading, turned.heading);
+  std::ifstream file(NEBRIX_BINARY_DIR "/cd/Data/Models/robot.r3d", std::ios::binary);
+  RMemoryStream bytes(std::vector<BYTE>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  e3ddemo::SampleRobot robot;
+  ASSERT_TRUE(robot.Load(bytes));
+  frame.DisableStretch();
+  scene.Render(frame, there);
+  const e3ddemo::IndexPicture alone = e3ddemo::PictureOf(frame);
+  frame.EnableDepthBuffer();
+  scene.Render(frame, there);
+  robot.Draw(frame, e3ddemo::SampleRobot::PlacementFor(there), there);
+  const e3ddemo::IndexPicture withRobot = e3ddemo::PictureOf(frame);
+  const RgbImage shot = platform::testing::ReadPng((dir / "robot.png").string());
+  ASSERT_TRUE(shot.ok);
+  int differing = 0, robotPixels = 0, foreign = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const auto shown = Shown(withRobot.At(x, y));
+      const std::uint8_t* got = shot.At(x, y);
+      differing += (got[0] != shown[0] || got[1] != shown[1] || got[2] != shown[2]) ? 1 : 0;
+      if (withRobot.At(x, y) == alone.At(x, y)) continue;
+      ++robotPixels;
+      foreign += e3ddemo::SampleRobot::IsRobotColour(withRobot.At(x, y)) ? 0 : 1;
+    }
+  EXPECT_EQ(differing, 0) << "robot.png is not the frame of the scene and the robot";
+  EXPECT_GT(robotPixels, 5000) << "the robot stands 40 units ahead";
+  EXPECT_EQ(foreign, 0) << "only the robot's ramps differ from the scene alone";
 }
 
 }  // namespace
