@@ -2,6 +2,7 @@
 // textured kinds, single-blend translucency, winding, a singular world matrix; the hit test's
 // tree order, its facing rule, its 250-vertex limit and the facing quad's texel test; and the
 // sample models drawn lit in the test scene.
+#include "engine3d/RDirtyRectList.h"
 #include "engine3d/RLitFillers.h"
 #include "engine3d/RMaterial.h"
 #include "engine3d/RModel.h"
@@ -214,6 +215,21 @@ TEST_F(LitTest, ASingularWorldMatrixDrawsNeitherTheMeshNorItsChildren) {
   parent.SetTransform(flat);
   scene_.DrawModelLit(parent, nullptr);
   EXPECT_EQ(Count(kBackground), kW * kH);
+}
+
+TEST_F(LitTest, TheLastDrawnRectangleIsSetAndADirtyListElsewhereDrawsNothing) {
+  RModel& square = Square(Material("M", 8 * 3 + 7), 0, 10);
+  RDirtyRectList away;
+  away.Add(XRect(0, 0, 10, 10));
+  scene_.DrawModelLit(square, &away);
+  EXPECT_EQ(Count(kBackground), kW * kH);
+  const XRect box = square.GetMesh()->GetLastDrawnRect();
+  EXPECT_TRUE(box.Contains(XPoint(kW / 2, kH / 2)));
+  EXPECT_FALSE(box.Contains(XPoint(5, 5)));
+  RDirtyRectList middle;
+  middle.Add(XRect(kW / 2 - 2, kH / 2 - 2, kW / 2 + 2, kH / 2 + 2));
+  scene_.DrawModelLit(square, &middle);
+  EXPECT_NE(At(kW / 2, kH / 2), kBackground) << "the whole mesh is drawn where the list meets its box";
 }
 
 TEST_F(LitTest, HitTestFindsTheFirstPolygonInListOrderThatFacesItsWay) {

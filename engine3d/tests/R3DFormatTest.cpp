@@ -9,6 +9,8 @@
 #include "engine3d/RR3DWriter.h"
 #include "engine3d/RRendererTables.h"
 #include "engine3d/tests/RasterTestSupport.h"
+#include "framework/core/XFile.h"
+#include "platform/testing/TestMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -601,6 +603,54 @@ TEST(R3DStream, SwapActionKeyTurnsEachOfTheSeventeenWords) {
   SwapActionKey(key);
   for (int w = 0; w < 17; ++w)
     for (int k = 0; k < 4; ++k) EXPECT_EQ(key[4 * w + k], BYTE(4 * w + 3 - k));
+}
+
+}  // namespace
+
+namespace {
+
+// The robot activity's road: a file saved through XFile's save mode replaces the old one only
+// when WriteR3D answered 1, and reads back through the same stream kind.
+TEST(R3DFileStream, AModelSavedThroughAnXFileReadsBackAndAFailedSaveKeepsTheOldFile) {
+  platform::ScopedTestMachine machine;
+  RModel model;
+  const RPoint3 v[3] = {{0, 0, 0}, {e3dtest::F(1), 0, 0}, {0, e3dtest::F(1), 0}};
+  model.SetMesh("Tri", v, nullptr, 3);
+  const LONG idx[3] = {0, 1, 2};
+  model.AddPolygon(nullptr, idx, 3);
+  {
+    XFile file("C:\\ROBOT.R3D");
+    file.Open(XFile::kModeSave);
+    RXFileStream out(file);
+    ASSERT_EQ(WriteR3D(out, model, nullptr), 1);
+    file.Close();
+  }
+  const std::uint64_t size = 16 + 8 + 108 + 20 * 3 + 152;
+  {
+    XFile file("C:\\ROBOT.R3D");
+    file.Open(XFile::kModeRead);
+    RXFileStream in(file);
+    EXPECT_EQ(in.Size(), size);
+    RModelList models;
+    RTextureList textures;
+    RMaterialList materials;
+    ASSERT_EQ(ReadR3D(in, &models, textures, &materials, nullptr, false), 1);
+    ASSERT_EQ(models.GetCount(), 1);
+    EXPECT_STREQ(models.GetFirst()->GetName(), "Tri");
+    EXPECT_EQ(in.Tell(), size) << "left after the last chunk";
+  }
+  // A model without polygons: WriteR3D answers 0 and the save is abandoned.
+  {
+    RModel empty;
+    empty.SetMesh("Empty", v, nullptr, 3);
+    XFile file("C:\\ROBOT.R3D");
+    file.Open(XFile::kModeSave);
+    RXFileStream out(file);
+    EXPECT_EQ(WriteR3D(out, empty, nullptr), 0);
+    file.Abandon();
+  }
+  XFile file("C:\\ROBOT.R3D");
+  EXPECT_EQ(std::uint64_t(file.GetLength()), size) << "the old file is kept";
 }
 
 }  // namespace
