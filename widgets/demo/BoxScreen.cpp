@@ -1,6 +1,5 @@
 #include "widgets/demo/BoxScreen.h"
 
-#include "framework/display/XApplication.h"
 #include "framework/display/XEvent.h"
 #include "framework/display/XTopPane.h"
 #include "framework/resources/XColors.h"
@@ -57,20 +56,8 @@ int BoxScreenPane::OnMouseDown(const XEvent& event) {
 
 int BoxScreenPane::OnKeyDownUnhandled(XEvent& event) {
   unhandled_ = true;
-  if (event.where.y == VK_NEXT) {
-    Say("Page Down: the markup screen");
-    if (XApplication* app = GetApplication()) app->RequestModule(kMarkupScreen);
-    return 1;
-  }
-  if (event.where.y == VK_PRIOR) {
-    Say("Page Up: the text screen");
-    if (XApplication* app = GetApplication()) app->RequestModule(kTextScreen);
-    return 1;
-  }
-  if (event.where.y != VK_ESCAPE) return 0;
-  Say("Escape: quitting");
-  if (XApplication* app = GetApplication()) app->QueryQuit();
-  return 1;
+  return LeaveScreenOnKey(event, {{VK_NEXT, "Page Down: the markup screen", kMarkupScreen},
+                                  {VK_PRIOR, "Page Up: the text screen", kTextScreen}});
 }
 
 ScrollButton::ScrollButton(const XRect& frame, const CTextBuffer& label, CTextBox& target)

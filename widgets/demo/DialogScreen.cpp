@@ -209,15 +209,7 @@ int DialogScreenPane::OnPaneCommand(LONG id, LPARAM) {
 }
 
 int DialogScreenPane::OnKeyDownUnhandled(XEvent& event) {
-  if (event.where.y == VK_TAB) {
-    Say("Tab: the text screen");
-    if (XApplication* app = GetApplication()) app->RequestModule(kTextScreen);
-    return 1;
-  }
-  if (event.where.y != VK_ESCAPE) return 0;
-  Say("Escape: quitting");
-  if (XApplication* app = GetApplication()) app->QueryQuit();
-  return 1;
+  return LeaveScreenOnKey(event, {{VK_TAB, "Tab: the text screen", kTextScreen}});
 }
 
 // --- DialogScreenModule ---

@@ -1,6 +1,5 @@
 #include "widgets/demo/MarkupScreen.h"
 
-#include "framework/display/XApplication.h"
 #include "framework/display/XEvent.h"
 #include "framework/display/XTopPane.h"
 #include "framework/resources/XColors.h"
@@ -40,15 +39,7 @@ int MarkupScreenPane::OnMouseDown(const XEvent& event) {
 }
 
 int MarkupScreenPane::OnKeyDownUnhandled(XEvent& event) {
-  if (event.where.y == VK_PRIOR) {
-    Say("Page Up: the text-box screen");
-    if (XApplication* app = GetApplication()) app->RequestModule(kBoxScreen);
-    return 1;
-  }
-  if (event.where.y != VK_ESCAPE) return 0;
-  Say("Escape: quitting");
-  if (XApplication* app = GetApplication()) app->QueryQuit();
-  return 1;
+  return LeaveScreenOnKey(event, {{VK_PRIOR, "Page Up: the text-box screen", kBoxScreen}});
 }
 
 int MarkupScreenPane::OnPaneCommand(LONG id, LPARAM data) {

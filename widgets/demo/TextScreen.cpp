@@ -22,20 +22,8 @@
 namespace widgetsdemo {
 
 int TextScreenPane::OnKeyDownUnhandled(XEvent& event) {
-  if (event.where.y == VK_NEXT) {
-    Say("Page Down: the text-box screen");
-    if (XApplication* app = GetApplication()) app->RequestModule(kBoxScreen);
-    return 1;
-  }
-  if (event.where.y == VK_TAB) {
-    Say("Tab: the dialog screen");
-    if (XApplication* app = GetApplication()) app->RequestModule(kDialogScreen);
-    return 1;
-  }
-  if (event.where.y != VK_ESCAPE) return 0;
-  Say("Escape: quitting");
-  if (XApplication* app = GetApplication()) app->QueryQuit();
-  return 1;
+  return LeaveScreenOnKey(event, {{VK_NEXT, "Page Down: the text-box screen", kBoxScreen},
+                                  {VK_TAB, "Tab: the dialog screen", kDialogScreen}});
 }
 
 TextScreenModule::TextScreenModule(XWindow* window) : SBaseModule(window, kTextScreen) {}
@@ -98,6 +86,20 @@ void TextScreenModule::OnAfterOpen() {
 void Say(const std::string& text) {
   std::printf("[%6u ms] %s\n", static_cast<unsigned>(timeGetTime()), text.c_str());
   std::fflush(stdout);
+}
+
+int LeaveScreenOnKey(const XEvent& event, std::initializer_list<ScreenWay> ways) {
+  XApplication* app = GetApplication();
+  for (const ScreenWay& way : ways) {
+    if (event.where.y != way.key) continue;
+    Say(way.said);
+    if (app != nullptr) app->RequestModule(way.screen);
+    return 1;
+  }
+  if (event.where.y != VK_ESCAPE) return 0;
+  Say("Escape: quitting");
+  if (app != nullptr) app->QueryQuit();
+  return 1;
 }
 
 std::unique_ptr<XModule> WidgetsDemoApp::CreateModule(XWindow* window, ModuleId id) {

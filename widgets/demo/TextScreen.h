@@ -8,6 +8,8 @@
 #include "widgets/kit/SBaseModule.h"
 #include "widgets/kit/SKindaPane.h"
 
+#include <initializer_list>
+
 class CTextFont;
 class CTextBuffer;
 class CTextSpriteAnimation;
@@ -16,6 +18,16 @@ namespace widgetsdemo {
 
 // A line on the standard output with the virtual time: what the demo's test reads.
 void Say(const std::string& text);
+
+// A key that leaves a screen for another, and what the demo says when it does.
+struct ScreenWay {
+  LONG key;  // its virtual-key code
+  const char* said;
+  ModuleId screen;
+};
+// The keys a screen leaves on: each of `ways` asks for its screen, Escape quits; answers 1 when
+// the key was one of them, else 0.
+int LeaveScreenOnKey(const XEvent& event, std::initializer_list<ScreenWay> ways);
 
 class TextScreenPane : public SKindaPane {
  public:
