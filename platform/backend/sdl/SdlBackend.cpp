@@ -2,6 +2,7 @@
 
 #include "platform/backend/CursorMask.h"
 #include "platform/backend/FramePlacement.h"
+#include "platform/backend/sdl/DisplayConnection.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlKeys.h"
@@ -121,6 +122,7 @@ class SdlBackend final : public Backend, public EventSource {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
     }
+    WatchDisplayConnection();
     return true;
   }
 
