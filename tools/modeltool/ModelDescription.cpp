@@ -27,8 +27,9 @@ const char kDescriptionHelp[] =
     "allowed), angles degrees.\n"
     "\n"
     "  material NAME colour INDEX [smooth] [two-sided] [untiled] [texture FILE]\n"
-    "      A material: INDEX (0 to 255) names a colour ramp of the program's palette (its low three\n"
-    "      bits are the number of shades above the ramp's first colour). FILE is \"<id>.pcx\" or\n"
+    "      A material: INDEX (0 to 254) names a colour ramp of the program's palette (its low three\n"
+    "      bits are the number of shades above the ramp's first colour; 255 is refused, as a file's\n"
+    "      index 255 is read as the nearest colour). FILE is \"<id>.pcx\" or\n"
     "      \"<id>.flc\", a 'PCX ' or 'FLC ' picture of the archive given with --archive.\n"
     "  model NAME\n"
     "      Starts a model; the lines up to the next model build it. The transform is reset.\n"
@@ -185,7 +186,9 @@ class Parser {
     const std::string& name = Name(words_[1]);
     if (out_.materials.FindByName(name) != nullptr) Fail("a second material \"" + name + "\"");
     if (words_[2] != "colour") Fail("expected \"colour INDEX\" after the material's name");
-    const int colour = int(Integer(words_[3], 0, 255));
+    // A file's index whose low byte is 255 is read as the palette entry nearest to its colour,
+    // not as 255: such a material would not read back as written.
+    const int colour = int(Integer(words_[3], 0, 254));
     bool smooth = false, twoSided = false;
     int tiled = 1;
     RTexture* texture = nullptr;
