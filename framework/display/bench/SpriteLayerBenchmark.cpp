@@ -3,21 +3,12 @@
 // the front-to-back pixel hit test of a press that falls through every sprite.
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XBackgroundLayer.h"
-#include "framework/display/XLayerPane.h"
 #include "framework/display/XSpriteAnimation.h"
-#include "framework/display/XTopPane.h"
-#include "framework/display/XWindow.h"
-#include "framework/graphics/CPalId.h"
-#include "framework/graphics/XPixelMap.h"
-#include "framework/resources/XImageResource.h"
+#include "framework/display/tests/OffscreenStage.h"
 #include "framework/formats/XPcxFormat.h"
-#include "framework/resources/XResourceManager.h"
-
-#include "../../resources/tests/MemoryFetcher.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -25,43 +16,17 @@ namespace {
 constexpr LONG kBall = 1;
 constexpr LONG kBackground = 2;
 
-// A window without a view: the invalidation goes nowhere.
-class NullWindow : public XWindow {
- public:
-  NullWindow() : XWindow(nullptr) {}
-  using XWindow::Invalidate;
-  void Invalidate(const XRect*) override {}
-};
-
-// Pictures in memory, the pixel-map palette, and a layer pane with a background picture under
-// an animation layer.
-class Scene {
+// The stage's pane with a background picture under an animation layer.
+class Scene : public OffscreenStage {
  public:
   Scene() {
-    std::vector<BYTE> rgb(768);
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = BYTE(i / 3);
-    palette_.CreateFromRGB(rgb.data());
-    SetPixelMapPalette(&palette_);
-    RegisterStandardImageTypes();
-    SetImageColorRemap(false);
-    auto* fetcher = new MemoryFetcher;
     fetcher->Add('PCX ', kBall, Picture(32, 32, [](LONG x, LONG y) {
       const LONG dx = 2 * x - 31, dy = 2 * y - 31;
       return BYTE(dx * dx + dy * dy <= 1024 ? 200 : 0);
     }));
     fetcher->Add('PCX ', kBackground, Picture(640, 480, [](LONG x, LONG y) { return BYTE(20 + (x / 40 + y / 40) % 2); }));
-    RegisterFetcher(fetcher);
-    top_ = std::make_unique<XTopPane>(XTopPane::kKind, &window_, XRect(0, 0, 640, 480));
-    pane = new XLayerPane(top_.get(), XRect(0, 0, 640, 480));
     layer = new XAnimationLayer(*pane, false, new XBackgroundLayer(nullptr, CreateImage(kBackground)), nullptr);
     pane->SetLayers(layer);
-  }
-  ~Scene() {
-    top_.reset();
-    DropIdleSprites();
-    UnregisterAllFetchers();
-    SetImageColorRemap(true);
-    SetPixelMapPalette(nullptr);
   }
   template <typename F>
   static std::vector<BYTE> Picture(LONG w, LONG h, F value) {
@@ -73,13 +38,7 @@ class Scene {
     return EncodePcx(px.data(), w, w, h, 0, 0, pal);
   }
 
-  XLayerPane* pane = nullptr;
   XAnimationLayer* layer = nullptr;
-
- private:
-  CPalId palette_;
-  NullWindow window_;
-  std::unique_ptr<XTopPane> top_;
 };
 
 void BM_FrameOfMovingSpriteAnimations(benchmark::State& state) {

@@ -3,22 +3,15 @@
 // out again) with its relayout and the tick that repaints the layer. Each result is also given
 // as a ratio ("x_memcpy") to a memcpy of the box's 120,000 pixels timed in the same run.
 #include "framework/display/XAnimationLayer.h"
-#include "framework/display/XLayerPane.h"
-#include "framework/display/XTopPane.h"
-#include "framework/display/XWindow.h"
+#include "framework/display/tests/OffscreenStage.h"
 #include "framework/formats/XGlyphSheetFormat.h"
 #include "framework/formats/XPcxFormat.h"
-#include "framework/graphics/CPalId.h"
-#include "framework/graphics/XPixelMap.h"
-#include "framework/resources/XImageResource.h"
-#include "framework/resources/XResourceManager.h"
-#include "framework/resources/tests/MemoryFetcher.h"
+#include "platform/testing/MemcpyReference.h"
 #include "widgets/text/CTextBox.h"
 #include "widgets/text/CTextEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -29,14 +22,6 @@ namespace {
 
 constexpr LONG kFont = 300000 + 99999;
 constexpr LONG kWidth = 400, kHeight = 300;
-
-// A window without a view: the invalidation goes nowhere.
-class NullWindow : public XWindow {
- public:
-  NullWindow() : XWindow(nullptr) {}
-  using XWindow::Invalidate;
-  void Invalidate(const XRect*) override {}
-};
 
 // The font: every printable ASCII character, 3 to 9 pixels wide, 11 rows above the baseline
 // and 3 below, with a pattern of ink.
@@ -68,24 +53,14 @@ CTextBuffer PageText() {
   return CTextBuffer(text.c_str());
 }
 
-// The pixel-map palette, the font in memory, a layer pane with an animation layer, the text
-// environment and the box.
-class Page {
+// The font in memory, the stage's pane with an animation layer, the text environment and the
+// box.
+class Page : public OffscreenStage {
  public:
   Page() {
-    std::vector<BYTE> rgb(768);
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = BYTE(i / 3);
-    palette_.CreateFromRGB(rgb.data());
-    SetPixelMapPalette(&palette_);
-    RegisterStandardImageTypes();
-    SetImageColorRemap(false);
-    auto* fetcher = new MemoryFetcher;
     std::vector<BYTE> characters;
     fetcher->Add('PCX ', kFont, FontSheet(characters));
     fetcher->Add('TEXT', kFont, characters);
-    RegisterFetcher(fetcher);
-    top_ = std::make_unique<XTopPane>(XTopPane::kKind, &window_, XRect(0, 0, 640, 480));
-    pane = new XLayerPane(top_.get(), XRect(0, 0, 640, 480));
     layer = new XAnimationLayer(*pane, false, nullptr, nullptr);
     pane->SetLayers(layer);
     environment_ = std::make_unique<CTextEnvironment>(layer, pane, kFont);
@@ -96,59 +71,22 @@ class Page {
     box->Relayout(1, 0);
     pane->TickLayers();
   }
-  ~Page() {
-    box.reset();
-    environment_.reset();
-    top_.reset();
-    UnregisterAllFetchers();
-    SetPixelMapPalette(nullptr);
-  }
+  ~Page() { box.reset(); }  // before its environment
 
   std::unique_ptr<CTextBox> box;
-  XLayerPane* pane = nullptr;
   XAnimationLayer* layer = nullptr;
 
  private:
-  CPalId palette_;
-  NullWindow window_;
-  std::unique_ptr<XTopPane> top_;
   std::unique_ptr<CTextEnvironment> environment_;
 };
 
-// Nanoseconds of one memcpy of the box's pixels, the best of many.
-double MemcpyNanoseconds() {
-  static const double best = [] {
-    std::vector<BYTE> from(std::size_t(kWidth * kHeight), 7), to(from.size());
-    double fastest = 1e18;
-    for (int round = 0; round < 50; ++round) {
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < 20; ++i) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-        from[std::size_t(i)] = to[std::size_t(i + 1)];
-      }
-      const auto end = std::chrono::steady_clock::now();
-      fastest = std::min(fastest, std::chrono::duration<double, std::nano>(end - start).count() / 20);
-    }
-    return fastest;
-  }();
-  return best;
-}
-
-// Runs the body for the state's iterations, timing them itself for the ratio.
+// Runs the body for the state's iterations, reported also as a ratio to one memcpy of the box's
+// pixels.
 template <typename F>
 void Timed(benchmark::State& state, F body) {
-  const double memcpy = MemcpyNanoseconds();
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    const auto end = std::chrono::steady_clock::now();
-    total += std::chrono::duration<double, std::nano>(end - start).count();
-  }
-  const double each = total / double(state.iterations());
-  state.counters["x_memcpy"] = each / memcpy;
-  state.counters["memcpy_ns"] = memcpy;
+  platform::testing::MemcpyRatio ratio(state, 1, std::size_t(kWidth * kHeight));
+  for (auto _ : state) body();
+  ratio.Report();
 }
 
 void BM_MemcpyOfTheBoxsPixels(benchmark::State& state) {
