@@ -132,4 +132,19 @@ constexpr XRect kPicturesBox(60, 78, 580, 138), kFractionsBox(60, 146, 580, 212)
     kLinksBox(60, 304, 580, 364);
 constexpr XPoint kStatusAt(60, 374), kMarkupHelpAt(60, 400);
 
+// The controls screen (Page Down from the markup screen, Page Up back); same archive, its font
+// set 934000 + 99999 (DejaVu Sans). The text button opens the level-ladder dialog (also L), the
+// sprite button and the slider tell what they do, tool tips rest on all three, and the program
+// draws the pointer over the zones.
+constexpr LONG kControlsScreen = 934000;
+constexpr LONG kControlsFont = 1033999;
+constexpr LONG kLadderTip = 934301, kSpriteTip = 934302, kSliderTip = 934303, kControlsHelpText = 934304;
+constexpr LONG kLadderFaces = 934500, kSpriteUp = 934510, kSpriteDown = 934511, kSpriteDimmed = 934512;
+constexpr LONG kTrack = 934520, kThumb = 934521, kBalloons = 934530, kIdleZones = 934540, kActiveZones = 934550;
+constexpr LONG kLadderBase = 934600;
+constexpr LONG kLadderCommand = 934101, kSpriteCommand = 934102, kLadderClosedCommand = 934103;
+constexpr XPoint kLadderButtonAt(60, 400), kSpriteButtonAt(180, 400), kSliderAt(300, 406);
+constexpr XRect kZoneRect(60, 60, 580, 360);
+constexpr XPoint kControlsHelpAt(60, 446);
+
 }  // namespace widgetsdemo

@@ -39,7 +39,8 @@ int MarkupScreenPane::OnMouseDown(const XEvent& event) {
 }
 
 int MarkupScreenPane::OnKeyDownUnhandled(XEvent& event) {
-  return LeaveScreenOnKey(event, {{VK_PRIOR, "Page Up: the text-box screen", kBoxScreen}});
+  return LeaveScreenOnKey(event, {{VK_PRIOR, "Page Up: the text-box screen", kBoxScreen},
+                                  {VK_NEXT, "Page Down: the controls screen", kControlsScreen}});
 }
 
 int MarkupScreenPane::OnPaneCommand(LONG id, LPARAM data) {

@@ -9,6 +9,7 @@
 #include "widgets/demo/BoxScreen.h"
 #include "widgets/demo/DemoIds.h"
 #include "widgets/demo/DialogScreen.h"
+#include "widgets/demo/ControlsScreen.h"
 #include "widgets/demo/MarkupScreen.h"
 #include "widgets/kit/SBackgroundLayer.h"
 #include "widgets/text/CTextBuffer.h"
@@ -107,6 +108,7 @@ std::unique_ptr<XModule> WidgetsDemoApp::CreateModule(XWindow* window, ModuleId 
   if (id == kBoxScreen) return std::make_unique<BoxScreenModule>(window);
   if (id == kDialogScreen) return std::make_unique<DialogScreenModule>(window);
   if (id == kMarkupScreen) return std::make_unique<MarkupScreenModule>(window);
+  if (id == kControlsScreen) return std::make_unique<ControlsScreenModule>(window);
   return nullptr;
 }
 

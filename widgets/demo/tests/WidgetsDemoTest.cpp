@@ -364,6 +364,46 @@ TEST_F(WidgetsDemoTest, TheSampleDialogWarpsOpenDropsItsMenuTakesADragAndClosesW
   EXPECT_FALSE(IsShaded(text, 60, 100));
 }
 
+TEST_F(WidgetsDemoTest, TheControlsScreenDrawsThePointerShowsATipAndOpensTheLadder) {
+  ASSERT_EQ(Run(NEBRIX_SOURCE_DIR "/widgets/demo/controls-tour.txt"), 0) << out << err;
+  EXPECT_EQ(err, "");
+  EXPECT_NE(out.find("the controls screen is shown"), std::string::npos) << out;
+  EXPECT_NE(out.find("pointer zone: left and up"), std::string::npos) << out;
+  EXPECT_NE(out.find("pointer zone: right"), std::string::npos) << out;
+  EXPECT_NE(out.find("the ladder closed with Cancel: topic 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("slider: 14"), std::string::npos) << out;
+  const RgbImage before = platform::testing::ReadPng((dir / "controls.png").string());
+  const RgbImage left = platform::testing::ReadPng((dir / "zone-left.png").string());
+  const RgbImage right = platform::testing::ReadPng((dir / "zone-right.png").string());
+  const RgbImage tip = platform::testing::ReadPng((dir / "tip.png").string());
+  const RgbImage ladder = platform::testing::ReadPng((dir / "ladder.png").string());
+  const RgbImage topics = platform::testing::ReadPng((dir / "topics.png").string());
+  ASSERT_TRUE(before.ok && left.ok && right.ok && tip.ok && ladder.ok && topics.ok);
+  // The program's pointer: the top-left zone's red arrow centred on (100, 90) (15 by 15, hot
+  // spot at its centre), and the right column's at (540, 200), the first gone.
+  const Colour panel = At(before, 100, 90);
+  EXPECT_GT(At(left, 101, 91).r, 150);
+  EXPECT_LT(At(left, 101, 91).g, 100) << "red";
+  EXPECT_EQ(At(left, 92, 82), panel) << "nothing left of or above the picture";
+  EXPECT_EQ(At(left, 108, 98), panel);
+  EXPECT_EQ(At(right, 100, 90), panel) << "the old place shows the panel again";
+  EXPECT_GT(At(right, 541, 201).r, 150);
+  EXPECT_LT(At(right, 541, 201).g, 100);
+  // The ladder button's balloon above it and to the right, its tail at the button's centre
+  // (110, 414): pale yellow where there was panel.
+  const Colour balloon = At(tip, 170, 378);
+  EXPECT_NE(balloon, At(before, 170, 378));
+  EXPECT_GT(balloon.r, 230);
+  EXPECT_GT(balloon.g, 220);
+  EXPECT_LT(balloon.b, balloon.g) << "yellow";
+  // The ladder dialog, centred as if its list showed: its blue title band, then the list with
+  // topic C highlighted after two steps right.
+  EXPECT_GT(At(ladder, 400, 60).b, At(ladder, 400, 60).r + 60) << "the title band";
+  const Colour row = At(topics, 300, 216);
+  EXPECT_GT(row.b, row.r + 60) << "topic C highlighted";
+  EXPECT_NE(At(topics, 300, 231), row) << "topic D is not";
+}
+
 TEST_F(WidgetsDemoTest, OnASlowMachineTheDialogOpensAtOnceWithoutAnimation) {
   const std::string script = (dir / "slow.txt").string();
   std::ofstream(script) << "wait 1500\nkey Tab\nwait 1500\nclick 320 438\nwait 200\nscreenshot at-once.png\nkey Escape\n"
