@@ -102,6 +102,29 @@ TEST_F(RungwayProgressTest, SavingWritesTheLetterAndTheSlideInDecimal) {
   EXPECT_EQ(Stored(6005), "P0");
 }
 
+TEST_F(RungwayProgressTest, TheFormHoldsTwoDigitSlidesAndANewChildStandsAtA0) {
+  EXPECT_EQ(std::string(RungwayProgress::Encode(2, 23).data()), "C23");
+  int topic = -1, slide = -1;
+  RungwayProgress::Decode("C23", topic, slide);
+  EXPECT_EQ(topic, 2);
+  EXPECT_EQ(slide, 23) << "before clamping";
+  RungwayProgress record(2, true, false);
+  record.SetTopic(2);
+  record.SetSlide(23);
+  ASSERT_TRUE(record.Save());
+  EXPECT_EQ(Stored(6006), "C23");
+  record.Load();
+  EXPECT_EQ(record.GetTopic(), 2);
+  EXPECT_EQ(record.GetSlide(), 2) << "clamped to topic C's three slides";
+  RungwayProgress fresh(0, false, false);
+  fresh.SetTopic(7);
+  fresh.Load();
+  EXPECT_EQ(fresh.GetTopic(), 0) << "nothing stored reads as \"A0\"";
+  EXPECT_EQ(fresh.GetSlide(), 0);
+  ASSERT_TRUE(fresh.Save());
+  EXPECT_EQ(Stored(6004), "A0");
+}
+
 TEST_F(RungwayProgressTest, OnTheLastTopicTheSlideIsAlwaysZero) {
   RungwayProgress robot(2, true, false);
   robot.SetTopic(15);
