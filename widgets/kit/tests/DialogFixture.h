@@ -30,18 +30,20 @@
 
 namespace dialogtest {
 
-using Log = std::vector<std::string>;
+using kittest::CommandText;
+using kittest::Log;
 
-// Four-character codes as text ("OPEN"), other ids as numbers.
-inline std::string CommandText(LONG id) {
-  std::string text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const char c = char((DWORD(id) >> shift) & 0xFF);
-    if (c < ' ' || c > '~') return std::to_string(id);
-    text += c;
+// A command target that notes each command it is sent, with the time it arrived.
+class CommandTarget : public XCmdTarget {
+ public:
+  int OnCommand(LONG id, LPARAM) override {
+    got.push_back(CommandText(id));
+    times.push_back(timeGetTime());
+    return 1;
   }
-  return text;
-}
+  Log got;
+  std::vector<DWORD> times;
+};
 
 // The activity pane of the tests: logs every command that reaches it.
 class CommandPane : public SKindaPane {

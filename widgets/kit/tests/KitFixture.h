@@ -18,6 +18,20 @@
 
 namespace kittest {
 
+// What reached a pane or a target, in order.
+using Log = std::vector<std::string>;
+
+// Four-character codes as text ("OPEN"), other ids as numbers.
+inline std::string CommandText(LONG id) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = char((DWORD(id) >> shift) & 0xFF);
+    if (c < ' ' || c > '~') return std::to_string(id);
+    text += c;
+  }
+  return text;
+}
+
 class RecordingShell : public ShellDouble {
  public:
   void FlushInputAndEndDrag() override { ++flushes; }

@@ -15,18 +15,6 @@ namespace {
 
 using namespace dialogtest;
 
-// Notes each command it is sent, with the time it arrived.
-class Target : public XCmdTarget {
- public:
-  int OnCommand(LONG id, LPARAM) override {
-    got.push_back(CommandText(id));
-    times.push_back(timeGetTime());
-    return 1;
-  }
-  Log got;
-  std::vector<DWORD> times;
-};
-
 constexpr SButtonSpec kPush{77, kUp, kDown, 100, 100, kDisabled};
 constexpr SToggleSpec kToggle{11, 22, kOnUp, kUp, kDown, kOnDown, 200, 100, kDisabled};
 
@@ -35,7 +23,7 @@ class SButtonTest : public DialogTest {
   // Buttons made on the layer belong to it.
   SButton& Push(const SButtonSpec& spec = kPush) { return *new SButton(spec, &target, layer); }
   SToggleButton& Toggle(XCmdTarget* to) { return *new SToggleButton(kToggle, to, layer); }
-  Target target;
+  CommandTarget target;
 };
 
 TEST_F(SButtonTest, AClickPostsTheCommandAfterTheReleaseAndTheUpPictureComesBack) {

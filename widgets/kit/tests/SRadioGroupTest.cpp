@@ -12,15 +12,6 @@ namespace {
 
 using namespace dialogtest;
 
-class Target : public XCmdTarget {
- public:
-  int OnCommand(LONG id, LPARAM) override {
-    got.push_back(CommandText(id));
-    return 1;
-  }
-  Log got;
-};
-
 // Three 20 by 10 buttons at (10, 300), (40, 300), (70, 300) in group coordinates; on commands
 // 101-103, off commands 201-203.
 constexpr SToggleSpec kItems[3] = {
@@ -34,7 +25,7 @@ class SRadioGroupTest : public DialogTest {
   // The point inside button i, with the group attached at (dx, 0).
   static XPoint On(int i, LONG dx = 0) { return XPoint(kItems[i].x + 5 + dx, kItems[i].y + 5); }
   void ClickOn(int i, LONG dx = 0) { Click(On(i, dx).x, On(i, dx).y); }
-  Target target;
+  CommandTarget target;
 };
 
 TEST_F(SRadioGroupTest, ClicksPostTheOldOffCommandTheNoticeAndTheNewOnCommandInThatOrder) {

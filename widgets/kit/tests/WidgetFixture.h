@@ -26,18 +26,8 @@
 
 namespace widgettest {
 
-using Log = std::vector<std::string>;
-
-// Commands as numbers, four-character codes as text.
-inline std::string CommandText(LONG id) {
-  std::string text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const char c = char((DWORD(id) >> shift) & 0xFF);
-    if (c < ' ' || c > '~') return std::to_string(id);
-    text += c;
-  }
-  return text;
-}
+using kittest::CommandText;
+using kittest::Log;
 
 class CommandPane : public SKindaPane {
  public:
