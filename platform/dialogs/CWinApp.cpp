@@ -43,6 +43,11 @@ BOOL CWinApp::InitApplication() { return TRUE; }
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run() {
+  RunMessageLoop();
+  return ExitInstance();
+}
+
+int CWinApp::RunMessageLoop() {
   bool idle = true;
   LONG count = 0;
   MSG peek;
@@ -51,7 +56,7 @@ int CWinApp::Run() {
       if (!OnIdle(count++)) idle = false;
     }
     do {
-      if (!PumpMessage()) return ExitInstance();
+      if (!PumpMessage()) return exitCode_;
       if (platform::IsIdleMessage(m_msgCur)) {
         idle = true;
         count = 0;

@@ -43,7 +43,7 @@ class CWinApp {
   // 1 to go on; 0 ends the program (ExitInstance still runs).
   virtual BOOL InitApplication();
   virtual BOOL InitInstance();
-  // The message loop; answers ExitInstance's result once WM_QUIT arrives.
+  // The message loop, then ExitInstance, whose result it answers.
   virtual int Run();
   // Before a message is translated and dispatched; TRUE: handled here.
   virtual BOOL PreTranslateMessage(MSG* msg);
@@ -82,6 +82,9 @@ class CWinApp {
   void SetExitCode(int code) { exitCode_ = code; }
 
  protected:
+  // The message loop alone: runs until WM_QUIT and answers its code (also kept as the exit
+  // code).
+  int RunMessageLoop();
   // Takes one message and handles it; FALSE on WM_QUIT.
   virtual BOOL PumpMessage();
 

@@ -129,8 +129,12 @@ bool HeadlessBackend::PollEvent(BackendEvent& out) {
 }
 
 void HeadlessBackend::WaitEvent(DWORD timeoutMs) {
+  const std::size_t pending = PendingAnswersAndCommands();
   Release(true);
   if (!ready_.empty()) return;
+  // An answer or a dialog command that has just come is the program's to take before anything
+  // else can happen (with nothing else left, the wait below would end the run first).
+  if (PendingAnswersAndCommands() > pending) return;
   const std::uint64_t now = clock_.NowMs();
   std::uint64_t until = timeoutMs == 0xFFFFFFFFu ? UINT64_MAX : now + std::max<DWORD>(timeoutMs, 1);
   if (!timeline_.empty()) until = std::min(until, std::max(timeline_.front().time, now + 1));
@@ -260,6 +264,11 @@ std::optional<std::string> HeadlessBackend::TakeAnswer() {
   std::string a = std::move(answers_.front());
   answers_.pop_front();
   return a;
+}
+
+std::size_t HeadlessBackend::PendingAnswersAndCommands() const {
+  std::lock_guard lock(answersMutex_);
+  return answers_.size() + commands_.size();
 }
 
 bool HeadlessBackend::AnswerPending() const {

@@ -64,6 +64,7 @@ class HeadlessBackend final : public Backend,
   std::optional<std::string> TakeAnswer() override;
   bool NoMoreAnswers() const override;
   bool AnswerPending() const;
+  std::size_t PendingAnswersAndCommands() const;
   void PushCommand(ScriptCommand command);
   std::optional<ScriptCommand> TakeCommand() override;
   bool CommandPending() const override;

@@ -152,6 +152,15 @@ TEST_F(ScriptRunTest, AScriptedAnswerClosesTheBoxAndIsTraced) {
             }));
 }
 
+// An answer that is the script's last step, due as the box comes up, answers it: the run is not
+// ended first as if nothing were left to happen (the box was closed as by its close box).
+TEST_F(ScriptRunTest, AnAnswerDueWhenTheBoxComesUpAnswersItWithNothingElseLeft) {
+  Run("answer retry\n");
+  EXPECT_EQ(MessageBox(nullptr, "Please insert the CD-ROM.", "Nebrix", MB_RETRYCANCEL | MB_ICONEXCLAMATION), IDRETRY);
+  ASSERT_EQ(Trace::Captured().size(), 1u);
+  EXPECT_NE(Trace::Captured()[0].find("answer=retry by=script"), std::string::npos) << Trace::Captured()[0];
+}
+
 TEST_F(ScriptRunTest, TheBoxIsModalAndAnswersItsKeys) {
   RecordingWindow main;
   ASSERT_TRUE(main.Create(nullptr, RECT{0, 0, 640, 480}, WS_POPUP | WS_VISIBLE));
