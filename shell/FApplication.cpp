@@ -6,6 +6,7 @@
 #include "framework/services/XUserServices.h"
 #include "framework/graphics/XCursorSaver.h"
 #include "framework/resources/XResourceManager.h"
+#include "platform/base/Trace.h"
 #include "shell/Activities.h"
 #include "shell/FArtFolderFetcher.h"
 #include "shell/MemoryStatus.h"
@@ -45,6 +46,7 @@ FApplication::FApplication() {
 
 FApplication::~FApplication() {
   sound::SetMasterVolume(GetStartupVolume());
+  platform::Trace::Line("shell", {{"step", "volume-restored"}, {"percent", std::to_string(GetStartupVolume())}});
   SetMachineServices(nullptr);
   SetUserServices(nullptr);
   if (g_application == this) g_application = nullptr;
@@ -75,7 +77,9 @@ void FApplication::Init() {
 
 void FApplication::ApplySoundSettings() {
   if (!Machine().GetBool(ids::kSectionGeneral, ids::kUseSystemVolume, 1)) {
-    sound::SetMasterVolume(Machine().GetInt(ids::kSectionGeneral, ids::kCustomVolume, 100, 0, 100));
+    const int percent = Machine().GetInt(ids::kSectionGeneral, ids::kCustomVolume, 100, 0, 100);
+    sound::SetMasterVolume(percent);
+    platform::Trace::Line("shell", {{"step", "volume"}, {"percent", std::to_string(percent)}});
   }
   sound::SetMovieFolder(XFolderPath(GetAppFolder(), LoadXString(ids::kMovieFolder)));
   sound::SetReverseStereo(Machine().GetBool(ids::kSectionGeneral, ids::kReverseStereo, 0) != 0);
