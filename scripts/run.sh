@@ -1,39 +1,68 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and the CD image of sample content, and starts
-# the main program on it. Until the main program exists it starts the framework demo: in a
-# window when there is a display, else headless on a short input script whose pictures and
-# trace it leaves in the build folder.
+# the main program, nebrix, on it: full screen when there is a display, else headless on its
+# short tour (programs/nebrix/tour.txt), whose screenshot and trace it leaves in the build
+# folder. Without nebrix (a build that lacks it) the framework demo runs the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${NEBRIX_BUILD:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEBRIX_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-if [ -x "$build/programs/nebrix/nebrix" ]; then
-  exec "$build/programs/nebrix/nebrix" "$@"
-fi
-echo "Built the libraries, the content tools and the CD image in $build/cd."
-echo "The main program nebrix does not exist yet (its shell and activities are later work)."
-demo="$build/framework/demo/framework_demo"
 sdl=no
 grep -q '^NEBRIX_SDL:BOOL=ON' "$build/CMakeCache.txt" && sdl=yes
-if [ "$sdl" = yes ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "Starting the framework demo instead: two screens of the sample art with a bouncing ball,"
-  echo "a star to drag with the mouse and a sequence; Space or the arrow button switches screens,"
-  echo "Escape ends it."
-  exec "$demo" "$@"
+display=no
+if [ "$sdl" = yes ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then display=yes; fi
+
+nebrix="$build/programs/nebrix/nebrix"
+if [ -x "$nebrix" ]; then
+  echo "Built nebrix, the content tools and the CD image in $build/cd."
+  echo "Today nebrix checks the machine, finds its data disc (Data/Plaza.elf on the CD image),"
+  echo "opens its full-screen frame and its sound, and asks for the introduction (module 500001),"
+  echo "which is not built yet: it says that no screen could be opened and ends (status 1) once"
+  echo "the message is answered. The introduction, the Plaza and the activities come later."
+  if [ "$display" = yes ]; then
+    status=0
+    NEBRIX_FULLSCREEN=${NEBRIX_FULLSCREEN:-1} "$nebrix" "$@" || status=$?
+    # Status 1 is the end above: no module could be opened.
+    if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then exit "$status"; fi
+    exit 0
+  fi
+  # No display: nebrix runs headless on virtual time, following its tour, in a folder of the
+  # build that gets the screenshot, the trace and the machine folder of the run.
+  out="$(cd "$build" && pwd)/nebrix-tour"
+  program="$(cd "$(dirname "$nebrix")" && pwd)/nebrix"
+  tour="$(pwd)/programs/nebrix/tour.txt"
+  rm -rf "$out"
+  mkdir -p "$out"
+  echo "No display was found: running nebrix headless on its tour ($tour)."
+  status=0
+  (cd "$out" && NEBRIX_BACKEND=headless NEBRIX_MACHINE="$out/machine" NEBRIX_SCRIPT="$tour" \
+    NEBRIX_TRACE="$out/trace.txt" "$program" "$@") || status=$?
+  if ! grep -q '^module id=500001 result=unknown' "$out/trace.txt" || [ "$status" -ne 1 ]; then
+    echo "nebrix did not run as expected (exit status $status); its trace is $out/trace.txt." >&2
+    exit 1
+  fi
+  echo "What nebrix did ($out/trace.txt):"
+  grep -E '^(shell|module|messagebox|screenshot) ' "$out/trace.txt" | sed 's/^/  /'
+  echo "The screenshot is in $out."
+  exit 0
 fi
 
-# No display: the framework demo runs headless on virtual time, following its tour (a drag, a
-# switch with Space, one back with the arrow button, Escape), in a folder of the build that
-# gets the screenshots, the trace and the machine folder of the run.
+echo "Built the libraries, the content tools and the CD image in $build/cd."
+echo "The main program nebrix is not in this build: starting the framework demo instead."
+demo="$build/framework/demo/framework_demo"
+if [ "$display" = yes ]; then
+  echo "Two screens of the sample art with a bouncing ball, a star to drag with the mouse and a"
+  echo "sequence; Space or the arrow button switches screens, Escape ends it."
+  exec "$demo" "$@"
+fi
 out="$(cd "$build" && pwd)/framework-demo"
 demo="$(cd "$(dirname "$demo")" && pwd)/framework_demo"
 tour="$(pwd)/framework/demo/tour.txt"
 rm -rf "$out"
 mkdir -p "$out"
-echo "No display was found: running the framework demo headless on its tour"
-echo "($tour) instead."
+echo "No display was found: running the framework demo headless on its tour ($tour)."
 status=0
 (cd "$out" && NEBRIX_BACKEND=headless NEBRIX_MACHINE="$out/machine" NEBRIX_SCRIPT="$tour" \
   NEBRIX_TRACE="$out/trace.txt" "$demo" "$@") || status=$?

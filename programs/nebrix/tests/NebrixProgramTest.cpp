@@ -1,0 +1,188 @@
+// The main program run as a person runs it, headless, on machine states set up for each case:
+// the refusals of start-up with their messages, the data disc's prompt, a machine without sound
+// or printers, a second copy, and the normal start with the first module reported unknown (the
+// introduction is not built yet) and the shutdown in its order. Everything is read back from
+// the run's trace.
+#include "platform/machine/InstanceLock.h"
+#include "platform/machine/Machine.h"
+#include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/PngRead.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+class NebrixProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = platform::testing::MakeTestFolder("nebrix-program");
+    machine = dir / "machine";
+    WriteText(machine / "drives.txt", "C: fixed hd\nD: cdrom $CD\n");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  // Runs the program headless on the script with the environment given, in the test's folder;
+  // answers its exit status. A run that hangs is ended after two minutes.
+  int Run(const std::string& script, const std::string& env = {}) {
+    WriteText(dir / "script.txt", script + "wait 100\n");
+    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
+                                machine.string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT=script.txt " +
+                                "NEBRIX_TRACE=trace.txt " + env + " '" NEBRIX_PROGRAM "' >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    trace.clear();
+    std::ifstream in(dir / "trace.txt");
+    for (std::string line; std::getline(in, line);) trace.push_back(line);
+    err = ReadText(dir / "err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<std::string> Lines(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const std::string& l : trace) {
+      if (l.rfind(kind + " ", 0) == 0) out.push_back(l);
+    }
+    return out;
+  }
+  int IndexOf(const std::string& prefix) const {
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+      if (trace[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  static std::string Box(const std::string& text, const std::string& rest) {
+    return "messagebox caption=\"Vantoro Nebrix Raverazi\" text=\"" + text + "\" " + rest;
+  }
+  std::string All() const {
+    std::string s;
+    for (const std::string& l : trace) s += l + "\n";
+    return s + err;
+  }
+
+  fs::path dir, machine;
+  std::vector<std::string> trace;
+  std::string err;
+};
+
+// The tour of scripts/run.sh: the frame opens, the first module is reported unknown (the
+// introduction comes with the Plaza's part), the program shuts down in its order and gives the
+// saved volume back.
+TEST_F(NebrixProgramTest, ANormalStartReportsTheUnknownFirstModuleAndShutsDownInOrder) {
+  WriteText(machine / "hd/WINDOWS/nebrix.ini", "[General]\nUse System Volume=0\nCustom Volume=40\n");
+  ASSERT_EQ(Run(ReadText(NEBRIX_TOUR)), 1) << All();
+  EXPECT_EQ(err, "");
+  const std::vector<std::string> order = {
+      "shell step=heap-pool ceiling=16777216 threshold=272",
+      "shell step=data-disc path=\"D:\\\\Data\\\\\"",
+      "shell step=frame",
+      "shell step=sound device=",
+      "shell step=printer printer=none",
+      "shell step=volume percent=40",
+      "shell step=framework-started",
+      "module id=500001 result=unknown",
+      Box("No screen of the program could be opened.", "icon=exclamation buttons=ok answer=ok by=script"),
+      "shell step=framework-shut-down",
+      "shell step=sound-closed",
+      "shell step=purge-handler-removed",
+      "shell step=wing-unloaded",
+      "shell step=exit code=1",
+      "shell step=volume-restored percent=100",
+  };
+  int last = -1;
+  for (const std::string& step : order) {
+    const int at = IndexOf(step);
+    EXPECT_GT(at, last) << step << "\n" << All();
+    last = at;
+  }
+  EXPECT_EQ(Lines("messagebox").size(), 1u) << All();  // no printers says nothing at start
+  // The frame is up behind the message.
+  const auto shot = platform::testing::ReadPng((dir / "start.png").string());
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(shot.width, 640);
+}
+
+TEST_F(NebrixProgramTest, ADisplayOfFewerThan256ColoursIsRefusedBeforeAnyWindow) {
+  EXPECT_EQ(Run("", "NEBRIX_DISPLAY_BPP=4"), 1) << All();
+  EXPECT_NE(IndexOf(Box("This application requires a color mode of 256 or higher.", "icon=exclamation buttons=ok")), -1)
+      << All();
+  EXPECT_EQ(IndexOf("shell step=frame"), -1);
+  EXPECT_EQ(IndexOf("shell step=heap-pool"), -1);  // before the start proper
+}
+
+TEST_F(NebrixProgramTest, ADiskWithLessThan512KBFreeIsRefused) {
+  WriteText(machine / "drives.txt", "C: fixed free=300K hd\nD: cdrom $CD\n");
+  EXPECT_EQ(Run(""), 1) << All();
+  EXPECT_NE(IndexOf(Box("Either there is not enough disk space to start the application, or you are attempting to "
+                        "run Nebrix Raverazi directly from the CD.",
+                        "icon=exclamation")),
+            -1)
+      << All();
+  EXPECT_EQ(IndexOf("shell step=frame"), -1);
+}
+
+TEST_F(NebrixProgramTest, WithoutTheDataDiscTheProgramAsksForItAndCancelEndsIt) {
+  fs::create_directories(machine / "empty-cd");
+  WriteText(machine / "drives.txt", "C: fixed hd\nD: cdrom empty-cd\n");
+  EXPECT_EQ(Run("answer retry\nanswer cancel\n"), 1) << All();
+  const auto boxes = Lines("messagebox");
+  ASSERT_EQ(boxes.size(), 3u) << All();
+  EXPECT_EQ(boxes[0], Box("Please insert the CD-ROM.", "icon=exclamation buttons=retrycancel answer=retry by=script"));
+  EXPECT_EQ(boxes[1], Box("Please insert the CD-ROM.", "icon=exclamation buttons=retrycancel answer=cancel by=script"));
+  EXPECT_EQ(boxes[2].rfind(Box("Unable to find the CD-ROM.", "icon=exclamation buttons=ok answer=ok"), 0), 0u)
+      << boxes[2];
+  EXPECT_EQ(IndexOf("shell step=frame"), -1);
+}
+
+TEST_F(NebrixProgramTest, WithoutASoundDeviceTheProgramSaysSoAndRunsSilently) {
+  EXPECT_EQ(Run("answer ok\nanswer ok\n", "NEBRIX_WAVEOUT=none"), 1) << All();
+  EXPECT_NE(IndexOf("shell step=sound device=CNoSound message=1074"), -1) << All();
+  const auto boxes = Lines("messagebox");
+  ASSERT_EQ(boxes.size(), 2u) << All();
+  EXPECT_EQ(boxes[0], Box("A sound device was not detected; the application will run silently.",
+                          "icon=information buttons=ok answer=ok by=script"));
+  EXPECT_NE(IndexOf("shell step=framework-started"), -1);
+  EXPECT_NE(IndexOf("module id=500001 result=unknown"), -1);
+}
+
+TEST_F(NebrixProgramTest, AnEmptyDevicesSectionGivesNoMessage) {
+  WriteText(machine / "hd/WINDOWS/WIN.INI", "[windows]\n[Devices]\n");
+  EXPECT_EQ(Run("answer ok\n"), 1) << All();
+  EXPECT_NE(IndexOf("shell step=printer printer=none"), -1) << All();
+  EXPECT_EQ(Lines("messagebox").size(), 1u) << All();  // only the unknown first module's
+}
+
+TEST_F(NebrixProgramTest, ASecondCopyAsksTheFirstToComeToTheFrontAndEndsWithoutAWord) {
+  platform::Machine first(machine, NEBRIX_BINARY_DIR "/cd");
+  platform::SetMachine(&first);
+  platform::InstanceLock running("Vantoro Nebrix Raverazi");
+  ASSERT_TRUE(running.Held());
+  platform::TakeFrontRequest();
+  EXPECT_EQ(Run(""), 0) << All();
+  platform::SetMachine(nullptr);
+  EXPECT_TRUE(Lines("messagebox").empty()) << All();
+  EXPECT_NE(IndexOf("shell step=second-copy asked=yes"), -1) << All();
+  EXPECT_EQ(IndexOf("shell step=frame"), -1);
+  EXPECT_TRUE(platform::TakeFrontRequest());
+}
+
+}  // namespace
