@@ -18,15 +18,12 @@ nebrix="$build/programs/nebrix/nebrix"
 if [ -x "$nebrix" ]; then
   echo "Built nebrix, the content tools and the CD image in $build/cd."
   echo "Today nebrix checks the machine, finds its data disc (Data/Plaza.elf on the CD image),"
-  echo "opens its full-screen frame and its sound, and asks for the introduction (module 500001),"
-  echo "which is not built yet: it says that no screen could be opened and ends (status 1) once"
-  echo "the message is answered. The introduction, the Plaza and the activities come later."
+  echo "opens its full-screen frame and its sound, and plays the introduction (module 500001)."
+  echo "A key, a click or the clip's end asks for the Plaza, which is not built yet: the"
+  echo "introduction's last picture stays. Ctrl+Alt+A is the adult dialog's key; closing the"
+  echo "window (Alt+F4 on most desktops) ends the program."
   if [ "$display" = yes ]; then
-    status=0
-    NEBRIX_FULLSCREEN=${NEBRIX_FULLSCREEN:-1} "$nebrix" "$@" || status=$?
-    # Status 1 is the end above: no module could be opened.
-    if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then exit "$status"; fi
-    exit 0
+    exec env NEBRIX_FULLSCREEN="${NEBRIX_FULLSCREEN:-1}" "$nebrix" "$@"
   fi
   # No display: nebrix runs headless on virtual time, following its tour, in a folder of the
   # build that gets the screenshot, the trace and the machine folder of the run.
@@ -39,13 +36,13 @@ if [ -x "$nebrix" ]; then
   status=0
   (cd "$out" && NEBRIX_BACKEND=headless NEBRIX_MACHINE="$out/machine" NEBRIX_SCRIPT="$tour" \
     NEBRIX_TRACE="$out/trace.txt" "$program" "$@") || status=$?
-  if ! grep -q '^module id=500001 result=unknown' "$out/trace.txt" || [ "$status" -ne 1 ]; then
+  if ! grep -q '^module id=500001 result=open' "$out/trace.txt" || [ "$status" -ne 0 ]; then
     echo "nebrix did not run as expected (exit status $status); its trace is $out/trace.txt." >&2
     exit 1
   fi
   echo "What nebrix did ($out/trace.txt):"
-  grep -E '^(shell|module|messagebox|screenshot) ' "$out/trace.txt" | sed 's/^/  /'
-  echo "The screenshot is in $out."
+  grep -E '^(shell|module|messagebox|screenshot|clip) ' "$out/trace.txt" | sed 's/^/  /'
+  echo "The screenshots are in $out."
   exit 0
 fi
 

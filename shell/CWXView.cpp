@@ -4,6 +4,7 @@
 #include "framework/display/XWindow.h"
 #include "platform/windows/Input.h"
 #include "shell/KeyCharacters.h"
+#include "sound/CMciAvi.h"
 
 CWXView::CWXView() = default;
 CWXView::~CWXView() = default;
@@ -70,6 +71,9 @@ LRESULT CWXView::OnInput(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWXView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The video clips drawn over the view see every message first: their repaints, their end
+  // (MM_MCINOTIFY) and the view's going.
+  if (sound::RouteWindowMessage(m_hWnd, msg, wParam, lParam) != 0) return 0;
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -1,6 +1,6 @@
 // The main view bound to the framework: its mouse and key messages become XEvents for the
 // framework window over it (the key presses with their US-layout characters), and it paints
-// through that window.
+// through that window. The video clips over it see every message first (sound/CMciAvi.h).
 #pragma once
 #include "shell/CBaseView.h"
 

@@ -1,7 +1,8 @@
 #include "programs/nebrix/NebrixModules.h"
 
+#include "plaza/PlazaModules.h"
 #include "shell/FModuleFactory.h"
 
-// The introduction (500001), the Plaza (500000) and the activities register their modules here
-// as their libraries join the program.
-void RegisterProgramModules(FModuleFactory&) {}
+// The Plaza's modules (today the introduction, 500001); the Plaza itself (500000) and the
+// activities register theirs here as their libraries join the program.
+void RegisterProgramModules(FModuleFactory& modules) { plaza::RegisterPlazaModules(modules); }

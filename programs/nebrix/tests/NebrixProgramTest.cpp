@@ -1,8 +1,7 @@
 // The main program run as a person runs it, headless, on machine states set up for each case:
 // the refusals of start-up with their messages, the data disc's prompt, a machine without sound
-// or printers, a second copy, and the normal start with the first module reported unknown (the
-// introduction is not built yet) and the shutdown in its order. Everything is read back from
-// the run's trace.
+// or printers, a second copy, and the normal start with the introduction, the Plaza asked for
+// (not built yet) and the shutdown in its order. Everything is read back from the run's trace.
 #include "platform/machine/InstanceLock.h"
 #include "platform/machine/Machine.h"
 #include "platform/testing/HeadlessFixture.h"
@@ -43,11 +42,12 @@ class NebrixProgramTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir);
   }
 
-  // Runs the program headless on the script with the environment given, in the test's folder;
-  // answers its exit status. A run that hangs is ended after two minutes.
+  // Runs the program headless on the script with the environment given, in the test's folder,
+  // and closes it at the script's end (the program's timers would keep it running); answers
+  // its exit status. A run that hangs is ended after a minute.
   int Run(const std::string& script, const std::string& env = {}) {
-    WriteText(dir / "script.txt", script + "wait 100\n");
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
+    WriteText(dir / "script.txt", script + "wait 100\nquit\nwait 100\n");
+    const std::string command = "cd '" + dir.string() + "' && timeout 60 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
                                 machine.string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT=script.txt " +
                                 "NEBRIX_TRACE=trace.txt " + env + " '" NEBRIX_PROGRAM "' >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
@@ -84,12 +84,23 @@ class NebrixProgramTest : public ::testing::Test {
   std::string err;
 };
 
-// The tour of scripts/run.sh: the frame opens, the first module is reported unknown (the
-// introduction comes with the Plaza's part), the program shuts down in its order and gives the
-// saved volume back.
-TEST_F(NebrixProgramTest, ANormalStartReportsTheUnknownFirstModuleAndShutsDownInOrder) {
+// The screen's pixels that differ from black inside a rectangle, every fourth row and column.
+int LitPixels(const platform::testing::RgbImage& shot, int left, int top, int right, int bottom) {
+  int lit = 0;
+  for (int y = top; y < bottom; y += 4)
+    for (int x = left; x < right; x += 4) {
+      const std::uint8_t* p = shot.At(x, y);
+      lit += p[0] != 0 || p[1] != 0 || p[2] != 0 ? 1 : 0;
+    }
+  return lit;
+}
+
+// The tour of scripts/run.sh: the frame opens, the introduction plays, a key asks for the Plaza
+// (not built yet: the introduction stays), the adult dialog's keys, and the close shuts the
+// program down in its order and gives the saved volume back.
+TEST_F(NebrixProgramTest, TheTourPlaysTheIntroductionAndShutsDownInOrder) {
   WriteText(machine / "hd/WINDOWS/nebrix.ini", "[General]\nUse System Volume=0\nCustom Volume=40\n");
-  ASSERT_EQ(Run(ReadText(NEBRIX_TOUR)), 1) << All();
+  ASSERT_EQ(Run(ReadText(NEBRIX_TOUR)), 0) << All();
   EXPECT_EQ(err, "");
   const std::vector<std::string> order = {
       "shell step=heap-pool ceiling=16777216 threshold=272",
@@ -99,13 +110,18 @@ TEST_F(NebrixProgramTest, ANormalStartReportsTheUnknownFirstModuleAndShutsDownIn
       "shell step=printer printer=none",
       "shell step=volume percent=40",
       "shell step=framework-started",
-      "module id=500001 result=unknown",
-      Box("No screen of the program could be opened.", "icon=exclamation buttons=ok answer=ok by=script"),
+      "clip event=open device=1 file=\"D:\\\\DATA\\\\EXTRA\\\\500001.AVI\"",
+      "module id=500001 result=open",
+      "screenshot file=intro.png",
+      "clip event=end device=1 position=",  // the key stops the clip
+      "module id=500000 result=unknown",
+      "shell step=adult-dialog",
+      "clip event=close device=1",
       "shell step=framework-shut-down",
       "shell step=sound-closed",
       "shell step=purge-handler-removed",
       "shell step=wing-unloaded",
-      "shell step=exit code=1",
+      "shell step=exit code=0",
       "shell step=volume-restored percent=100",
   };
   int last = -1;
@@ -114,11 +130,25 @@ TEST_F(NebrixProgramTest, ANormalStartReportsTheUnknownFirstModuleAndShutsDownIn
     EXPECT_GT(at, last) << step << "\n" << All();
     last = at;
   }
-  EXPECT_EQ(Lines("messagebox").size(), 1u) << All();  // no printers says nothing at start
-  // The frame is up behind the message.
-  const auto shot = platform::testing::ReadPng((dir / "start.png").string());
-  ASSERT_TRUE(shot.ok);
-  EXPECT_EQ(shot.width, 640);
+  EXPECT_TRUE(Lines("messagebox").empty()) << All();  // no printers says nothing at start
+  // The clip plays in the middle of the screen, at (160, 80), over the introduction's
+  // background, and its last frame stays after the key.
+  for (const char* file : {"intro.png", "after.png"}) {
+    const auto shot = platform::testing::ReadPng((dir / file).string());
+    ASSERT_TRUE(shot.ok) << file;
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    EXPECT_GT(LitPixels(shot, 160, 80, 480, 320), 80 * 60 / 2) << file;
+  }
+}
+
+// Left alone, the introduction plays to its end (ten seconds) and asks for the Plaza itself.
+TEST_F(NebrixProgramTest, TheIntroductionsEndAsksForThePlaza) {
+  EXPECT_EQ(Run("wait 11000\n"), 0) << All();
+  const int end = IndexOf("clip event=end device=1 position=100 reason=done time=10505");
+  EXPECT_NE(end, -1) << All();
+  EXPECT_GT(IndexOf("module id=500000 result=unknown"), end) << All();
+  EXPECT_NE(IndexOf("shell step=exit code=0"), -1) << All();
 }
 
 TEST_F(NebrixProgramTest, ADisplayOfFewerThan256ColoursIsRefusedBeforeAnyWindow) {
@@ -154,21 +184,22 @@ TEST_F(NebrixProgramTest, WithoutTheDataDiscTheProgramAsksForItAndCancelEndsIt) 
 }
 
 TEST_F(NebrixProgramTest, WithoutASoundDeviceTheProgramSaysSoAndRunsSilently) {
-  EXPECT_EQ(Run("answer ok\nanswer ok\n", "NEBRIX_WAVEOUT=none"), 1) << All();
+  EXPECT_EQ(Run("answer ok\nwait 1000\n", "NEBRIX_WAVEOUT=none"), 0) << All();
   EXPECT_NE(IndexOf("shell step=sound device=CNoSound message=1074"), -1) << All();
   const auto boxes = Lines("messagebox");
-  ASSERT_EQ(boxes.size(), 2u) << All();
+  ASSERT_EQ(boxes.size(), 1u) << All();
   EXPECT_EQ(boxes[0], Box("A sound device was not detected; the application will run silently.",
                           "icon=information buttons=ok answer=ok by=script"));
-  EXPECT_NE(IndexOf("shell step=framework-started"), -1);
-  EXPECT_NE(IndexOf("module id=500001 result=unknown"), -1);
+  EXPECT_GT(IndexOf("shell step=framework-started"), IndexOf("shell step=sound device="));
+  EXPECT_NE(IndexOf("module id=500001 result=open"), -1);
 }
 
 TEST_F(NebrixProgramTest, AnEmptyDevicesSectionGivesNoMessage) {
   WriteText(machine / "hd/WINDOWS/WIN.INI", "[windows]\n[Devices]\n");
-  EXPECT_EQ(Run("answer ok\n"), 1) << All();
+  EXPECT_EQ(Run(""), 0) << All();
   EXPECT_NE(IndexOf("shell step=printer printer=none"), -1) << All();
-  EXPECT_EQ(Lines("messagebox").size(), 1u) << All();  // only the unknown first module's
+  EXPECT_TRUE(Lines("messagebox").empty()) << All();
+  EXPECT_NE(IndexOf("module id=500001 result=open"), -1);
 }
 
 TEST_F(NebrixProgramTest, ASecondCopyAsksTheFirstToComeToTheFrontAndEndsWithoutAWord) {
