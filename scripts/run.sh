@@ -20,7 +20,7 @@ if [ -x "$nebrix" ]; then
   echo "Today nebrix checks the machine, finds its data disc (Data/Plaza.elf on the CD image),"
   echo "opens its full-screen frame and its sound, and plays the introduction (module 500001)."
   echo "A key, a click or the clip's end asks for the Plaza, which is not built yet: the"
-  echo "introduction's last picture stays. Ctrl+Alt+A is the adult dialog's key; closing the"
+  echo "introduction's last picture stays. Ctrl+Alt+A opens the adult dialog; closing the"
   echo "window (Alt+F4 on most desktops) ends the program."
   if [ "$display" = yes ]; then
     exec env NEBRIX_FULLSCREEN="${NEBRIX_FULLSCREEN:-1}" "$nebrix" "$@"

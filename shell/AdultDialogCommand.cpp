@@ -6,6 +6,7 @@
 #include "framework/graphics/CPalAnim.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Trace.h"
+#include "shell/AdultDialog.h"
 #include "shell/CIC.h"
 #include "shell/ShellSettings.h"
 #include "shell/WView.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kAdultFadeMs = 250;
 
 AdultDialogRunner& Runner() {
-  static AdultDialogRunner runner;
+  static AdultDialogRunner runner = &RunAdultDialog;
   return runner;
 }
 
@@ -47,8 +48,9 @@ struct CountGuard {
 
 }  // namespace
 
-void SetAdultDialogRunner(AdultDialogRunner runner) { Runner() = std::move(runner); }
-bool HasAdultDialogRunner() { return static_cast<bool>(Runner()); }
+void SetAdultDialogRunner(AdultDialogRunner runner) {
+  Runner() = runner ? std::move(runner) : AdultDialogRunner(&RunAdultDialog);
+}
 int GetAdultDialogCount() { return g_adultDialogCount; }
 bool IsAdultDialogOpen() { return g_adultDialogOpen; }
 
@@ -63,10 +65,6 @@ void RecoverFromAdultDialog() {
 }
 
 void RunAdultDialogCommand(CWnd* frame, WView* view) {
-  if (!HasAdultDialogRunner()) {
-    platform::Trace::Line("shell", {{"step", "adult-dialog"}, {"available", "no"}});
-    return;
-  }
   XModule* module = GetCurrentModule();
   XWindow* paneWindow = module != nullptr && module->GetTopPane() != nullptr ? module->GetWindow() : nullptr;
   PrepareForAdultDialog();

@@ -1,9 +1,7 @@
 // The adult dialog's keyboard command (5025: Ctrl+Alt+A, Ctrl+Shift+A): the current module is
 // readied, the screen fades, the dialog runs modally, and the module resumes; the dialog's Quit
-// (result 101) ends the program with the screen left black. The dialog itself is a class-library
-// dialog that the adult dialog's part of the shell installs with SetAdultDialogRunner; until
-// one is installed the command does nothing but say so in the trace
-// ("shell step=adult-dialog available=no").
+// (result 101) ends the program with the screen left black. The dialog is the adult dialog
+// (AdultDialog.h); tests may run another in its place with SetAdultDialogRunner.
 #pragma once
 #include "platform/dialogs/CDialog.h"
 
@@ -15,10 +13,10 @@ constexpr UINT kAdultDialogCommand = 5025;
 // The dialog's result that quits the program.
 constexpr INT_PTR kAdultDialogQuit = 101;
 
-// Runs the adult dialog over the frame and answers its result (0: it could not run).
+// Runs the adult dialog over the frame and answers its result (0: it could not run). An empty
+// runner puts the adult dialog back.
 using AdultDialogRunner = std::function<INT_PTR(CWnd* frame)>;
 void SetAdultDialogRunner(AdultDialogRunner runner);
-bool HasAdultDialogRunner();
 
 // The command on the frame with the program's view.
 void RunAdultDialogCommand(CWnd* frame, WView* view);

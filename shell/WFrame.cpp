@@ -6,6 +6,7 @@
 #include "shell/WPrefs.h"
 #include "shell/WView.h"
 #include "widgets/kit/FBaseModule.h"
+#include "widgets/kit/SKindaDialog.h"
 
 WFrame::WFrame(const WPrefs& prefs) {
   allowResizing_ = prefs.FullAccess() || !prefs.FullScreen();
@@ -47,7 +48,7 @@ void WFrame::OnActivateApp(bool active) {
   }
 }
 
-void WFrame::CloseProgramDrawnDialogs() {}
+void WFrame::CloseProgramDrawnDialogs() { CloseAllDialogs(1, 0); }
 
 // The module is asked before the screen fades: a module that refuses to close (it asks the
 // child something first) keeps a screen that shows it.

@@ -27,7 +27,7 @@ class WFrame : public CWXMainFrame {
 
  protected:
   void OnActivateApp(bool active) override;
-  // The program-drawn dialogs close before the program does: nothing is open here until the
-  // widgets' dialogs exist.
+  // The program-drawn dialogs close before the program does, at once and without their
+  // animations.
   virtual void CloseProgramDrawnDialogs();
 };

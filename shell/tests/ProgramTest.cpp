@@ -14,6 +14,7 @@
 #include "shell/WFrame.h"
 #include "shell/WView.h"
 #include "shell/tests/ProgramFixture.h"
+#include "widgets/kit/SKindaDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,52 @@ TEST_F(ProgramTest, TheAdultDialogsKeysRunItAndItsQuitEndsTheProgram) {
   EXPECT_EQ(backend().PixelRgb(320, 240), (platform::Rgb{0, 0, 0}));
 }
 
-TEST_F(ProgramTest, WithoutTheAdultDialogItsKeysOnlySaySo) {
+// The keys open the program's own adult dialog over the frame: its Play goes back to the
+// module, its Quit ends the program.
+TEST_F(ProgramTest, TheAdultDialogsKeysOpenTheAdultDialogWhosePlayGoesBackAndQuitEnds) {
   modules = {{kIntro, XSize(640, 480)}};
+  auto press = [this](std::uint64_t ms, const char* button) {
+    backend().ScheduleAt(ms, [this, button] { backend().PushCommand(platform::ScriptCommand{"press", {button}, 1}); });
+  };
   for (int vk : {VK_CONTROL, VK_MENU, int('A')}) KeyAt(1500, vk, true);
   for (int vk : {int('A'), VK_MENU, VK_CONTROL}) KeyAt(1510, vk, false);
+  press(1700, "Play");
+  for (int vk : {VK_CONTROL, VK_SHIFT, int('A')}) KeyAt(2500, vk, true);
+  for (int vk : {int('A'), VK_SHIFT, VK_CONTROL}) KeyAt(2510, vk, false);
+  press(2700, "Quit");
+  CloseAt(6000);
+  EXPECT_EQ(Run(), 0);
+  const auto opened = Lines("dialog");
+  ASSERT_FALSE(opened.empty());
+  EXPECT_NE(opened.front().find("event=open template=sheet caption=\"Adult Options\" kind=sheet"), std::string::npos)
+      << opened.front();
+  const int play = IndexOf("shell step=adult-dialog result=1");
+  const int quit = IndexOf("shell step=adult-dialog result=101");
+  EXPECT_GE(play, 0);
+  EXPECT_GT(quit, play);
+  EXPECT_LT(quit, IndexOf("shell step=framework-shut-down"));
+  EXPECT_EQ(GetAdultDialogCount(), 0);
+}
+
+// Closing the program closes every program-drawn dialog first, without its animation.
+TEST_F(ProgramTest, ClosingTheProgramClosesTheProgramDrawnDialogsFirst) {
+  class ClosedDialog : public SKindaDialog {
+   public:
+    ClosedDialog() : SKindaDialog(nullptr, nullptr, 0) {}
+    void Close(int withoutAnimation, int posted) override {
+      platform::Trace::Line("test", {{"dialog", "closed"},
+                                     {"animation", withoutAnimation != 0 ? "no" : "yes"},
+                                     {"posted", std::to_string(posted)}});
+    }
+  };
+  modules = {{kIntro, XSize(640, 480)}};
+  std::unique_ptr<ClosedDialog> dialog;
+  backend().ScheduleAt(1000, [&] { dialog = std::make_unique<ClosedDialog>(); });
   CloseAt(2000);
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(Traced("shell step=adult-dialog available=no"));
+  const int closed = IndexOf("test dialog=closed animation=no posted=0");
+  EXPECT_GE(closed, 0);
+  EXPECT_LT(closed, IndexOf("shell step=framework-shut-down"));
 }
 
 // An unknown first module is reported, and the run ends with code 1.

@@ -96,8 +96,8 @@ int LitPixels(const platform::testing::RgbImage& shot, int left, int top, int ri
 }
 
 // The tour of scripts/run.sh: the frame opens, the introduction plays, a key asks for the Plaza
-// (not built yet: the introduction stays), the adult dialog's keys, and the close shuts the
-// program down in its order and gives the saved volume back.
+// (not built yet: the introduction stays), the adult dialog opens on its keys and its Play goes
+// back, and the close shuts the program down in its order and gives the saved volume back.
 TEST_F(NebrixProgramTest, TheTourPlaysTheIntroductionAndShutsDownInOrder) {
   WriteText(machine / "hd/WINDOWS/nebrix.ini", "[General]\nUse System Volume=0\nCustom Volume=40\n");
   ASSERT_EQ(Run(ReadText(NEBRIX_TOUR)), 0) << All();
@@ -115,7 +115,9 @@ TEST_F(NebrixProgramTest, TheTourPlaysTheIntroductionAndShutsDownInOrder) {
       "screenshot file=intro.png",
       "clip event=end device=1 position=",  // the key stops the clip
       "module id=500000 result=unknown",
-      "shell step=adult-dialog",
+      "dialog event=open template=sheet caption=\"Adult Options\" kind=sheet",
+      "screenshot file=adult.png",
+      "shell step=adult-dialog result=1",
       "clip event=close device=1",
       "shell step=framework-shut-down",
       "shell step=sound-closed",
