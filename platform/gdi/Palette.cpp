@@ -103,16 +103,20 @@ HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL forceBackground) {
 
 namespace {
 platform::PaletteChangedHook g_paletteChanged = nullptr;
+platform::ForegroundPaletteCheck g_foregroundCheck = nullptr;
 }  // namespace
 
 void platform::SetPaletteChangedHook(PaletteChangedHook hook) { g_paletteChanged = hook; }
+void platform::SetForegroundPaletteCheck(ForegroundPaletteCheck check) { g_foregroundCheck = check; }
 
 UINT RealizePalette(HDC dc) {
   if (!dc || !dc->CurrentPalette()) return GDI_ERROR;
   Palette* pal = dc->CurrentPalette();
   if (pal == GetStockObject(DEFAULT_PALETTE)) return 0;
-  const UINT changed = TheScreen().Realize(*pal, dc->PaletteIsBackground());
-  if (changed > 0 && !dc->PaletteIsBackground() && g_paletteChanged) g_paletteChanged(dc->OwnerWindow());
+  const bool background =
+      dc->PaletteIsBackground() || (g_foregroundCheck != nullptr && !g_foregroundCheck(dc->OwnerWindow()));
+  const UINT changed = TheScreen().Realize(*pal, background);
+  if (changed > 0 && !background && g_paletteChanged) g_paletteChanged(dc->OwnerWindow());
   return changed;
 }
 

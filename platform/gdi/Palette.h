@@ -83,6 +83,12 @@ class Window;
 // window).
 using PaletteChangedHook = void (*)(Window* changer);
 void SetPaletteChangedHook(PaletteChangedHook hook);
+// Whether a context of the window may realise a palette in the foreground. As on Windows, only
+// the active window's family may: the windows layer answers false for a window whose top-level
+// window is not the active one while a window is active, and that realisation is made in the
+// background (it takes only entries nobody holds). Without a check every window may.
+using ForegroundPaletteCheck = bool (*)(Window* window);
+void SetForegroundPaletteCheck(ForegroundPaletteCheck check);
 }  // namespace platform
 UINT GetSystemPaletteEntries(HDC dc, UINT first, UINT count, PALETTEENTRY* out);
 // Frees the device entries held by every palette (the next realisation starts afresh).

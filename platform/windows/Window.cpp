@@ -45,12 +45,21 @@ void BroadcastPaletteChanged(Window* changer) {
   sending = false;
 }
 
+// Only the active window's family realises palettes in the foreground (a window of another
+// top-level window, the frame under a modal dialog, realises in the background).
+bool MayRealizeInForeground(Window* window) {
+  Window* active = WindowSystem::Active();
+  if (active == nullptr || window == nullptr || !WindowSystem::IsLive(window) || !WindowSystem::IsLive(active)) return true;
+  return window->TopLevel() == active->TopLevel();
+}
+
 void RegisterPaintFinder() {
   static std::once_flag once;
   std::call_once(once, [] {
     MessageQueue::SetPaintFinder(
         [](MessageQueue& q, HWND filter) -> HWND { return WindowSystem::FindPaintable(q, filter); });
     SetPaletteChangedHook(&BroadcastPaletteChanged);
+    SetForegroundPaletteCheck(&MayRealizeInForeground);
   });
 }
 
