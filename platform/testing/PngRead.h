@@ -15,6 +15,17 @@ struct RgbImage {
   const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
 
+// One pixel's colour, and the colour at (x, y) of an image.
+struct Colour {
+  std::uint8_t r, g, b;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+inline Colour At(const RgbImage& image, int x, int y) {
+  const std::uint8_t* p = image.At(x, y);
+  return Colour{p[0], p[1], p[2]};
+}
+
 inline RgbImage ReadPng(const std::string& path) {
   RgbImage out;
   png_image image{};

@@ -29,17 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::testing::ReadText;
+using platform::testing::At;
+using platform::testing::Colour;
 using platform::testing::RgbImage;
-
-struct Colour {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Colour&, const Colour&) = default;
-};
-
-Colour At(const RgbImage& image, int x, int y) {
-  const std::uint8_t* p = image.At(x, y);
-  return Colour{p[0], p[1], p[2]};
-}
 
 // Pixels of the colour inside the rectangle.
 int Count(const RgbImage& image, int left, int top, int right, int bottom, Colour c) {

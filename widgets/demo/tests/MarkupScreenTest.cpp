@@ -3,17 +3,13 @@
 // as the screenshot shows the plain text and the objects' own labels ending on one row), the
 // fills of fractions and figures let the box's background through, and the links post their
 // commands only on a release over them, after their pressed look of at least 133 ms.
-#include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
+#include "platform/testing/ProgramRunTest.h"
 #include "widgets/demo/DemoIds.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -21,24 +17,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using platform::testing::At;
+using platform::testing::Colour;
 using platform::testing::RgbImage;
 using namespace widgetsdemo;
-
-struct Colour {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Colour&, const Colour&) = default;
-};
-
-Colour At(const RgbImage& image, int x, int y) {
-  const std::uint8_t* p = image.At(x, y);
-  return Colour{p[0], p[1], p[2]};
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // An object as the demo reported it: its box, tag and drawn rectangle (pane coordinates).
 struct Drawn {
@@ -84,28 +66,16 @@ int InkPixels(const RgbImage& shot, const XRect& area, Colour background) {
   return n;
 }
 
-class MarkupScreenTest : public ::testing::Test {
+class MarkupScreenTest : public platform::testing::ProgramRunTest {
  protected:
+  MarkupScreenTest() : ProgramRunTest("nebrix-markup-screen") {}
   void SetUp() override {
-    dir = platform::testing::MakeTestFolder("nebrix-markup-screen");
-    const std::string command = "cd '" + dir.string() + "' && timeout 120 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
-                                (dir / "machine").string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT='" +
-                                NEBRIX_SOURCE_DIR "/widgets/demo/markup-tour.txt' NEBRIX_TRACE=trace.txt '" +
-                                NEBRIX_WIDGETS_DEMO "' >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    out = ReadText(dir / "out.txt");
-    err = ReadText(dir / "err.txt");
-    trace = ReadText(dir / "trace.txt");
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
+    ProgramRunTest::SetUp();
+    exitCode = RunProgram({NEBRIX_WIDGETS_DEMO, NEBRIX_BINARY_DIR "/cd", NEBRIX_SOURCE_DIR "/widgets/demo/markup-tour.txt"});
   }
   RgbImage Shot(const char* name) const { return platform::testing::ReadPng((dir / name).string()); }
 
-  fs::path dir;
   int exitCode = -1;
-  std::string out, err, trace;
 };
 
 TEST_F(MarkupScreenTest, EveryObjectStandsOnTheBaselineOfItsLine) {

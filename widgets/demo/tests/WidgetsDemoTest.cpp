@@ -17,18 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::At;
+using platform::testing::Colour;
 using platform::testing::RgbImage;
 using namespace widgetsdemo;
-
-struct Colour {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Colour&, const Colour&) = default;
-};
-
-Colour At(const RgbImage& image, int x, int y) {
-  const std::uint8_t* p = image.At(x, y);
-  return Colour{p[0], p[1], p[2]};
-}
 
 // The columns of a line's band that hold ink: pixels other than the panel's colour.
 struct Ink {
