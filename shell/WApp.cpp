@@ -17,6 +17,7 @@
 #include "shell/HeapPool.h"
 #include "shell/MachineStore.h"
 #include "shell/MemoryStatus.h"
+#include "shell/PreferencesPage.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellStringIds.h"
 #include "shell/SystemVersion.h"
@@ -62,7 +63,10 @@ WApp::~WApp() {
   services_.Uninstall();
   InstallSoundServices(false);
   if (GetStartupPrefs() == &prefs_) SetStartupPrefs(nullptr);
-  if (g_wapp == this) g_wapp = nullptr;
+  if (g_wapp == this) {
+    PreferencesPage::SetPrinterSetup(nullptr);
+    g_wapp = nullptr;
+  }
 }
 
 HWND WApp::GetPaletteView() const {
@@ -204,6 +208,8 @@ BOOL WApp::InitInstance() {
       platform::Trace::Line("shell", {{"step", "frame"}});
       InitSound();
       InitPrinter(0);
+      // The adult dialog's "Printer Setup..." asks the user, as the start-up choice does not.
+      PreferencesPage::SetPrinterSetup([this] { InitPrinter(1); });
       if (CWXApp::InitInstance()) return TRUE;
     }
     Refuse(ids::kUnknownStartError);

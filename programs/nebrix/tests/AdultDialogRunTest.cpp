@@ -120,8 +120,8 @@ class AdultDialogRunTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir);
   }
 
-  int Run() {
-    WriteText(dir / "script.txt", kScript);
+  int Run(const char* script = kScript) {
+    WriteText(dir / "script.txt", script);
     const std::string command = "cd '" + dir.string() + "' && timeout 60 env NEBRIX_BACKEND=headless NEBRIX_MACHINE='" +
                                 machine.string() + "' NEBRIX_CD='" NEBRIX_BINARY_DIR "/cd' NEBRIX_SCRIPT=script.txt " +
                                 "NEBRIX_TRACE=trace.txt '" NEBRIX_PROGRAM "' >out.txt 2>err.txt";
@@ -233,3 +233,28 @@ TEST_F(AdultDialogRunTest, AnAdultChangesEveryPageAndTheSettingsFilesHoldIt) {
 }
 
 }  // namespace
+
+// "Printer Setup..." runs the program's printer choice with its questions: on a machine without
+// printers the user is told so, and the dialog goes on.
+TEST_F(AdultDialogRunTest, PrinterSetupTellsOfAMachineWithoutPrinters) {
+  ASSERT_EQ(Run(R"(wait 3000
+key Space
+wait 1000
+key Ctrl+Alt+A
+wait 500
+answer ok
+press 1010
+wait 300
+press Quit
+wait 1000
+quit
+wait 100
+)"),
+            0)
+      << All();
+  const int box = IndexOf("messagebox ");
+  ASSERT_GE(box, 0) << All();
+  EXPECT_NE(trace[box].find("text=\"Nebrix Raverazi is unable to find any installed printers.\""), std::string::npos)
+      << trace[box];
+  EXPECT_LT(box, IndexOf("shell step=adult-dialog result=101")) << All();
+}
