@@ -31,7 +31,7 @@ const char* const kColourNames[] = {"red", "green", "blue"};
 constexpr BYTE kTitleInk = 245;  // the lightest grey, on the title band
 constexpr BYTE kCountInk = 0;    // the font's own ink
 
-// The spec records of the dialog's widgets, in dialog coordinates (the menu's in its own).
+// The description records of the dialog's widgets, in dialog coordinates (the menu's in its own).
 constexpr SButtonSpec kOk{SModalDialog::kOkCommand, win::kOkUp, win::kOkDown, kOkX, kButtonsY, win::kOkDisabled};
 constexpr SButtonSpec kCancel{SModalDialog::kCancelCommand, win::kCancelUp, win::kCancelDown, kCancelX, kButtonsY,
                               win::kCancelDisabled};

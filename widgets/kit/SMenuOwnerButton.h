@@ -43,7 +43,7 @@ class SMenuOwnerButton : public SMenuActivationButton {
   SOwnedMenu& GetOwnedMenu() { return *ownedMenu_; }
 
  protected:
-  // A toggle without pictures of its own; its menu from the spec, on the pane.
+  // A toggle without pictures of its own; its menu made from `menuSpec`, on the pane.
   SMenuOwnerButton(LONG onCommand, LONG offCommand, LONG x, LONG y, LONG disabledSprite, const SMenuSpec& menuSpec,
                    SKindaPane* pane, XAnimationHost* layer);
   ~SMenuOwnerButton() override;

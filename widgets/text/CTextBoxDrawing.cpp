@@ -31,20 +31,9 @@ class SavedFontStyle {
   SavedFontStyle& operator=(const SavedFontStyle&) = delete;
 
  private:
-  struct Map {
-    explicit Map(const CTextColorMap& m) : pairs(m), underline(m.GetUnderline()), count(m.GetCount()) {}
-    void PutBack(CTextColorMap& m) const {
-      m = pairs;
-      m.SetUnderline(underline);
-      m.SetCount(count);
-    }
-    CTextColorMap pairs;
-    bool underline;
-    LONG count;
-  };
   CTextFont& font_;
-  Map drawing_;
-  Map saved_;
+  CTextColorMapState drawing_;
+  CTextColorMapState saved_;
   SHORT spacing_;
 };
 

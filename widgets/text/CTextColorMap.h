@@ -46,3 +46,17 @@ class CTextColorMap {
   mutable std::array<BYTE, 256> table_{};
   mutable bool tableValid_ = false;
 };
+
+// A map kept whole (pairs, underline flag and count, which copying leaves out) to be put back
+// later, as drawing code does with a shared font's maps.
+struct CTextColorMapState {
+  explicit CTextColorMapState(const CTextColorMap& m) : pairs(m), underline(m.GetUnderline()), count(m.GetCount()) {}
+  void PutBack(CTextColorMap& m) const {
+    m = pairs;
+    m.SetUnderline(underline);
+    m.SetCount(count);
+  }
+  CTextColorMap pairs;
+  bool underline;
+  LONG count;
+};

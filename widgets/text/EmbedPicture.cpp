@@ -31,22 +31,11 @@ class SavedFontState {
   SavedFontState& operator=(const SavedFontState&) = delete;
 
  private:
-  struct Map {
-    explicit Map(const CTextColorMap& m) : pairs(m), underline(m.GetUnderline()), count(m.GetCount()) {}
-    void PutBack(CTextColorMap& m) const {
-      m = pairs;
-      m.SetUnderline(underline);
-      m.SetCount(count);
-    }
-    CTextColorMap pairs;
-    bool underline;
-    LONG count;
-  };
   CTextFont& font_;
   CTextFont::TargetState target_;
   XPoint pen_;
-  Map drawing_;
-  Map saved_;
+  CTextColorMapState drawing_;
+  CTextColorMapState saved_;
 };
 
 }  // namespace
