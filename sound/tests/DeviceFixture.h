@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace soundtest {
@@ -108,5 +109,19 @@ class DeviceTest : public SoundTest {
 
 // out = clamp[src + out], the own mixer's 8-bit mix.
 inline BYTE MixByte(BYTE src, BYTE out) { return BYTE(std::clamp(int(src) + int(out) - 128, 0, 255)); }
+
+// An 8-bit sound of n bytes that rises and wraps, never silent.
+inline std::vector<BYTE> Ramp(std::size_t n) {
+  std::vector<BYTE> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = BYTE(0x40 + i % 0x80);
+  return out;
+}
+
+// The left and right samples of a mix capture's frame (0, 0 past its end).
+inline std::pair<int, int> MixFrame(const std::vector<BYTE>& mix, std::size_t frame) {
+  if ((frame + 1) * 4 > mix.size()) return {0, 0};
+  const BYTE* p = mix.data() + frame * 4;
+  return {SHORT(WORD(p[0] | (p[1] << 8))), SHORT(WORD(p[2] | (p[3] << 8)))};
+}
 
 }  // namespace soundtest

@@ -8,19 +8,6 @@
 namespace soundtest {
 namespace {
 
-std::vector<BYTE> Ramp(std::size_t n) {
-  std::vector<BYTE> out(n);
-  for (std::size_t i = 0; i < n; ++i) out[i] = BYTE(0x40 + i % 0x80);
-  return out;
-}
-
-// The left and right samples of a mix capture's frame.
-std::pair<int, int> MixFrame(const std::vector<BYTE>& mix, std::size_t frame) {
-  if ((frame + 1) * 4 > mix.size()) return {0, 0};
-  const BYTE* p = mix.data() + frame * 4;
-  return {SHORT(WORD(p[0] | (p[1] << 8))), SHORT(WORD(p[2] | (p[3] << 8)))};
-}
-
 class DirectSoundTest : public DeviceTest {
  protected:
   CDirectSound& DS() { return static_cast<CDirectSound&>(*device_); }
