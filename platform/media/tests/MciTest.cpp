@@ -5,6 +5,7 @@
 #include "platform/base/Trace.h"
 #include "platform/gdi/Palette.h"
 #include "platform/media/AviClip.h"
+#include "platform/media/ClipDecoderLibrary.h"
 #include "platform/media/ClipColours.h"
 #include "platform/media/Mci.h"
 #include "platform/testing/TestAvi.h"
@@ -348,6 +349,23 @@ TEST_F(MciTest, OpeningMeetsEveryFaultWithItsError) {
   EXPECT_TRUE(mciGetErrorString(MCIERR_FILE_NOT_FOUND, text, sizeof text));
   EXPECT_NE(std::string(text).find("Cannot find the specified file"), std::string::npos);
   EXPECT_FALSE(mciGetErrorString(12345, text, sizeof text));
+}
+
+// Without the clip decoder library (FFmpeg's libraries missing) a clip's open answers that the
+// device is not installed, and the trace says why.
+TEST_F(MciTest, WithoutTheDecoderLibraryAClipIsRefusedAsNotInstalled) {
+  Write("C:\\GOOD.AVI", SolidClip(1));
+  ClipDecoderLibrary::UseFileForTests("/nonexistent/libnebrix_clips.so");
+  ::testing::internal::CaptureStderr();
+  MCIDEVICEID id = 0;
+  EXPECT_EQ(Open("C:\\GOOD.AVI", id), MCIERR_DEVICE_NOT_INSTALLED);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ClipDecoderLibrary::UseFileForTests("");
+  EXPECT_NE(said.find("Video clips cannot play"), std::string::npos) << said;
+  EXPECT_TRUE(Traced("clip event=refused file=\"C:\\\\GOOD.AVI\" error=" + std::to_string(MCIERR_DEVICE_NOT_INSTALLED) +
+                     " reason=\"the clip decoder library cannot be loaded: /nonexistent/libnebrix_clips.so: cannot open shared object file"));
+  EXPECT_EQ(OpenMciDeviceCount(), 0);
+  EXPECT_EQ(Open("C:\\GOOD.AVI", id), 0u) << "the library found again";
 }
 
 TEST_F(MciTest, ARunWithAClipPlayingWaitsForItsEnd) {
