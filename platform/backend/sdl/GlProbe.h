@@ -15,8 +15,9 @@ namespace platform {
 // initialised).
 bool OpenGlIsSoftware();
 
-// Starts nebrix_glprobe for this display, quietly and without waiting for it; false when it
-// cannot be started (the next start shows through the window's own pixels again).
+// Starts nebrix_glprobe for this display, quietly, at the lowest priority and without waiting
+// for it; false when no thread could start it (the next start shows through the window's own
+// pixels again and probes then).
 bool StartGlProbe();
 
 }  // namespace platform
