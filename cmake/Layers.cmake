@@ -37,7 +37,15 @@ nebrix_layer(framework            190)
 # ---- the main program's subsystems ---------------------------------------------------------------
 nebrix_layer(sound                200  sound)
 nebrix_layer(widgets              300  widgets)
-nebrix_layer(engine3d             400  engine3d)
+nebrix_layer(engine3d_maths       400  engine3d/maths)
+nebrix_layer(engine3d_models      410  engine3d/models)
+nebrix_layer(engine3d_walk        410  engine3d/walk)
+nebrix_layer(engine3d_fill2d      410  engine3d/fill2d)
+nebrix_layer(engine3d_raster      420  engine3d/raster)
+nebrix_layer(engine3d_scene       430  engine3d/scene)
+nebrix_layer(engine3d_textures    440  engine3d/textures)
+nebrix_layer(engine3d             490  engine3d)
+nebrix_layer(engine3d_demokit     495  engine3d/demokit)
 # The shell by concern (docs/architecture.md): its resources, the machine, the users, the
 # settings, then the application objects, the saved work and the adult dialog side by side, the
 # frame and view, the start-up; `shell` is all of them, for the program and the Plaza. The tests

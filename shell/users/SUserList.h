@@ -4,7 +4,7 @@
 // current user, whose folder and settings file the program uses. One store per program, built
 // from the folders on disk at start-up (StartUsers) and deleted at shutdown.
 //
-// Names follow one rule (shell/UserNames.h): trimmed, at most 31 characters, told apart
+// Names follow one rule (shell/users/UserNames.h): trimmed, at most 31 characters, told apart
 // without regard to case. The current user's name is always the exact spelling of a user in
 // the list (the settings file is named from it), or there is no valid current user.
 #pragma once
