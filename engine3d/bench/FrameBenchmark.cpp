@@ -3,9 +3,9 @@
 // its time as a ratio to a memcpy of the 640 by 480 frame's rows measured the same way in the
 // same run ("x_memcpy", platform/testing/MemcpyReference.h). BM_MemcpyFrame times that memcpy
 // as a benchmark of its own: its ratio stays near 1 whatever the load.
-#include "engine3d/RStretchedScene.h"
-#include "engine3d/demo/TestScene.h"
-#include "engine3d/tests/RasterTestSupport.h"
+#include "engine3d/demokit/TestScene.h"
+#include "engine3d/raster/tests/RasterTestSupport.h"
+#include "engine3d/scene/RStretchedScene.h"
 #include "platform/testing/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>

@@ -3,11 +3,11 @@
 // a wall seen at an angle gives them. Each reports its time as a ratio to a memcpy of the
 // frame's rows measured the same way in the same run ("x_memcpy", platform/testing/
 // MemcpyReference.h) and its pixels per second.
-#include "engine3d/RPolygonFillers.h"
-#include "engine3d/RRendererTables.h"
-#include "engine3d/RSpanRoutines.h"
-#include "engine3d/demo/PaintedTexture.h"
-#include "engine3d/tests/RasterTestSupport.h"
+#include "engine3d/demokit/PaintedTexture.h"
+#include "engine3d/models/RRendererTables.h"
+#include "engine3d/raster/RPolygonFillers.h"
+#include "engine3d/raster/RSpanRoutines.h"
+#include "engine3d/raster/tests/RasterTestSupport.h"
 #include "platform/testing/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
