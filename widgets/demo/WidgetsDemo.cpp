@@ -8,11 +8,11 @@
 //                  and an input script in NEBRIX_SCRIPT (without one it ends after 3 s of
 //                  virtual time); the machine's speed class (0-4, 4 by default) and low-memory
 //                  mode decide whether dialogs warp and shade, as the shell's would
+#include "framework/demokit/DemoEngine.h"
 #include "framework/demokit/DemoFrame.h"
 #include "framework/demokit/DemoRun.h"
 #include "framework/demokit/DemoShell.h"
 #include "framework/demokit/DemoSound.h"
-#include "widgets/demo/DemoEngine.h"
 #include "widgets/demo/DemoIds.h"
 #include "widgets/demo/TextScreen.h"
 
@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
   // The sound as the shell sets it up; the clicks and the dialogs' sounds go through the sound
   // services to its device.
   const demokit::DemoSoundStart sound = demokit::StartDemoSound();
-  widgetsdemo::InstallDemoEngine();
+  demokit::InstallDemoEngine();
   std::printf("sound on the %s device; speed class %d%s\n", sound.device.c_str(), speed,
               lowMemory ? ", low memory" : "");
   widgetsdemo::WidgetsDemoApp app;
   int code = demo.Run(app, frame, widgetsdemo::kTextScreen, {.unscriptedRunMs = 3000});
-  widgetsdemo::RemoveDemoEngine();
+  demokit::RemoveDemoEngine();
   demokit::StopDemoSound();
   code = demokit::DemoRun::End(code, shell.GetReportCount());
   std::printf("widgets demo: the end\n");
