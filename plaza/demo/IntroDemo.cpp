@@ -11,7 +11,7 @@
 #include "framework/display/XApplication.h"
 #include "plaza/PMovieModule.h"
 #include "plaza/PlazaModules.h"
-#include "shell/FModuleFactory.h"
+#include "shell/application/FModuleFactory.h"
 #include "sound/CMciAvi.h"
 #include "sound/MovieFolder.h"
 
