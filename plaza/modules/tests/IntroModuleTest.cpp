@@ -24,8 +24,8 @@
 #include "platform/testing/TestMachine.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/WindowDC.h"
-#include "plaza/PMovieModule.h"
-#include "plaza/PlazaModules.h"
+#include "plaza/modules/PMovieModule.h"
+#include "plaza/modules/PlazaModules.h"
 #include "shell/application/FModuleFactory.h"
 #include "sound/CMciAvi.h"
 #include "sound/CSoundChannel.h"
@@ -86,7 +86,7 @@ class IntroModuleTest : public platform::testing::HeadlessTest {
     frame.SetMessageFilter([this](UINT msg, WPARAM wParam, LPARAM lParam) {
       return sound::RouteWindowMessage(&frame, msg, wParam, lParam) != 0;
     });
-    shell = std::make_unique<demokit::DemoShell>(frame, "plaza_tests");
+    shell = std::make_unique<demokit::DemoShell>(frame, "plaza_modules_tests");
     SetShellServices(shell.get());
     ASSERT_TRUE(frame.CreateFrame(RECT{0, 0, 640, 480}, "nebrix"));
     platform::Input::SetMainWindow(&frame);
