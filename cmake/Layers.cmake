@@ -66,7 +66,8 @@ nebrix_layer(quizzara             700  quizzara)
 nebrix_layer(reelix               700  reelix)
 nebrix_layer(gizmoloft            700  gizmoloft)
 nebrix_layer(tessellations        700  tessellations)
-nebrix_layer(plaza                800  plaza)
+nebrix_layer(plaza_modules        880  plaza/modules)
+nebrix_layer(plaza                890)
 
 # ---- the other programs' subsystems --------------------------------------------------------------
 nebrix_layer(register             700  register)
