@@ -204,6 +204,36 @@ TEST_F(NebrixProgramTest, AnEmptyDevicesSectionGivesNoMessage) {
   EXPECT_NE(IndexOf("module id=500001 result=open"), -1);
 }
 
+// Settings files far too large to be ones (the program's own ini file, a user's file, the
+// system's WIN.INI) do not stop the start: each is named on stderr and in the trace and kept
+// aside beside itself, and the program runs without it (the damaged user is left out, the
+// others stay).
+TEST_F(NebrixProgramTest, OversizedSettingsFilesAreSetAsideAndTheProgramRuns) {
+  WriteText(machine / "hd/NEBRIX/Kid00001/ORVNKID.INI", "[UserInfo]\r\nName=Eve\r\n");
+  WriteText(machine / "hd/WINDOWS/nebrix.ini", std::string(4u << 20, 'x'));
+  const std::vector<fs::path> huge = {machine / "hd/NEBRIX/Kid00002/ORVNKID.INI", machine / "hd/WINDOWS/WIN.INI"};
+  for (const fs::path& file : huge) {
+    WriteText(file, "");
+    fs::resize_file(file, std::uintmax_t(100) << 20);
+  }
+  EXPECT_EQ(Run("wait 1000\n"), 0) << All();
+  EXPECT_NE(IndexOf("module id=500001 result=open"), -1) << All();
+  EXPECT_TRUE(Lines("messagebox").empty()) << All();
+  const std::vector<fs::path> damaged = {machine / "hd/WINDOWS/nebrix.ini", huge[0], huge[1]};
+  for (const fs::path& file : damaged) {
+    const std::string kept = file.string() + ".bad";
+    EXPECT_NE(err.find("nebrix: The settings file " + file.string() + " is damaged (it is larger than 256 KB); it was kept as " +
+                       kept + " and the program goes on without it.\n"),
+              std::string::npos)
+        << All();
+    EXPECT_NE(IndexOf("settings event=set-aside file=" + file.string()), -1) << All();
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  }
+  EXPECT_EQ(fs::file_size(huge[0].string() + ".bad"), std::uintmax_t(100) << 20);
+  EXPECT_EQ(ReadText(machine / "hd/NEBRIX/Kid00001/ORVNKID.INI"), "[UserInfo]\r\nName=Eve\r\n");
+  EXPECT_NE(IndexOf("shell step=exit code=0"), -1) << All();
+}
+
 TEST_F(NebrixProgramTest, ASecondCopyAsksTheFirstToComeToTheFrontAndEndsWithoutAWord) {
   platform::Machine first(machine, NEBRIX_BINARY_DIR "/cd");
   platform::SetMachine(&first);
