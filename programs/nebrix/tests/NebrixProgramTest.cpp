@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -202,6 +203,45 @@ TEST_F(NebrixProgramTest, AnEmptyDevicesSectionGivesNoMessage) {
   EXPECT_NE(IndexOf("shell step=printer printer=none"), -1) << All();
   EXPECT_TRUE(Lines("messagebox").empty()) << All();
   EXPECT_NE(IndexOf("module id=500001 result=open"), -1);
+}
+
+// A copy of the built CD image in the test's folder, to damage.
+fs::path CopyOfTheCd(const fs::path& dir) {
+  const fs::path cd = dir / "cd";
+  fs::copy(NEBRIX_BINARY_DIR "/cd", cd, fs::copy_options::recursive);
+  return cd;
+}
+
+// An introduction clip that is missing or damaged is said so, with what is wrong with it, and
+// the introduction ends as at the clip's end (it asks for the Plaza); the program runs on and
+// shuts down in its order.
+TEST_F(NebrixProgramTest, AClipThatCannotPlayIsSaidSoAndTheIntroductionEnds) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& clip)> damage;
+    std::string text;
+  } cases[] = {
+      {"missing", [](const fs::path& clip) { fs::remove(clip); }, "D:\\\\DATA\\\\EXTRA\\\\500001.AVI was not found."},
+      {"cut short",
+       [](const fs::path& clip) { fs::resize_file(clip, 5000); },
+       "The video clip D:\\\\DATA\\\\EXTRA\\\\500001.AVI cannot be played: The specified file cannot be played on the "
+       "specified MCI device."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path cd = CopyOfTheCd(dir);
+    c.damage(cd / "Data/Extra/500001.avi");
+    EXPECT_EQ(Run("answer ok\nwait 2000\n", "NEBRIX_CD='" + cd.string() + "'"), 0) << All();
+    const auto boxes = Lines("messagebox");
+    ASSERT_EQ(boxes.size(), 1u) << All();
+    EXPECT_EQ(boxes[0].rfind(Box(c.text, "icon=exclamation buttons=ok answer=ok by=script"), 0), 0u) << boxes[0];
+    EXPECT_GT(IndexOf("module id=500000 result=unknown"), IndexOf("messagebox")) << All();
+    const std::vector<std::string> shutdown = {"shell step=framework-shut-down", "shell step=exit code=0",
+                                               "shell step=volume-restored"};
+    for (const std::string& step : shutdown) EXPECT_NE(IndexOf(step), -1) << step << "\n" << All();
+    fs::remove_all(cd);
+    fs::remove_all(machine / "hd");
+  }
 }
 
 // Settings files far too large to be ones (the program's own ini file, a user's file, the
