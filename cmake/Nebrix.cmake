@@ -13,6 +13,8 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${NEBRIX_WARNINGS}>")
 if(NEBRIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers report crashes themselves (platform/base/CrashReport.h).
+  add_compile_definitions(NEBRIX_SANITIZED=1)
 endif()
 
 if(NEBRIX_FUZZ)
