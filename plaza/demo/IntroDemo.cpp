@@ -7,10 +7,10 @@
 #include "framework/core/XPath.h"
 #include "framework/demokit/DemoRun.h"
 #include "framework/display/XApplication.h"
-#include "plaza/PMovieModule.h"
-#include "plaza/PlazaModules.h"
+#include "plaza/modules/PMovieModule.h"
+#include "plaza/modules/PlazaModules.h"
 #include "plaza/demo/IntroShell.h"
-#include "shell/FModuleFactory.h"
+#include "shell/application/FModuleFactory.h"
 #include "sound/MovieFolder.h"
 
 #include <cstdio>
