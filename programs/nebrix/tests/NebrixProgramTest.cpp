@@ -2,6 +2,7 @@
 // the refusals of start-up with their messages, the data disc's prompt, a machine without sound
 // or printers, a second copy, and the normal start with the introduction, the Plaza asked for
 // (not built yet) and the shutdown in its order. Everything is read back from the run's trace.
+#include "platform/base/Trace.h"
 #include "platform/machine/InstanceLock.h"
 #include "platform/machine/Machine.h"
 #include "platform/testing/HeadlessFixture.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -272,6 +274,47 @@ TEST_F(NebrixProgramTest, OversizedSettingsFilesAreSetAsideAndTheProgramRuns) {
   EXPECT_EQ(fs::file_size(huge[0].string() + ".bad"), std::uintmax_t(100) << 20);
   EXPECT_EQ(ReadText(machine / "hd/NEBRIX/Kid00001/ORVNKID.INI"), "[UserInfo]\r\nName=Eve\r\n");
   EXPECT_NE(IndexOf("shell step=exit code=0"), -1) << All();
+}
+
+// A lock that cannot be taken (a folder in its place) would let two copies share one machine
+// folder: the program refuses to start and names the path.
+TEST_F(NebrixProgramTest, AOneCopyLockThatCannotBeTakenRefusesTheStart) {
+  const fs::path lock = machine / "Vantoro Nebrix Raverazi.lock";
+  fs::create_directories(lock);
+  EXPECT_EQ(Run(""), 1) << All();
+  const auto boxes = Lines("messagebox");
+  ASSERT_EQ(boxes.size(), 1u) << All();
+  EXPECT_EQ(boxes[0].rfind(Box("Unable to launch the application: the lock that keeps a second copy of it away cannot "
+                               "be used (cannot open " +
+                                   lock.string() + ": Is a directory).",
+                               "icon=exclamation buttons=ok"),
+                           0),
+            0u)
+      << boxes[0];
+  EXPECT_EQ(IndexOf("shell step=frame"), -1);
+  EXPECT_TRUE(fs::is_directory(lock));
+}
+
+// What a save cut short left in the machine folder (the atomic writer's temporary files of a
+// process that is gone) is removed at the start, under the lock; nothing else is touched.
+TEST_F(NebrixProgramTest, TheStartSweepsTheTemporaryFilesOfSavesCutShort) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string pid = std::to_string(gone);
+  const std::vector<fs::path> left = {machine / ("registry.dat.tmp" + pid + "-0"),
+                                      machine / ("hd/NEBRIX/Kid00000/Guest.ini.tmp" + pid + "-3")};
+  const std::vector<fs::path> kept = {machine / "hd/NEBRIX/notes.tmp", machine / ("hd/WINDOWS/a.tmp" + pid)};
+  for (const fs::path& f : left) WriteText(f, "half");
+  for (const fs::path& f : kept) WriteText(f, "keep");
+  EXPECT_EQ(Run(""), 0) << All();
+  for (const fs::path& f : left) {
+    EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_NE(IndexOf("shell step=left-temporary-file-removed file=" + platform::Trace::Value(f.string())), -1) << All();
+  }
+  for (const fs::path& f : kept) EXPECT_EQ(ReadText(f), "keep") << f;
+  EXPECT_LT(IndexOf("shell step=left-temporary-file-removed"), IndexOf("shell step=heap-pool")) << All();
 }
 
 TEST_F(NebrixProgramTest, ASecondCopyAsksTheFirstToComeToTheFrontAndEndsWithoutAWord) {
