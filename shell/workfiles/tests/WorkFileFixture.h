@@ -56,6 +56,9 @@ class FreshHeadless {
     platform::Trace::StopCapture();
     while (!platform::WindowSystem::TopLevels().empty()) platform::WindowSystem::TopLevels().back()->Destroy();
     platform::MessageQueue::Current().Clear();
+    // A test whose program lost the focus (the credits closed by another program) leaves it
+    // active again: the next one starts as a run does.
+    platform::WindowSystem::SetAppActive(true);
   }
   platform::HeadlessBackend& backend() { return *backend_; }
 

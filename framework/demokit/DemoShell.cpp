@@ -1,4 +1,4 @@
-#include "framework/demo/DemoShell.h"
+#include "framework/demokit/DemoShell.h"
 
 #include "framework/display/XMainFrame.h"
 #include "platform/base/Exceptions.h"
@@ -9,17 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace demokit {
+
 BOOL DemoShell::PostOpenModule(LONG moduleId) { return frame_.PostOpenModule(moduleId); }
 
 void DemoShell::PostAppExit() { frame_.PostAppExit(); }
 
 bool DemoShell::ReportException(const CException& e, bool fatal) {
-  ++reports_;
   std::string text = e.GetErrorMessage();
   if (text.empty()) text = "An unknown error has occurred.";
-  std::fprintf(stderr, "framework_demo: %s\n", text.c_str());
+  reports_.push_back(text);
+  std::fprintf(stderr, "%s: %s\n", program_.c_str(), text.c_str());
   if (fatal) {
-    std::fprintf(stderr, "framework_demo: the program must end.\n");
+    std::fprintf(stderr, "%s: the program must end.\n", program_.c_str());
     std::exit(1);
   }
   return true;
@@ -57,3 +59,16 @@ void DemoShell::SetPaletteColors(const RGBQUAD* colors, int count, bool realize)
   }
   ::ReleaseDC(&frame_, dc);
 }
+
+DWORD DemoShell::GetFreeMemory() { return machine_.memory != 0 ? machine_.memory : XShellServices::GetFreeMemory(); }
+
+DWORD DemoShell::CheckFreeMemory(DWORD needed) {
+  if (machine_.memory == 0) return XShellServices::CheckFreeMemory(needed);
+  return needed < machine_.memory ? machine_.memory : 0;
+}
+
+DWORD DemoShell::GetMemoryStatus(int kind) {
+  return machine_.memory != 0 ? machine_.memory : XShellServices::GetMemoryStatus(kind);
+}
+
+}  // namespace demokit
