@@ -279,12 +279,14 @@ int WApp::InitSound() {
 // ---- the run and the reports ---------------------------------------------------------------
 
 int WApp::Run() {
+  running_ = true;
   try {
     RunMessageLoop();
   } catch (const CException& e) {
     ReportException(e, false);
     SetExitCode(0);
   }
+  running_ = false;
   ClipCursor(nullptr);
   return ExitInstance();
 }
@@ -313,6 +315,11 @@ int WApp::ReportException(const CException& e, bool fatal) {
           reporting_ = false;
           return 1;  // the program winds down through its normal shutdown
         }
+      } else if (running_ && main == nullptr) {
+        // The main window went already (the framework quit for want of a module), and with it
+        // came the loop's end: the normal shutdown follows.
+        reporting_ = false;
+        return 1;
       }
       ClipCursor(nullptr);
       AfxAbort();

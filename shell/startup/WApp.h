@@ -43,8 +43,8 @@ class WApp : public CWXApp {
   // A request of a second copy to come to the front is answered between messages.
   BOOL OnIdle(LONG count) override;
   // Shows the exception's text (or 1048); when fatal, 1047 too, and the main window is
-  // destroyed, which winds the program down (or, when that cannot be, the program ends at
-  // once). Always 1.
+  // destroyed, which winds the program down (as it does when the window went already while
+  // the loop runs; when it cannot be destroyed, the program ends at once). Always 1.
   int ReportException(const CException& e, bool fatal) override;
 
   // "Plaza.elf" under the data path, else on the first non-removable drive (in letter order)
@@ -85,6 +85,7 @@ class WApp : public CWXApp {
   WShellServices services_;
   std::unique_ptr<platform::InstanceLock> singleCopy_;
   bool reporting_ = false;
+  bool running_ = false;  // the message loop runs
 };
 
 WApp* GetWApp();

@@ -246,6 +246,30 @@ TEST_F(NebrixProgramTest, AClipThatCannotPlayIsSaidSoAndTheIntroductionEnds) {
   }
 }
 
+// A damaged archive of the Plaza: the first module cannot open, which is said with the
+// resource failure's message and the fatal report's, and the program ends through its normal
+// shutdown (it ended with code 3 without it).
+TEST_F(NebrixProgramTest, ADamagedPlazaArchiveIsReportedAndTheProgramShutsDownInOrder) {
+  const fs::path cd = CopyOfTheCd(dir);
+  fs::resize_file(cd / "Data/Plaza.elf", 3000);
+  EXPECT_EQ(Run("wait 1000\n", "NEBRIX_CD='" + cd.string() + "'"), 1) << All();
+  const auto boxes = Lines("messagebox");
+  ASSERT_EQ(boxes.size(), 2u) << All();
+  EXPECT_EQ(boxes[0].rfind(Box("An unspecified error occurred while accessing D:\\\\Data\\\\Plaza.elf.", "icon=exclamation"), 0),
+            0u)
+      << boxes[0];
+  EXPECT_EQ(boxes[1].rfind(Box("The application must exit due to an error.", "icon=stop"), 0), 0u) << boxes[1];
+  const std::vector<std::string> order = {"module id=500001 result=failed", "shell step=framework-shut-down",
+                                          "shell step=sound-closed", "shell step=exit code=1",
+                                          "shell step=volume-restored"};
+  int last = -1;
+  for (const std::string& step : order) {
+    const int at = IndexOf(step);
+    EXPECT_GT(at, last) << step << "\n" << All();
+    last = at;
+  }
+}
+
 // Settings files far too large to be ones (the program's own ini file, a user's file, the
 // system's WIN.INI) do not stop the start: each is named on stderr and in the trace and kept
 // aside beside itself, and the program runs without it (the damaged user is left out, the
