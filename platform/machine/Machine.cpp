@@ -4,6 +4,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/machine/Registry.h"
+#include "platform/machine/RunningPrograms.h"
 #include "platform/base/WinError.h"
 #include "platform/base/StringHelpers.h"
 
@@ -623,10 +624,29 @@ namespace {
 // The program's own machine, made on first use. A machine folder that cannot be made (the
 // path names a file, or lies under one) leaves the program nothing to run on: one line, and
 // the program ends with an error.
+//
+// A program started from a program file by another program (or by hand, with the variable)
+// gets its Windows program path and current folder from the environment: NEBRIX_PROGRAM_PATH,
+// and NEBRIX_CURRENT_DIRECTORY or else the program file's folder. Then the program registers
+// on the machine, which boots it after a recorded restart (RunningPrograms.h).
+Machine& StartDefaultMachine(Machine& m) {
+  const char* program = std::getenv("NEBRIX_PROGRAM_PATH");
+  if (program && *program) {
+    m.SetProgramPath(program);
+    const char* current = std::getenv("NEBRIX_CURRENT_DIRECTORY");
+    std::string folder = current && *current ? std::string(current) : std::string(program);
+    if (!(current && *current)) folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    m.SetCurrentDirectory(folder);
+  }
+  StartProgramOnMachine(m);
+  return m;
+}
+
 Machine& DefaultMachine() {
   try {
     static Machine defaultMachine(Machine::DefaultRoot());
-    return defaultMachine;
+    static Machine& started = StartDefaultMachine(defaultMachine);
+    return started;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "nebrix: %s\n", e.what());
     std::exit(2);
