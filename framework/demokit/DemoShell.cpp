@@ -5,7 +5,6 @@
 #include "platform/gdi/Palette.h"
 #include "platform/windows/WindowDC.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,28 +31,9 @@ void DemoShell::SelectPalette(HDC dc) {
 }
 
 void DemoShell::SetPaletteColors(const RGBQUAD* colors, int count, bool realize) {
-  std::array<XColorQuad, CPalId::kEntries> quads{};
-  const bool existed = palette_.IsValid();
-  if (existed) palette_.GetQuads(quads.data());
-  for (int i = CPalId::kFirstReserved; colors != nullptr && i <= CPalId::kLastReserved && i < count; ++i) {
-    const RGBQUAD& c = colors[i];
-    quads[std::size_t(i)] = XColorQuad{c.rgbBlue, c.rgbGreen, c.rgbRed, 0};
-  }
   HDC dc = ::GetDC(&frame_);
-  if (existed) {
-    // The entries of an identity palette are reserved: animating them changes the display.
-    std::array<PALETTEENTRY, CPalId::kEntries> entries{};
-    for (int i = 0; i < CPalId::kEntries; ++i) {
-      const XColorQuad& q = quads[std::size_t(i)];
-      entries[std::size_t(i)] = PALETTEENTRY{q.red, q.green, q.blue, PC_RESERVED};
-    }
-    ::SelectPalette(dc, palette_.GetSafeHandle(), TRUE);
-    constexpr int kFirst = CPalId::kFirstReserved;
-    AnimatePalette(palette_.GetSafeHandle(), kFirst, CPalId::kLastReserved - kFirst + 1, &entries[kFirst]);
-  } else {
-    palette_.CreateFromQuads(quads.data());
-  }
-  if (realize || !existed) {
+  const bool created = palette_.LoadReservedColors(colors, count, dc);
+  if (realize || created) {
     ::SelectPalette(dc, palette_.GetSafeHandle(), FALSE);
     RealizePalette(dc);
   }
