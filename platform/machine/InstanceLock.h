@@ -1,9 +1,10 @@
 // One running copy of a program per machine folder. The first copy holds a lock on a file in
 // the machine folder ("<name>.lock", which records its process id and the name) for as long as
-// it runs; the
-// system lets the lock go when the process ends, however it ends, so a crash never keeps a
-// later start out. A second copy finds the lock held and asks the first copy to come to the
-// front (a signal to the recorded process), which the first copy sees with TakeFrontRequest.
+// it runs; the system lets the lock go when the process ends, however it ends, so a crash never
+// keeps a later start out. A second copy finds the lock held and asks the first copy to come to
+// the front (a signal to the recorded process), which the first copy sees with
+// TakeFrontRequest. A lock that cannot be taken at all (its path is a folder, the machine folder
+// cannot be written) holds no one back: the caller must not run as if it were the first copy.
 //
 // The name is the title of the program's main window, so that a program may ask whether a
 // window of that title is up in another program of the machine folder (HeldLockNamed, and
@@ -25,10 +26,12 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   // True when this process holds the lock (it is the first copy); false when another process
-  // does, or when the lock file cannot be made (then nothing keeps this copy from running:
-  // Held() is true and Failed() says why).
+  // does, or when the lock could not be taken (Failed()).
   bool Held() const { return held_; }
-  bool Failed() const { return !error_.empty(); }
+  // The lock file could not be opened or locked: Error() names the file and the reason.
+  bool Failed() const { return !held_ && !error_.empty(); }
+  // Why the lock failed; or, while it is held, why its file does not name this process (a
+  // second copy then cannot ask it to the front).
   const std::string& Error() const { return error_; }
   const std::filesystem::path& File() const { return file_; }
   // The process that holds the lock, as its file records it (0 when unknown).
