@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -34,6 +35,21 @@ TEST(InstanceLock, TheFirstHoldsItAndTheSecondFindsItsHolder) {
   first.reset();
   platform::InstanceLock again("Product Title");
   EXPECT_TRUE(again.Held());
+}
+
+// A lock that cannot be taken is no lock: a folder in the lock file's place (or a machine folder
+// that cannot be written) leaves every copy without it, and the error names the path.
+TEST(InstanceLock, ALockThatCannotBeTakenIsNotHeld) {
+  platform::ScopedTestMachine m;
+  std::filesystem::create_directories(m.Root() / "Product Title.lock");
+  platform::InstanceLock first("Product Title");
+  EXPECT_FALSE(first.Held());
+  ASSERT_TRUE(first.Failed());
+  EXPECT_EQ(first.Error(), "cannot open " + (m.Root() / "Product Title.lock").string() + ": Is a directory");
+  platform::InstanceLock second("Product Title");
+  EXPECT_FALSE(second.Held());
+  EXPECT_TRUE(second.Failed());
+  EXPECT_FALSE(second.AskOwnerToFront());
 }
 
 TEST(InstanceLock, ARequestToComeToTheFrontIsTakenOnce) {
@@ -86,6 +102,36 @@ TEST(InstanceLock, AKilledHolderLeavesTheLockFree) {
   platform::InstanceLock next("Crashing");
   EXPECT_TRUE(next.Held());
   EXPECT_EQ(next.OwnerProcess(), ::getpid());
+}
+
+}  // namespace
+
+namespace {
+
+// Any title may name a lock: its file name is safe, and long titles stay apart.
+TEST(InstanceLock, ANameBecomesASafeFileName) {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"Vantoro Nebrix Raverazi", "Vantoro Nebrix Raverazi.lock"},
+      {"Welcome To Orvane!", "Welcome To Orvane!.lock"},
+      {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd.lock"},
+      {"a/b\\c:d*e?\"f\"\n", "a%2Fb%5Cc%3Ad%2Ae%3F%22f%22%0A.lock"},
+      {"", "%.lock"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::LockFileName(c.name), c.file) << c.name;
+  const std::string longA(300, 'a');
+  std::string longB = longA;
+  longB.back() = 'b';
+  const std::string a = platform::LockFileName(longA), b = platform::LockFileName(longB);
+  EXPECT_EQ(a.size(), 100u + 9u + 5u);
+  EXPECT_NE(a, b);
+  platform::ScopedTestMachine m;
+  platform::InstanceLock lock("Setup: step 1/2");
+  EXPECT_TRUE(lock.Held());
+  EXPECT_EQ(lock.File(), m.Root() / "Setup%3A step 1%2F2.lock");
+  EXPECT_EQ(platform::HeldLockNamed("Setup: step 1/2"), 0);  // this process's own
 }
 
 }  // namespace
