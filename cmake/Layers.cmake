@@ -46,7 +46,20 @@ nebrix_layer(engine3d_scene       430  engine3d/scene)
 nebrix_layer(engine3d_textures    440  engine3d/textures)
 nebrix_layer(engine3d             490  engine3d)
 nebrix_layer(engine3d_demokit     495  engine3d/demokit)
-nebrix_layer(shell                500  shell)
+# The shell by concern (docs/architecture.md): its resources, the machine, the users, the
+# settings, then the application objects, the saved work and the adult dialog side by side, the
+# frame and view, the start-up; `shell` is all of them, for the program and the Plaza. The tests
+# of every folder share the fixture in shell/tests/.
+nebrix_layer(shell_resources      505  shell/resources)
+nebrix_layer(shell_system         510  shell/system)
+nebrix_layer(shell_users          520  shell/users)
+nebrix_layer(shell_settings       530  shell/settings)
+nebrix_layer(shell_application    540  shell/application)
+nebrix_layer(shell_workfiles      540  shell/workfiles)
+nebrix_layer(shell_adultdialog    540  shell/adultdialog)
+nebrix_layer(shell_frame          560  shell/frame)
+nebrix_layer(shell_startup        570  shell/startup)
+nebrix_layer(shell                590)
 nebrix_layer(models               600  models)
 nebrix_layer(vertexia             700  vertexia)
 nebrix_layer(quizzara             700  quizzara)

@@ -10,7 +10,7 @@
 #include "plaza/PMovieModule.h"
 #include "plaza/PlazaModules.h"
 #include "plaza/demo/IntroShell.h"
-#include "shell/FModuleFactory.h"
+#include "shell/application/FModuleFactory.h"
 #include "sound/MovieFolder.h"
 
 #include <cstdio>

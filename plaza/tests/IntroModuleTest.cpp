@@ -25,7 +25,7 @@
 #include "platform/windows/WindowDC.h"
 #include "plaza/PMovieModule.h"
 #include "plaza/PlazaModules.h"
-#include "shell/FModuleFactory.h"
+#include "shell/application/FModuleFactory.h"
 #include "sound/CMciAvi.h"
 #include "sound/CSoundChannel.h"
 #include "sound/CSoundDevice.h"

@@ -2,6 +2,9 @@
 #include "engine3d/textures/RPcxTexture.h"
 #include "engine3d/textures/RTextureFactory.h"
 
+#include "engine3d/models/RMaterial.h"
+#include "engine3d/models/RModel.h"
+#include "engine3d/models/RR3DStream.h"
 #include "engine3d/textures/tests/CountingFlic.h"
 #include "framework/core/XPurgeable.h"
 #include "framework/display/tests/SpriteFixture.h"
@@ -127,6 +130,60 @@ TEST_F(TextureTest, LoadTextureFileChoosesTheKindByExtension) {
       EXPECT_NE(dynamic_cast<RFlcTexture*>(t.get()), nullptr) << c.file;
       EXPECT_EQ(t->GetFrameCount(), 3);
     }
+  }
+}
+
+TEST_F(TextureTest, TheReadersResourceLoaderMakesTheTextureOfAFileNameAndNamesItSo) {
+  AddSolid(12, 3, 5, 50);
+  const r3d::TextureLoader load = ResourceTextureLoader();
+  std::unique_ptr<RTexture> t = load("12.pcx");
+  ASSERT_NE(t, nullptr);
+  EXPECT_NE(dynamic_cast<RPcxTexture*>(t.get()), nullptr);
+  EXPECT_STREQ(t->GetName(), "12.pcx");
+  EXPECT_EQ(t->GetImageId(), 12);
+  EXPECT_EQ(t->GetWidth(), 3);
+  EXPECT_EQ(t->GetHeight(), 5);
+  EXPECT_EQ(load("99.pcx"), nullptr) << "a picture the resources do not have";
+  EXPECT_EQ(load("12.bmp"), nullptr) << "a kind no texture is made of";
+}
+
+TEST_F(TextureTest, AModelFileReadWithTheResourceLoaderGetsItsTexturesAndWithoutALoaderNone) {
+  AddSolid(12, 3, 5, 50);
+  std::vector<BYTE> file;
+  {
+    std::unique_ptr<RPcxTexture> picture = LoadPcxTexture(12, "12.pcx");
+    ASSERT_NE(picture, nullptr);
+    RMaterialList materials;
+    RMaterial* brick = materials.Add(std::make_unique<RMaterial>());
+    brick->Set("Brick", 40, 0, 0, false, false, 1, 0, picture.get());
+    RModel wall;
+    const RPoint3 v[3] = {{0, 0, 0}, {0x10000, 0, 0}, {0, 0x10000, 0}};
+    wall.SetMesh("Wall", v, nullptr, 3);
+    const LONG idx[3] = {0, 1, 2};
+    wall.AddPolygon(brick, idx, 3);
+    RMemoryStream out;
+    ASSERT_EQ(WriteR3D(out, wall, &materials), 1);
+    file = out.TakeBytes();
+  }
+  for (bool withLoader : {true, false}) {
+    RModelList models;
+    RTextureList textures;
+    RMaterialList materials;
+    r3d::ReadOptions options;
+    if (withLoader) options.loadTexture = ResourceTextureLoader();
+    RMemoryStream in(file);
+    ASSERT_EQ(ReadR3D(in, &models, textures, &materials, nullptr, false, &options), 1);
+    const RMaterial* brick = materials.FindByName("Brick");
+    ASSERT_NE(brick, nullptr);
+    if (!withLoader) {
+      EXPECT_EQ(brick->GetTexture(), nullptr) << "the resources have 12.pcx, but nobody asked for it";
+      EXPECT_EQ(textures.GetCount(), 0);
+      continue;
+    }
+    ASSERT_NE(brick->GetTexture(), nullptr);
+    EXPECT_EQ(brick->GetTexture(), textures.FindByName("12.pcx"));
+    EXPECT_EQ(brick->GetTexture()->GetWidth(), 3);
+    EXPECT_EQ(Row0(*textures.FindByName("12.pcx")), std::vector<BYTE>(3, 50));
   }
 }
 
