@@ -37,8 +37,8 @@ struct HeadlessOptions {
 };
 
 // The headless set-up of a test, for as long as it lives: a fresh headless backend (and so a
-// fresh virtual clock), an empty message queue, the screen, the input state and the pointer's
-// confinement reset. When it goes, the windows a test left behind are destroyed and the queue
+// fresh virtual clock), the program active, an empty message queue, the screen, the input
+// state and the pointer's confinement reset. When it goes, the windows a test left behind are destroyed and the queue
 // emptied; the backend stays until the next one replaces it. HeadlessTest holds one; a fixture
 // that derives from another holds one of its own.
 class ScopedHeadless {
@@ -48,6 +48,7 @@ class ScopedHeadless {
     backend_ = b.get();
     SetBackend(std::move(b));
     backend_->SetQuitWhenIdle(options.quitWhenIdle);
+    WindowSystem::SetAppActive(true);  // as a run starts, whatever the test before left
     MessageQueue::Current().Clear();
     TheScreen().Reset();
     Input::Reset();
