@@ -60,6 +60,7 @@ class ScopedHeadless {
     // Windows a test left behind go before the backend.
     while (!WindowSystem::TopLevels().empty()) WindowSystem::TopLevels().back()->Destroy();
     MessageQueue::Current().Clear();
+    WindowSystem::SetAppActive(true);  // a test whose program lost the focus leaves it active
   }
   ScopedHeadless(const ScopedHeadless&) = delete;
   ScopedHeadless& operator=(const ScopedHeadless&) = delete;

@@ -67,29 +67,12 @@ LRESULT CBaseApp::ProcessWndProcException(CException* e, const MSG* msg) {
 HWND CBaseApp::GetPaletteView() const { return AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->GetSafeHwnd() : nullptr; }
 
 int CBaseApp::SetPaletteColors(const RGBQUAD* colors, int count, bool realize) {
-  std::array<XColorQuad, CPalId::kEntries> quads{};
-  const bool existed = palette_.IsValid();
-  if (existed) palette_.GetQuads(quads.data());
-  for (int i = CPalId::kFirstReserved; colors != nullptr && i <= CPalId::kLastReserved && i < count; ++i) {
-    const RGBQUAD& c = colors[i];
-    quads[std::size_t(i)] = XColorQuad{c.rgbBlue, c.rgbGreen, c.rgbRed, 0};
-  }
-  if (existed) {
-    std::array<PALETTEENTRY, CPalId::kEntries> entries{};
-    for (int i = 0; i < CPalId::kEntries; ++i) {
-      const XColorQuad& q = quads[std::size_t(i)];
-      entries[std::size_t(i)] = PALETTEENTRY{q.red, q.green, q.blue, PC_RESERVED};
-    }
+  bool created = false;
+  {
     MainWindowDC dc;
-    constexpr int kFirst = CPalId::kFirstReserved;
-    if (dc.Get() != nullptr) ::SelectPalette(dc.Get(), palette_.GetSafeHandle(), TRUE);
-    AnimatePalette(palette_.GetSafeHandle(), kFirst, CPalId::kLastReserved - kFirst + 1, &entries[kFirst]);
-  } else {
-    // The static colours at both ends come from the system's palette (CPalId marks the rest
-    // reserved on a palette display).
-    palette_.CreateFromQuads(quads.data());
+    created = palette_.LoadReservedColors(colors, count, dc.Get());
   }
-  if (!realize && existed) return 0;
+  if (!realize && !created) return 0;
   return RealizePalette(true);
 }
 

@@ -141,19 +141,23 @@ TEST_F(AdultDialogTest, PlayAfterChoosingAnotherUserNotesWhoIsStillCurrent) {
   EXPECT_EQ(std::string(Users().GetCurrentUserName()), "Ada");
 }
 
-TEST_F(AdultDialogTest, PlayAndQuitSaveTheActivePage) {
+TEST_F(AdultDialogTest, PlayAndQuitSaveThePagesAndRememberTheActiveOne) {
   StoreInt(ids::kSectionGeneral, kAllowExitKey, 1);
   Run({[&](AdultDialog&) {
     Script("check", {"Don't Allow Exit"});
+    Script("page", {"Users"});
     Script("press", {"Quit"});
   }});
   EXPECT_EQ(General("Allow Exit"), "0");
+  EXPECT_EQ(AdultDialog::GetFirstPage(), 2) << "the next sheet opens on the page Quit left";
   AdultDialog::SetFirstPage(0);
   Run({[&](AdultDialog&) {
     Script("check", {"Allow Exit"});
+    Script("page", {"Activity Settings"});
     Script("press", {"Play"});
   }});
   EXPECT_EQ(General("Allow Exit"), "1");
+  EXPECT_EQ(AdultDialog::GetFirstPage(), 1) << "and the one Play left";
 }
 
 TEST_F(AdultDialogTest, HelpOpensTheHelpFileAtItsContentsAndCreditsShowTheCredits) {

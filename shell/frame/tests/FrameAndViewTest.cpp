@@ -4,6 +4,7 @@
 // start's request to come to the front.
 #include "framework/graphics/CPalId.h"
 #include "platform/gdi/Palette.h"
+#include "platform/gdi/Screen.h"
 #include "platform/machine/InstanceLock.h"
 #include "platform/machine/Profile.h"
 #include "platform/print/DevMode.h"
@@ -106,15 +107,23 @@ TEST_F(QueuedInput, FiltersDropWhatTheySayAndLeaveTheRest) {
 class RunningProgram : public ProgramFixture {};
 
 // The application palette: the first colours make it with the static colours at both ends and
-// the program's 236 reserved between; later ones animate only those 236, realizing only when
-// asked.
+// the program's 236 reserved between, and realize it; later ones animate only those 236,
+// realizing only when asked.
 TEST_F(RunningProgram, TheApplicationPaletteKeepsTheStaticColoursAndAnimatesTheRest) {
   {
     CBaseApp alone("palette");
+    CWnd main;
+    ASSERT_TRUE(main.Create("", "main", WS_POPUP | WS_VISIBLE, RECT{0, 0, 640, 480}, nullptr, 0));
+    platform::WindowSystem::SetActive(main.GetSafeHwnd());
+    alone.m_pMainWnd = &main;
     EXPECT_EQ(alone.GetAppPalette(), nullptr);
     std::array<RGBQUAD, 256> colours{};
     for (int i = 0; i < 256; ++i) colours[std::size_t(i)] = RGBQUAD{BYTE(i), BYTE(255 - i), 7, 0};
-    alone.SetPaletteColors(colours.data(), 256, false);
+    // Made, and realized though not asked: its 236 colours are on the screen at once.
+    EXPECT_EQ(alone.SetPaletteColors(colours.data(), 256, false), 236);
+    for (int i = 10; i <= 245; ++i) EXPECT_EQ(platform::TheScreen().Entry(i).peRed, 7) << i;
+    alone.m_pMainWnd = nullptr;
+    main.DestroyWindow();
     ASSERT_NE(alone.GetAppPalette(), nullptr);
     std::vector<PALETTEENTRY> made(256);
     GetPaletteEntries(alone.GetAppPalette()->GetSafeHandle(), 0, 256, made.data());

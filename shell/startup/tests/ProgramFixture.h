@@ -61,9 +61,11 @@ class ProgramFixture : public ShellFixture {
     backend().ScheduleAt(ms, [this, answer] { backend().PushAnswer(answer); });
   }
 
-  // Runs the program as its main does; `before` sees the two objects before the run.
+  // Runs the program as its main does, with the program's application object of the given
+  // class; `before` sees the two objects before the run.
+  template <typename Application = FApplication>
   int Run(std::function<void(FApplication&, WApp&)> before = {}) {
-    FApplication application;
+    Application application;
     WApp app(&application);
     for (auto& [id, size] : modules) {
       const XSize s = size;

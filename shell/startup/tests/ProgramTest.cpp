@@ -4,9 +4,11 @@
 // refusals, the printer set-up, and the order of the shutdown.
 #include "framework/core/XMemory.h"
 #include "framework/display/XApplication.h"
+#include "framework/display/XTimer.h"
 #include "platform/audio/WaveOut.h"
 #include "platform/machine/SystemInfo.h"
 #include "platform/print/DevMode.h"
+#include "shell/application/CWXApp.h"
 #include "shell/frame/AdultDialogCommand.h"
 #include "shell/resources/ShellMessages.h"
 #include "shell/resources/ShellStringIds.h"
@@ -19,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -255,6 +260,85 @@ TEST_F(ProgramTest, RefusalsShowTheirMessageAndEndWithoutAWindow) {
     EXPECT_EQ(IndexOf("shell step=frame"), -1);
     EXPECT_TRUE(platform::WindowSystem::TopLevels().empty());
   }
+}
+
+// Half a megabyte free on the program's drive is enough; a sector less is not.
+TEST_F(ProgramTest, TheProgramsDriveNeedsHalfAMegabyteFree) {
+  const struct {
+    DWORD free;
+    int exitCode;
+  } cases[] = {{0x80000, 0}, {0x80000 - 512, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.free);
+    platform::Trace::StopCapture();
+    platform::Trace::StartCapture();
+    machine_.machine().SetDrive({'C', platform::DriveKind::Fixed, "hd", c.free});
+    modules = {{kIntro, XSize(640, 480)}};
+    CloseAt(backend().Virtual().NowMs() + 2000);
+    EXPECT_EQ(Run(), c.exitCode);
+    const bool started = IndexOf("shell step=frame") != -1;
+    EXPECT_EQ(started, c.exitCode == 0);
+    EXPECT_EQ(Lines("messagebox").size(), c.exitCode == 0 ? 0u : 1u);
+  }
+  machine_.machine().SetDrive({'C', platform::DriveKind::Fixed, "hd"});
+}
+
+// The idle period: while the program waits it ticks the framework's timers at most every
+// 40 ms; moving the mouse does not end it, a key does.
+class IdleLog : public FApplication {
+ public:
+  void OnIdleStart() override { Log().push_back("start " + std::to_string(timeGetTime())); }
+  void OnIdleEnd() override { Log().push_back("end " + std::to_string(timeGetTime())); }
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+};
+
+class TickTimes : public XTimer {
+ public:
+  TickTimes() { Init(nullptr, 0); }
+  void Fire() override { fires.push_back(timeGetTime()); }
+  std::vector<DWORD> fires;
+};
+
+TEST_F(ProgramTest, IdlePassesTickTheTimersAtMostEvery40MsAndOnlyInputOtherThanMovesEndsThem) {
+  IdleLog::Log().clear();
+  modules = {{kIntro, XSize(640, 480)}};
+  std::unique_ptr<TickTimes> ticks;
+  std::vector<std::string> atMove, atKey;
+  std::vector<DWORD> fires;
+  backend().ScheduleAt(1500, [&] {
+    // Without frame timer 0 only the idle passes tick; a faster timer keeps the loop waking.
+    AfxGetMainWnd()->KillTimer(CWXApp::kFrameTimer);
+    SetTimer(nullptr, 0, 5, nullptr);
+    ticks = std::make_unique<TickTimes>();
+    IdleLog::Log().clear();
+  });
+  platform::BackendEvent move;
+  move.type = platform::BackendEvent::Type::MouseMove;
+  move.x = 300, move.y = 200;
+  backend().InjectAt(2000, move);
+  backend().ScheduleAt(2100, [&] { atMove = IdleLog::Log(); });
+  KeyAt(2200, 'A', true);
+  KeyAt(2210, 'A', false);
+  backend().ScheduleAt(2300, [&] {
+    atKey = IdleLog::Log();
+    fires = ticks->fires;
+    ticks.reset();
+  });
+  CloseAt(2500);
+  EXPECT_EQ(Run<IdleLog>(), 0);
+  ASSERT_GT(fires.size(), 10u);
+  for (std::size_t i = 1; i < fires.size(); ++i) {
+    const DWORD gap = fires[i] - fires[i - 1];
+    EXPECT_GT(gap, CWXApp::kIdleTickMs) << i;
+    EXPECT_LE(gap, CWXApp::kIdleTickMs + 12) << i;
+  }
+  EXPECT_EQ(atMove, std::vector<std::string>{}) << "a mouse move leaves the idle period running";
+  ASSERT_GE(atKey.size(), 2u);
+  EXPECT_EQ(atKey[0].substr(0, 4), "end ");
+  EXPECT_EQ(atKey[1].substr(0, 6), "start ");
 }
 
 TEST_F(ProgramTest, TheWindowsNtFamilyIsWarnedAndGoesOn) {

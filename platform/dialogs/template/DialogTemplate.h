@@ -2,7 +2,8 @@
 // dialog units (a quarter of the dialog font's average character width across, an eighth of its
 // height down). Programs write them in their resource script (tools/rc); the build stores each
 // as the bytes of WriteDialogTemplate, and the class library reads them back with
-// ReadDialogTemplate when it makes the dialog.
+// ReadDialogTemplate when it makes the dialog (platform/dialogs/DialogResources.h). The stored
+// form is a library of its own, below the class library, which the resource compiler links too.
 //
 // The stored form, little-endian: "NDLG", a 16-bit version (1); the dialog's style, extended
 // style (32 bits each), x, y, width, height (16-bit signed), the font's point size, weight and
@@ -12,7 +13,6 @@
 #pragma once
 #include "platform/base/WinTypes.h"
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,10 +57,5 @@ class DialogTemplateError : public std::runtime_error {
 std::string WriteDialogTemplate(const DialogTemplate& t);
 // Throws DialogTemplateError on anything but a whole, well-formed template.
 DialogTemplate ReadDialogTemplate(std::string_view bytes);
-
-// The program's template with that resource id or name, or nothing (no such resource, or one
-// that cannot be read: the reason goes to stderr).
-std::optional<DialogTemplate> LoadDialogTemplate(UINT id);
-std::optional<DialogTemplate> LoadDialogTemplate(std::string_view name);
 
 }  // namespace platform

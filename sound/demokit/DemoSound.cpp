@@ -1,5 +1,5 @@
-// The framework demo's sound, set up as the shell sets up the program's (framework/demo/DemoSound.h).
-#include "framework/demo/DemoSound.h"
+// A demo's sound, set up as the shell sets up the program's (framework/demokit/DemoSound.h).
+#include "framework/demokit/DemoSound.h"
 
 #include "platform/audio/WaveOut.h"
 #include "platform/base/Clock.h"
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace demo {
+namespace demokit {
 namespace {
 
 constexpr DWORD kSoundIdleIntervalMs = 165;
@@ -50,4 +50,4 @@ void StopDemoSound() {
   if (s.haveStartVolume) waveOutSetVolume(WaveOutDeviceHandle(0), s.startVolume);
 }
 
-}  // namespace demo
+}  // namespace demokit

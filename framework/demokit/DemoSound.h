@@ -1,12 +1,12 @@
-// What the demo asks of the sound subsystem, which lies above the framework: to set the sound
-// up as the program's shell does, to follow the application's activation, to be serviced from
-// the idle handler, and to end. sound/demo/DemoSound.cpp, linked into the demo program,
-// provides them; the framework's own sound calls reach the sound subsystem through its
-// services once StartDemoSound has installed them.
+// What a demo asks of the sound subsystem, which lies above the framework: to set the sound up
+// as the program's shell does, to follow the application's activation, to be serviced from the
+// idle handler, and to end. The sound's demo support (sound/demokit, the library
+// sound_demokit, which a demo with sound links) provides them; the framework's own sound calls
+// reach the sound subsystem through its services once StartDemoSound has installed them.
 #pragma once
 #include <string>
 
-namespace demo {
+namespace demokit {
 
 struct DemoSoundStart {
   std::string device;  // the class of the device that was started
@@ -24,4 +24,4 @@ void ServiceDemoSound();
 // at the start is put back.
 void StopDemoSound();
 
-}  // namespace demo
+}  // namespace demokit

@@ -5,6 +5,8 @@
 // asks for the Plaza (500000), which this build does not have yet: the trace shows the request
 // and the introduction stays.
 #include "framework/core/XPath.h"
+#include "framework/demokit/DemoFrame.h"
+#include "framework/demokit/DemoShell.h"
 #include "framework/display/XApplication.h"
 #include "framework/display/XMainFrame.h"
 #include "framework/display/XMessageLoop.h"
@@ -20,11 +22,10 @@
 #include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
 #include "platform/testing/TestMachine.h"
-#include "plaza/demo/IntroShell.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/WindowDC.h"
-#include "plaza/PMovieModule.h"
-#include "plaza/PlazaModules.h"
+#include "plaza/modules/PMovieModule.h"
+#include "plaza/modules/PlazaModules.h"
 #include "shell/application/FModuleFactory.h"
 #include "sound/CMciAvi.h"
 #include "sound/CSoundChannel.h"
@@ -43,9 +44,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using plazademo::IntroFrame;
-using plazademo::IntroShell;
 
 class IntroApp : public XApplication {
  public:
@@ -84,7 +82,11 @@ class IntroModuleTest : public platform::testing::HeadlessTest {
     XModule::ResetFirstModuleOfRun();
     SetCurrentSoundDevice(&device);
     SetSoundActive(&device, TRUE, FALSE);
-    shell = std::make_unique<IntroShell>(frame);
+    // The main view as the shell's is: the movie router sees every message first.
+    frame.SetMessageFilter([this](UINT msg, WPARAM wParam, LPARAM lParam) {
+      return sound::RouteWindowMessage(&frame, msg, wParam, lParam) != 0;
+    });
+    shell = std::make_unique<demokit::DemoShell>(frame, "plaza_modules_tests");
     SetShellServices(shell.get());
     ASSERT_TRUE(frame.CreateFrame(RECT{0, 0, 640, 480}, "nebrix"));
     platform::Input::SetMainWindow(&frame);
@@ -160,8 +162,8 @@ class IntroModuleTest : public platform::testing::HeadlessTest {
   fs::path dir;
   platform::ScopedTestMachine machine{NEBRIX_BINARY_DIR "/cd"};
   CountingDevice device;
-  IntroFrame frame;
-  std::unique_ptr<IntroShell> shell;
+  demokit::DemoFrame frame;
+  std::unique_ptr<demokit::DemoShell> shell;
   IntroApp app;
   std::unique_ptr<XMessageLoop> loop;
 };
@@ -192,7 +194,7 @@ TEST_F(IntroModuleTest, TheClipPlaysAtItsPlaceInItsColoursAndItsEndAsksForThePla
   EXPECT_EQ(TimeOf("clip event=end device=1 position=100 reason=done"), start + 10000);
   EXPECT_TRUE(Traced("module id=500000 result=unknown")) << "the Plaza is asked for";
   EXPECT_EQ(GetCurrentModule()->GetModuleId(), plaza::kIntroModule) << "and the introduction stays";
-  EXPECT_TRUE(shell->reports.empty()) << shell->reports.front();
+  EXPECT_TRUE(shell->Reports().empty()) << shell->Reports().front();
 }
 
 TEST_F(IntroModuleTest, AKeyEndsTheIntroductionAtOnceWithTheViewerHidden) {

@@ -1,5 +1,5 @@
 // The stored dialog template reader meets any bytes: a template or DialogTemplateError.
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 
 #include "platform/windows/Messages.h"
 

@@ -1,7 +1,7 @@
 // The stored form of dialog templates: what is written reads back the same, and damaged bytes
 // are refused with the reason.
 #include "platform/dialogs/ControlStyles.h"
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plaza/PMovieModule.h"
+#include "plaza/modules/PMovieModule.h"
 
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XApplication.h"

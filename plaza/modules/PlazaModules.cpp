@@ -1,6 +1,6 @@
-#include "plaza/PlazaModules.h"
+#include "plaza/modules/PlazaModules.h"
 
-#include "plaza/PMovieModule.h"
+#include "plaza/modules/PMovieModule.h"
 
 namespace plaza {
 
