@@ -1,6 +1,6 @@
 #include "platform/dialogs/template/DialogTemplate.h"
 
-#include "platform/windows/Messages.h"
+#include "platform/base/WindowStyles.h"
 
 #include <cstring>
 #include <limits>
