@@ -26,7 +26,7 @@ nebrix_layer(platform                  70  platform/host)
 nebrix_layer(platform_demokit          75  platform/demokit DEMO)
 nebrix_layer(platform_testing          80  platform/testing TESTONLY)
 
-# ---- framework/: subsystem 1 ---------------------------------------------------------------------
+# ---- framework/: the application framework -------------------------------------------------------
 nebrix_layer(framework_core       100  framework/core)
 nebrix_layer(nebrix_formats       110  framework/formats)
 nebrix_layer(framework_services   120  framework/services)
