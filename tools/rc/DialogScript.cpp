@@ -1,5 +1,7 @@
 #include "tools/rc/DialogScript.h"
 
+#include "tools/rc/ScriptWords.h"
+
 #include "platform/dialogs/ControlStyles.h"
 #include "tools/rc/RcScript.h"
 
@@ -20,47 +22,16 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The words of a line: bare words, and texts in double quotes (kept with a leading '"' so that
-// a text is never taken for a keyword).
+// The words of a line (ScriptWords.h), with this file's failure.
 std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size() || line[i] == '#') break;
-    if (line[i] == '"') {
-      std::string text = "\"";
-      for (++i;; ++i) {
-        if (i >= line.size()) throw Failure{"unterminated string"};
-        const char c = line[i];
-        if (c == '"') {
-          ++i;
-          break;
-        }
-        if (c == '\\') {
-          if (++i >= line.size()) throw Failure{"unterminated string"};
-          switch (line[i]) {
-            case '"': text += '"'; break;
-            case '\\': text += '\\'; break;
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            default: throw Failure{"unknown escape"};
-          }
-          continue;
-        }
-        text += c;
-      }
-      out.push_back(text);
-      continue;
-    }
-    const std::size_t b = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    out.push_back(line.substr(b, i - b));
+  try {
+    return ScriptWords(line);
+  } catch (const RcFailure& f) {
+    throw Failure{f.what};
   }
-  return out;
 }
 
-bool IsText(const std::string& w) { return !w.empty() && w[0] == '"'; }
+bool IsText(const std::string& w) { return IsScriptText(w); }
 
 long Number(const std::string& w, const char* what) {
   if (w.empty() || IsText(w)) throw Failure{std::string("expected ") + what};
