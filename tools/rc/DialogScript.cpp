@@ -130,14 +130,12 @@ const std::map<std::string, Kind> kKinds = {
 
 platform::DialogItemTemplate ParseControl(const std::vector<std::string>& w, const Kind& kind) {
   if (w.size() < 6) throw Failure{"a control needs an id, x, y, width and height"};
-  platform::DialogItemTemplate item;
-  item.className = kind.className;
-  item.style = kind.style | WS_CHILD | WS_VISIBLE;
-  item.id = static_cast<int>(Number(w[1], "control id"));
-  item.x = static_cast<int>(Number(w[2], "x"));
-  item.y = static_cast<int>(Number(w[3], "y"));
-  item.cx = static_cast<int>(Number(w[4], "width"));
-  item.cy = static_cast<int>(Number(w[5], "height"));
+  const auto id = static_cast<int>(Number(w[1], "control id"));
+  const auto x = static_cast<int>(Number(w[2], "x"));
+  const auto y = static_cast<int>(Number(w[3], "y"));
+  const auto cx = static_cast<int>(Number(w[4], "width"));
+  const auto cy = static_cast<int>(Number(w[5], "height"));
+  platform::DialogItemTemplate item = platform::MakeDialogItem(kind.className, id, x, y, cx, cy, "", kind.style);
   if (item.cx < 0 || item.cy < 0) throw Failure{"a negative control size"};
   std::size_t k = 6;
   if (k < w.size() && IsText(w[k])) item.text = w[k++].substr(1);
