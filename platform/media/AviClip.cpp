@@ -42,23 +42,23 @@ bool Listed(const char* list, const char* name) {
   return false;
 }
 
-// The file's bytes as FFmpeg's input.
-struct MemoryInput {
-  const std::vector<BYTE>* bytes = nullptr;
-  std::size_t pos = 0;
+// The clip's source as FFmpeg's input.
+struct SourceInput {
+  ClipSource* source = nullptr;
+  std::uint64_t pos = 0;
 
   static int Read(void* opaque, uint8_t* buf, int size) {
-    auto* self = static_cast<MemoryInput*>(opaque);
-    const std::size_t left = self->bytes->size() - self->pos;
-    const std::size_t n = std::min<std::size_t>(left, size > 0 ? std::size_t(size) : 0);
+    auto* self = static_cast<SourceInput*>(opaque);
+    if (size <= 0) return AVERROR_EOF;
+    const std::int64_t n = self->source->ReadAt(self->pos, buf, std::size_t(size));
+    if (n < 0) return AVERROR(EIO);
     if (n == 0) return AVERROR_EOF;
-    std::memcpy(buf, self->bytes->data() + self->pos, n);
-    self->pos += n;
+    self->pos += std::uint64_t(n);
     return static_cast<int>(n);
   }
   static int64_t Seek(void* opaque, int64_t offset, int whence) {
-    auto* self = static_cast<MemoryInput*>(opaque);
-    const auto size = static_cast<int64_t>(self->bytes->size());
+    auto* self = static_cast<SourceInput*>(opaque);
+    const auto size = static_cast<int64_t>(self->source->Size());
     int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
       case AVSEEK_SIZE: return size;
@@ -70,10 +70,32 @@ struct MemoryInput {
     if (offset > size || offset < -size) return AVERROR(EINVAL);
     const int64_t to = base + offset;
     if (to < 0 || to > size) return AVERROR(EINVAL);
-    self->pos = static_cast<std::size_t>(to);
+    self->pos = static_cast<std::uint64_t>(to);
     return to;
   }
 };
+
+class MemorySource final : public ClipSource {
+ public:
+  explicit MemorySource(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::int64_t ReadAt(std::uint64_t offset, BYTE* out, std::size_t count) override {
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t n = std::min<std::size_t>(count, bytes_.size() - std::size_t(offset));
+    std::memcpy(out, bytes_.data() + offset, n);
+    return std::int64_t(n);
+  }
+
+ private:
+  std::vector<BYTE> bytes_;
+};
+
+// Whether the source holds the packet's bytes, as they are, at `offset`.
+bool SourceHolds(ClipSource& source, std::uint64_t offset, const AVPacket& packet, std::vector<BYTE>& scratch) {
+  scratch.resize(std::size_t(packet.size));
+  return source.ReadAt(offset, scratch.data(), scratch.size()) == std::int64_t(scratch.size()) &&
+         std::memcmp(scratch.data(), packet.data, scratch.size()) == 0;
+}
 
 struct FormatDeleter {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
@@ -212,9 +234,16 @@ std::uint64_t MulDivFloor(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
 
 }  // namespace
 
+std::unique_ptr<ClipSource> MemoryClipSource(std::vector<BYTE> bytes) {
+  return std::make_unique<MemorySource>(std::move(bytes));
+}
+
 struct AviClip::Codec {
   CodecPtr video;
-  std::vector<PacketPtr> packets;  // parallel to packets_
+  // Parallel to packets_: a packet kept in memory, or null for one read again from the source
+  // at its place (the packet below, filled for each decode).
+  std::vector<PacketPtr> packets;
+  PacketPtr read{av_packet_alloc()};
   FramePtr frame{av_frame_alloc()};
 };
 
@@ -230,15 +259,21 @@ std::uint64_t AviClip::MsToTick(std::uint64_t ms) const {
 }
 
 std::unique_ptr<AviClip> AviClip::Open(std::vector<BYTE> bytes, const ClipLimits& limits) {
+  return Open(MemoryClipSource(std::move(bytes)), limits);
+}
+
+std::unique_ptr<AviClip> AviClip::Open(std::unique_ptr<ClipSource> source, const ClipLimits& limits) {
   QuietFfmpeg();
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "AVI ", 4) != 0) {
+  BYTE riff[12];
+  if (source->ReadAt(0, riff, sizeof riff) != std::int64_t(sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "AVI ", 4) != 0) {
     Refuse("not an AVI file (no RIFF 'AVI ' header)");
   }
-  MemoryInput input{&bytes, 0};
+  SourceInput input{source.get(), 0};
   auto* ioBuffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
   if (!ioBuffer) TooLarge("no memory for reading");
   std::unique_ptr<AVIOContext, IoDeleter> io(
-      avio_alloc_context(ioBuffer, kIoBuffer, 0, &input, &MemoryInput::Read, nullptr, &MemoryInput::Seek));
+      avio_alloc_context(ioBuffer, kIoBuffer, 0, &input, &SourceInput::Read, nullptr, &SourceInput::Seek));
   if (!io) {
     av_free(ioBuffer);
     TooLarge("no memory for reading");
@@ -276,6 +311,8 @@ std::unique_ptr<AviClip> AviClip::Open(std::vector<BYTE> bytes, const ClipLimits
     Refuse(std::string("frames of a kind this player does not decode (") + (d ? d->name : "unknown") + ")");
   }
   clip->codecName_ = clip->codec_->video->codec->name;
+  clip->announcedFrames_ = video->nb_frames > 0 ? std::uint64_t(video->nb_frames) : 0;
+  if (!clip->codec_->read || !clip->codec_->frame) TooLarge("no memory for a frame");
   const std::uint64_t maxTick = clip->MsToTick(limits.maxLengthMs);
 
   // The sound, decoded as it comes to the stage's format; a stream of an unknown kind is left
@@ -328,9 +365,11 @@ std::unique_ptr<AviClip> AviClip::Open(std::vector<BYTE> bytes, const ClipLimits
     }
   };
 
+  std::vector<BYTE> scratch;
+  int ended = 0;
   for (;;) {
-    const int r = av_read_frame(format.get(), packet.get());
-    if (r < 0) break;  // the end, or a damaged tail: what came before stays
+    ended = av_read_frame(format.get(), packet.get());
+    if (ended < 0) break;  // the end, or a damaged tail: what came before stays
     if (packet->stream_index == videoIndex) {
       if (clip->packets_.size() >= limits.maxFrames) TooLarge("too many frames");
       std::int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -338,10 +377,24 @@ std::unique_ptr<AviClip> AviClip::Open(std::vector<BYTE> bytes, const ClipLimits
       if (tick > maxTick) Refuse("a frame past the longest clip");
       videoBytes += std::size_t(packet->size);
       if (videoBytes > limits.maxVideoBytes) TooLarge("the frames are too large");
-      clip->packets_.push_back(Packet{tick, (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->size <= 0});
-      PacketPtr copy(av_packet_clone(packet.get()));
-      if (!copy) TooLarge("no memory for a frame");
-      clip->codec_->packets.push_back(std::move(copy));
+      Packet entry{tick, (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->size <= 0};
+      // A frame found as it is in the source, at the place the demuxer gives (its data, or
+      // the chunk's header before them), is read again from there; one the demuxer changed
+      // (a palette change beside it) is kept.
+      PacketPtr kept;
+      const bool plain = packet->size > 0 && packet->side_data_elems == 0 && packet->pos >= 0;
+      const std::uint64_t at = std::uint64_t(std::max<std::int64_t>(packet->pos, 0));
+      if (plain && SourceHolds(*source, at, *packet, scratch)) {
+        entry.offset = at;
+      } else if (plain && SourceHolds(*source, at + 8, *packet, scratch)) {
+        entry.offset = at + 8;
+      } else if (packet->size > 0) {
+        kept.reset(av_packet_clone(packet.get()));
+        if (!kept) TooLarge("no memory for a frame");
+      }
+      entry.size = std::uint32_t(std::max(packet->size, 0));
+      clip->packets_.push_back(entry);
+      clip->codec_->packets.push_back(std::move(kept));
       lastTick = anyTick ? std::max(lastTick, tick) : tick;
       anyTick = true;
     } else if (audio && packet->stream_index == audioIndex) {
@@ -349,6 +402,7 @@ std::unique_ptr<AviClip> AviClip::Open(std::vector<BYTE> bytes, const ClipLimits
     }
     av_packet_unref(packet.get());
   }
+  clip->complete_ = ended == AVERROR_EOF;
   if (audio) {
     avcodec_send_packet(audio.get(), nullptr);
     drainAudio();
@@ -371,6 +425,8 @@ std::unique_ptr<AviClip> AviClip::Open(std::vector<BYTE> bytes, const ClipLimits
   clip->packets_ = std::move(sorted);
   clip->codec_->packets = std::move(sortedBytes);
   clip->packets_.front().key = true;  // decoding always may start at the first frame
+  clip->complete_ = clip->complete_ && clip->packets_.size() >= clip->announcedFrames_;
+  clip->source_ = std::move(source);
 
   clip->endTick_ = lastTick + 1;
   const std::uint64_t audioMs = std::uint64_t(clip->audio_.size() / kAudioChannels) * 1000 / kAudioRate;
@@ -396,9 +452,21 @@ void AviClip::Restart(std::size_t packet) {
 }
 
 bool AviClip::DecodePacket(std::size_t index, ClipPicture& picture) {
-  if (packets_[index].empty) return false;
+  const Packet& p = packets_[index];
+  if (p.empty) return false;
+  AVPacket* packet = codec_->packets[index].get();
+  if (!packet) {
+    // Its bytes again from its place in the source; a source that no longer holds them
+    // leaves the picture as it was.
+    packet = codec_->read.get();
+    av_packet_unref(packet);
+    if (av_new_packet(packet, int(p.size)) < 0) return false;
+    if (source_->ReadAt(p.offset, packet->data, p.size) != std::int64_t(p.size)) return false;
+    packet->pts = packet->dts = std::int64_t(p.tick);
+    if (p.key) packet->flags |= AV_PKT_FLAG_KEY;
+  }
   AVCodecContext* ctx = codec_->video.get();
-  if (avcodec_send_packet(ctx, codec_->packets[index].get()) < 0) return false;
+  if (avcodec_send_packet(ctx, packet) < 0) return false;
   bool changed = false;
   AVFrame* frame = codec_->frame.get();
   while (avcodec_receive_frame(ctx, frame) == 0) {

@@ -1,14 +1,17 @@
-// An AVI clip read whole from its bytes with FFmpeg's libavformat and decoded with libavcodec:
-// the video stream's packets kept in memory, in the order of their times, the sound decoded
-// at once to the mixing stage's format (22050 Hz, stereo, 16-bit) with libswresample. Only the
-// AVI demuxer and a fixed list of the decoders such clips use are ever asked; the bytes are
-// served from memory, so a file never makes FFmpeg open anything else.
+// An AVI clip read with FFmpeg's libavformat and decoded with libavcodec. The clip is read from
+// its source (a file read as needed, or bytes in memory): opening it walks the whole clip once,
+// keeping the video stream's frames as places in the source, in the order of their times, and
+// decoding the sound at once to the mixing stage's format (22050 Hz, stereo, 16-bit) with
+// libswresample; a frame is read again from its place when it is decoded, so a clip's frames
+// never have to fit in memory. Only the AVI demuxer and a fixed list of the decoders such clips
+// use are ever asked; FFmpeg reads only through the source, so a file never makes it open
+// anything else.
 //
 // What the file claims is checked before it is used: the picture's size, the number of frames
 // and their bytes, the time base and every frame's time, the length of the sound. A clip that
 // breaks a limit, or that FFmpeg cannot read, is refused with ClipError (the MCI error number
-// and a one-line reason). A frame that fails to decode, or whose size is not the clip's, is
-// skipped: the picture stays as it was.
+// and a one-line reason). A frame that fails to decode or to be read again, or whose size is
+// not the clip's, is skipped: the picture stays as it was.
 #pragma once
 #include "platform/base/WinTypes.h"
 
@@ -35,6 +38,19 @@ struct ClipLimits {
   std::uint64_t maxLengthMs = 4ull * 3600 * 1000;
 };
 
+// Where a clip's bytes come from. Read from the UI thread only.
+class ClipSource {
+ public:
+  virtual ~ClipSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Copies up to `count` bytes from `offset`: the number copied (fewer at the end), or -1 when
+  // the source cannot be read.
+  virtual std::int64_t ReadAt(std::uint64_t offset, BYTE* out, std::size_t count) = 0;
+};
+
+// The whole clip in memory (the tools, the fuzz target).
+std::unique_ptr<ClipSource> MemoryClipSource(std::vector<BYTE> bytes);
+
 struct ClipRgb {
   BYTE r = 0, g = 0, b = 0;
   friend bool operator==(const ClipRgb&, const ClipRgb&) = default;
@@ -56,7 +72,8 @@ class AviClip {
   static constexpr int kAudioChannels = 2;
 
   // Throws ClipError: MCIERR_INVALID_FILE for bytes that are no AVI clip of a known kind,
-  // MCIERR_OUT_OF_MEMORY for a clip past the limits of memory.
+  // MCIERR_OUT_OF_MEMORY for a clip past the limits of memory. The clip keeps its source.
+  static std::unique_ptr<AviClip> Open(std::unique_ptr<ClipSource> source, const ClipLimits& limits = {});
   static std::unique_ptr<AviClip> Open(std::vector<BYTE> bytes, const ClipLimits& limits = {});
   ~AviClip();
   AviClip(const AviClip&) = delete;
@@ -72,6 +89,12 @@ class AviClip {
   // The tick shown at a time (the last tick that starts at or before it).
   std::uint64_t MsToTick(std::uint64_t ms) const;
   std::size_t PacketCount() const { return packets_.size(); }
+  // The frames the clip's headers announce for its video stream (0 when they say nothing): a
+  // clip cut short holds fewer.
+  std::uint64_t AnnouncedFrames() const { return announcedFrames_; }
+  // Whether every frame the headers announce is there, and the clip's data ended where the
+  // file does, not at a damaged or missing part.
+  bool IsComplete() const { return complete_; }
   const std::string& CodecName() const { return codecName_; }
 
   bool HasAudio() const { return !audio_.empty(); }
@@ -90,6 +113,8 @@ class AviClip {
     std::uint64_t tick;
     bool key;
     bool empty;  // repeats the frame before it
+    std::uint64_t offset = 0;  // where its bytes are in the source (unless kept in memory)
+    std::uint32_t size = 0;
   };
   struct Codec;  // the decoder and the packets' bytes (FFmpeg's records)
 
@@ -104,6 +129,9 @@ class AviClip {
   std::vector<Packet> packets_;  // in tick order
   std::vector<std::int16_t> audio_;
   std::string codecName_;
+  std::uint64_t announcedFrames_ = 0;
+  bool complete_ = false;
+  std::unique_ptr<ClipSource> source_;
   std::unique_ptr<Codec> codec_;
   std::size_t next_ = 0;              // the next packet to decode
   std::uint64_t decodedTick_ = 0;     // ticks before this one are decoded
