@@ -1,7 +1,7 @@
 #include "engine3d/REngine3DServices.h"
 
-#include "engine3d/FillTexturedPolygon2D.h"
-#include "engine3d/RFlicAnimation.h"
+#include "engine3d/fill2d/FillTexturedPolygon2D.h"
+#include "engine3d/textures/RFlicAnimation.h"
 #include "framework/display/XAnimationLayer.h"
 
 void REngine3DServices::FillTexturedPolygon2D(XPixelMap& dest, const XRect& clip,

@@ -1,10 +1,10 @@
 // A whole frame of the test scene (clear, panorama, room, boxes by the painter's road) at 640 by
 // 480 and stretched (drawn at 320 by 240 and doubled), with 10, 50 and 100 models; each reports
 // its time as a multiple of a memcpy of the 640 by 480 frame ("x_memcpy").
-#include "engine3d/RStretchedScene.h"
 #include "engine3d/bench/BenchBaseline.h"
-#include "engine3d/demo/TestScene.h"
-#include "engine3d/tests/RasterTestSupport.h"
+#include "engine3d/demokit/TestScene.h"
+#include "engine3d/raster/tests/RasterTestSupport.h"
+#include "engine3d/scene/RStretchedScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // or one a column for the column routines) from a texture of its kind, with steps as a floor or
 // a wall seen at an angle gives them. Each reports its time as a multiple of a memset of the
 // same pixels ("x_memset") and its pixels per second.
-#include "engine3d/RPolygonFillers.h"
-#include "engine3d/RRendererTables.h"
-#include "engine3d/RSpanRoutines.h"
 #include "engine3d/bench/BenchBaseline.h"
-#include "engine3d/demo/PaintedTexture.h"
-#include "engine3d/tests/RasterTestSupport.h"
+#include "engine3d/demokit/PaintedTexture.h"
+#include "engine3d/models/RRendererTables.h"
+#include "engine3d/raster/RPolygonFillers.h"
+#include "engine3d/raster/RSpanRoutines.h"
+#include "engine3d/raster/tests/RasterTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
 #include "engine3d/demo/WalkModule.h"
 
-#include "engine3d/RFixedMath.h"
-#include "engine3d/RR3DStream.h"
+#include "engine3d/RXFileStream.h"
+#include "engine3d/maths/RFixedMath.h"
 #include "framework/core/XFile.h"
-#include "platform/base/Exceptions.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XEvent.h"
 #include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/resources/XColors.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 #include "platform/windows/VirtualKeys.h"
 
 #include <array>

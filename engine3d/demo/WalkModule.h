@@ -4,10 +4,10 @@
 // renders a frame. S switches between full size and the stretched half size; R shows or hides
 // the sample robot (read from the CD image) drawn lit in front of the viewer; Escape quits.
 #pragma once
-#include "engine3d/RStretchedScene.h"
-#include "engine3d/demo/SampleRobot.h"
-#include "engine3d/demo/TestScene.h"
-#include "engine3d/demo/Walker.h"
+#include "engine3d/demokit/SampleRobot.h"
+#include "engine3d/demokit/TestScene.h"
+#include "engine3d/demokit/Walker.h"
+#include "engine3d/scene/RStretchedScene.h"
 #include "framework/demokit/ArchiveModule.h"
 #include "framework/display/XAnimation.h"
 #include "framework/display/XApplication.h"

@@ -1,11 +1,11 @@
 // libFuzzer target: the ".r3d" reader on arbitrary bytes, with every list given and with the
 // weld. A read either fails having built nothing or succeeds, and what it built writes again.
-#include "engine3d/RMaterial.h"
-#include "engine3d/RModel.h"
-#include "engine3d/RModelAction.h"
-#include "engine3d/RR3DFormat.h"
-#include "engine3d/RR3DStream.h"
-#include "engine3d/demo/PaintedTexture.h"
+#include "engine3d/demokit/PaintedTexture.h"
+#include "engine3d/models/RMaterial.h"
+#include "engine3d/models/RModel.h"
+#include "engine3d/models/RModelAction.h"
+#include "engine3d/models/RR3DFormat.h"
+#include "engine3d/models/RR3DStream.h"
 
 #include <cstdint>
 #include <cstdlib>

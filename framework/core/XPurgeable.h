@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-class XPurgeable : public XLockable {
+// The lock count is a virtual base: a class that is lockable through an interface of its own
+// (the 3-D engine's textures) and purgeable has one count, not two.
+class XPurgeable : public virtual XLockable {
  public:
   explicit XPurgeable(bool unloaded = true);
   ~XPurgeable() override;

@@ -65,6 +65,19 @@ TEST_F(FaderTest, ReversingAFadeOutEndsItAtZeroFirst) {
   EXPECT_EQ(f.levels.back(), 0) << "the fade-in starts from 0";
 }
 
+TEST_F(FaderTest, ReplacingAFadeInEndsItAtItsHighLevelFirst) {
+  RecordingFader f(0, 80, 0);
+  Run(120);
+  ASSERT_EQ(f.levels.size(), 2u);
+  ASSERT_LT(f.levels.back(), 80);
+  f.StartFullFade(1, 0);
+  ASSERT_EQ(f.levels.size(), 3u);
+  EXPECT_EQ(f.levels.back(), 80) << "the replaced fade-in's own high level";
+  EXPECT_EQ(f.fadedOut, 0) << "a fade-in never fades out";
+  Run(60);
+  EXPECT_EQ(f.levels.back(), 100) << "the fade-out starts from its own high level";
+}
+
 TEST_F(FaderTest, EqualLevelsRunNoStepAndARepeatedFadeChangesNothing) {
   RecordingFader flat(1, 50, 50);
   Run(200);

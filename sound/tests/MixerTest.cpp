@@ -402,6 +402,35 @@ TEST_F(MixerTest, EventsOfQueuedAndReplacedSounds) {
   EXPECT_TRUE(SameStream(std::vector<BYTE>(capture.begin(), capture.begin() + std::ptrdiff_t(e.bytes.size())), e.bytes));
 }
 
+TEST_F(MixerTest, ASoundQueuedBehindOneWhoseBytesAreAllTakenIsReportedStartedAtOnce) {
+  OpenDevice(MixerSoundClass());
+  RecordEvents();
+  RunTo(1200);
+  ASSERT_EQ(device_->Play(Reader(std::vector<BYTE>(40000, 0x80)), 0, 0), MMSYSERR_NOERROR);
+  RunTo(1250);
+  const std::vector<BYTE> a = Pattern(1000, 3), b = Pattern(1500, 5);
+  SoundReaderPtr ra = Reader(a), rb = Reader(b);
+  const CSoundReader *pa = ra.get(), *pb = rb.get();
+  ASSERT_EQ(device_->Play(std::move(ra), 1, kPlayQueued), MMSYSERR_NOERROR);
+  // Until a refill has taken all of the first sound's bytes; its end is reported at the next.
+  const auto heard = [] {
+    std::size_t n = 0;
+    for (const std::string& l : TraceOf("mixer")) n += Field(l, "channel") == 1 ? 1 : 0;
+    return n;
+  };
+  while (heard() == 0 && timeGetTime() < 2000) RunTo(timeGetTime() + 1);
+  ASSERT_EQ(heard(), 1u);
+  ASSERT_EQ(EventsOf(pa), std::vector<int>{kSoundStarted}) << "taken, not yet reported ended";
+
+  ASSERT_EQ(device_->Play(std::move(rb), 1, kPlayQueued), MMSYSERR_NOERROR);
+  EXPECT_EQ(EventsOf(pb), std::vector<int>{kSoundStarted}) << "nothing is before it any more";
+  RunTo(timeGetTime() + 600);
+  EXPECT_EQ(EventsOf(pa), (std::vector<int>{kSoundStarted, kSoundDataDone, kSoundEnded}));
+  EXPECT_EQ(EventsOf(pb), (std::vector<int>{kSoundStarted, kSoundDataDone, kSoundEnded}));
+  EXPECT_EQ(heard(), 2u) << "the second sound was heard too";
+  device_->Stop(kAllChannels);
+}
+
 // The timer thread refills while the UI thread plays, stops and services and a third thread
 // takes the output, on the real clock (run under ThreadSanitizer by hand).
 TEST_F(MixerTest, TheTimerThreadAndTheUiThreadShareTheEngine) {

@@ -23,8 +23,16 @@ TEST_F(SettingsTest, MasterVolumeFiftyWritesHalfOnBothSidesAndReadsBackFifty) {
     EXPECT_EQ(v, c.volume) << c.percent;
     EXPECT_EQ(sound::GetMasterVolume(), c.back) << c.percent;
   }
-  waveOutSetVolume(WaveOutDeviceHandle(0), 0xFFFF0000);
-  EXPECT_EQ(sound::GetMasterVolume(), 50) << "the mean of the two sides";
+  // The mean of the two sides, each rounded to per cent first, the mean then cut toward zero.
+  struct Raw {
+    DWORD volume;
+    LONG percent;
+  };
+  for (const Raw& r : {Raw{0xFFFF0000, 50}, Raw{0x0000FFFF, 50}, Raw{0xFFFF028F, 50}, Raw{0x028F0000, 0},
+                       Raw{0x80000000, 25}, Raw{0x028F028F, 1}}) {
+    waveOutSetVolume(WaveOutDeviceHandle(0), r.volume);
+    EXPECT_EQ(sound::GetMasterVolume(), r.percent) << std::hex << r.volume;
+  }
 }
 
 TEST_F(SettingsTest, WithoutWaveOutTheVolumeCannotBeSetOrRead) {

@@ -1,8 +1,8 @@
 #include "tools/modeltool/ModelDescription.h"
 
-#include "engine3d/RFixedMath.h"
-#include "engine3d/RMatrix.h"
-#include "engine3d/RPoint.h"
+#include "engine3d/maths/RFixedMath.h"
+#include "engine3d/maths/RMatrix.h"
+#include "engine3d/maths/RPoint.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/ToolWords.h"
 

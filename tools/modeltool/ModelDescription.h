@@ -5,11 +5,11 @@
 // Every shape's polygons run clockwise as seen from outside, the convention of the ".r3d" files
 // and of the lit road; a mesh drawn by the BSP road is turned round with RMesh::ReverseWinding.
 #pragma once
-#include "engine3d/RMaterial.h"
-#include "engine3d/RModel.h"
-#include "engine3d/RModelAction.h"
-#include "engine3d/RNamedObjList.h"
-#include "engine3d/RTexture.h"
+#include "engine3d/models/RMaterial.h"
+#include "engine3d/models/RModel.h"
+#include "engine3d/models/RModelAction.h"
+#include "engine3d/models/RNamedObjList.h"
+#include "engine3d/models/RTexture.h"
 
 #include <functional>
 #include <memory>
@@ -24,9 +24,11 @@ namespace modeltool {
 class ToolTexture : public RTexture {
  public:
   ToolTexture(std::string_view name, LONG width, LONG height);
-  using RTexture::Load;
-  bool Load(LONG) override { return false; }
-  void Reload() override {}
+  BYTE* GetPixels() const override { return nullptr; }
+
+ protected:
+  void OnFirstLock() override {}
+  void OnLastUnlock() override {}
 };
 
 // Makes the texture of a file name ("12.pcx", "12.flc"), or throws tools::ToolFailure.

@@ -1,8 +1,8 @@
 // modeltool: ".r3d" model files from text descriptions, and what the program's reader builds
-// of a file. Its reader and writer are the engine's own (engine3d/RR3DFormat.h).
+// of a file. Its reader and writer are the engine's own (engine3d/models/RR3DFormat.h).
 #pragma once
+#include "engine3d/models/RR3DFormat.h"
 #include "tools/modeltool/ModelDescription.h"
-#include "engine3d/RR3DFormat.h"
 
 #include <iosfwd>
 #include <optional>

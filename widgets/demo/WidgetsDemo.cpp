@@ -8,11 +8,11 @@
 //                  and an input script in NEBRIX_SCRIPT (without one it ends after 3 s of
 //                  virtual time); the machine's speed class (0-4, 4 by default) and low-memory
 //                  mode decide whether dialogs warp and shade, as the shell's would
+#include "framework/demokit/DemoEngine.h"
 #include "framework/demokit/DemoRun.h"
 #include "framework/display/XMainFrame.h"
 #include "sound/CSoundServices.h"
 #include "sound/SoundStartup.h"
-#include "widgets/demo/DemoEngine.h"
 #include "widgets/demo/DemoIds.h"
 #include "widgets/demo/DemoShell.h"
 #include "widgets/demo/TextScreen.h"
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
   // clicks and the dialogs' sounds go through the sound services to it.
   SoundStartupResult sound = StartProgramSound();
   InstallSoundServices(true);
-  widgetsdemo::InstallDemoEngine();
+  demokit::InstallDemoEngine();
   std::printf("sound on the %s device; speed class %d%s\n", sound.device ? sound.device->ClassName() : "no", speed,
               lowMemory ? ", low memory" : "");
   widgetsdemo::WidgetsDemoApp app;
   int code = demo.Run(app, frame, widgetsdemo::kTextScreen, {.unscriptedRunMs = 3000});
-  widgetsdemo::RemoveDemoEngine();
+  demokit::RemoveDemoEngine();
   InstallSoundServices(false);
   StopProgramSound(sound.device);
   code = demokit::DemoRun::End(code, shell.GetReportCount());

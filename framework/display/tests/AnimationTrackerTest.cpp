@@ -205,11 +205,6 @@ class AnimationTrackerTest : public FrameTest {
     XEvent e = Mouse(WM_LBUTTONUP, x + 10, y + 20);
     window->DispatchMouseUp(e);
   }
-  static int CursorCount() {
-    ShowCursor(TRUE);
-    return ShowCursor(FALSE);
-  }
-
   SpritePane* pane = nullptr;
   std::unique_ptr<FakeLayer> layer;
   std::vector<std::unique_ptr<FakeSprite>> sprites;
@@ -289,20 +284,24 @@ TEST_F(AnimationTrackerTest, TheDraggedSpriteIsInFrontWhileDraggedAndReturnsToIt
 }
 
 TEST_F(AnimationTrackerTest, ADragHidesThePointerOnlyWhenAsked) {
-  ForceShowCursor();
-  const int shown = CursorCount();
+  // Shown more than once: a hiding drag must still hide it.
+  const int shown = 1;
+  while (CursorShowCount() < shown) ShowCursor(TRUE);
+  while (CursorShowCount() > shown) ShowCursor(FALSE);
   Add("s", XPoint(0, 0), 1, XSize(10, 10));
-  for (Kind kind : {Kind::kDrag, Kind::kDragHidingCursor}) {
-    pane->kind = kind;
+  struct Case {
+    Kind kind;
+    int during;
+    int after;
+  };
+  // A hiding drag hides the pointer however often it was shown, and shows it once at its end.
+  for (const Case& c : {Case{Kind::kDrag, shown, shown}, Case{Kind::kDragHidingCursor, -1, 0}}) {
+    pane->kind = c.kind;
     Press(5, 5);
     MoveTo(50, 50);
-    if (kind == Kind::kDrag) {
-      EXPECT_EQ(CursorCount(), shown);
-    } else {
-      EXPECT_LT(CursorCount(), 0);
-    }
+    EXPECT_EQ(CursorShowCount(), c.during);
     Release(50, 50);
-    EXPECT_GE(CursorCount(), 0);
+    EXPECT_EQ(CursorShowCount(), c.after);
     // Back where it came from for the next round.
     sprites[0]->position = XPoint(0, 0);
   }

@@ -8,6 +8,7 @@
 #include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/windows/Cursor.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 
@@ -20,6 +21,12 @@
 inline std::vector<std::string>& FrameLog() {
   static std::vector<std::string> log;
   return log;
+}
+
+// The pointer's show count as it stands (0 or more: shown), left as it was.
+inline int CursorShowCount() {
+  ShowCursor(TRUE);
+  return ShowCursor(FALSE);
 }
 
 inline std::string RectText(const XRect& r) {

@@ -224,20 +224,16 @@ TEST_F(SpriteTrackerTest, ASpriteDeletedDuringItsGestureIsLetGo) {
 }
 
 TEST_F(SpriteTrackerTest, APaneGoingAwayDuringADragGivesThePointerBack) {
-  auto cursorCount = [] {
-    ShowCursor(TRUE);
-    return ShowCursor(FALSE);
-  };
   ForceShowCursor();
   TrackedSprite* s = Add("s", kUp, XPoint(40, 40), 1);
   s->hidesCursor = true;
   Press(45, 45);
   MoveTo(60, 60);
-  ASSERT_LT(cursorCount(), 0) << "hidden while dragged";
+  ASSERT_EQ(CursorShowCount(), -1) << "hidden while dragged";
   delete pane;  // its tracker, layers and sprites with it
   pane = nullptr;
   EXPECT_EQ(GetCurrentTracker(), nullptr);
-  EXPECT_GE(cursorCount(), 0) << "the pointer is back";
+  EXPECT_EQ(CursorShowCount(), 0) << "the pointer is back, shown once";
 }
 
 TEST_F(SpriteTrackerTest, AButtonShowsItsDownFaceOnTheScreenFor66MsAndTheUpFaceAfterTheRelease) {

@@ -2,11 +2,11 @@
 // one-line errors that leave no file, and the sample models made at build time.
 #include "tools/modeltool/ModelTool.h"
 
-#include "engine3d/RMaterial.h"
-#include "engine3d/RModel.h"
-#include "engine3d/RPlane.h"
-#include "engine3d/RR3DStream.h"
-#include "engine3d/RVector.h"
+#include "engine3d/maths/RPlane.h"
+#include "engine3d/maths/RVector.h"
+#include "engine3d/models/RMaterial.h"
+#include "engine3d/models/RModel.h"
+#include "engine3d/models/RR3DStream.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/common/tests/ToolTest.h"
 

@@ -22,14 +22,18 @@ using namespace widgettest;
 constexpr LONG kStyle = 760000;  // + 0 .. 7: the balloons
 constexpr LONG kTool = 760100;   // 40 by 40, colour 94
 constexpr BYTE kTipInk = 15;
-constexpr UINT kShort = 5001, kLong = 5002, kOther = 5003;
+constexpr UINT kShort = 5001, kLong = 5002, kOther = 5003, kJustNarrow = 5004, kJustWide = 5005;
 
 class ToolTipTest : public WidgetTest {
  protected:
   ToolTipTest()
       : strings_([](UINT id, XString& text) {
           static const std::map<UINT, XString> table = {
-              {kShort, "Go"}, {kLong, "Walk to the big tower"}, {kOther, "Turn"}};
+              {kShort, "Go"},
+              {kLong, "Walk to the big tower"},
+              {kOther, "Turn"},
+              {kJustNarrow, "Aaaaaaaaaaaaaaaaaaa"},  // 95 pixels with their gaps
+              {kJustWide, "AAaaaaaaaaaaaaaaaaa"}};   // 96
           const auto it = table.find(id);
           if (it == table.end()) return false;
           text = it->second;
@@ -190,6 +194,29 @@ TEST_F(ToolTipTest, AnAnchorOffsetAndAWideTextChooseTheTargetAndTheWideBalloon) 
   ASSERT_GE(tips->GetBalloon()->GetFont()->TextWidth(tips->GetBalloon()->GetText(), 0, 21), 96);
   EXPECT_EQ(tips->GetShownShape(), 4);
   EXPECT_EQ(BalloonFrame(), XRect(299, 239, 460, 302));
+}
+
+TEST_F(ToolTipTest, TextsFrom96PixelsWideTakeTheWideBalloons) {
+  struct Case {
+    UINT text;
+    LONG width;
+    int shape;
+  };
+  for (const Case& c : {Case{kJustNarrow, 95, 0}, Case{kJustWide, 96, 4}}) {
+    SCOPED_TRACE(c.width);
+    tips->RemoveAllTips();
+    XSpriteAnimation* tool = Tool(300, 300);
+    tips->AddTip(tool, c.text);
+    tips->OnMouseMove(XPoint(310, 310));
+    RunUntilShown();
+    ASSERT_TRUE(tips->IsBalloonShown());
+    const CTextBuffer& text = tips->GetBalloon()->GetText();
+    ASSERT_EQ(tips->GetBalloon()->GetFont()->TextWidth(text, 0, text.GetLength()), c.width);
+    EXPECT_EQ(tips->GetShownShape(), c.shape);
+    EXPECT_EQ(BalloonFrame().Size(), CToolTipManager::kShapes[c.shape].size);
+    tips->OnMouseMove(XPoint(5, 5));
+    delete tool;
+  }
 }
 
 TEST_F(ToolTipTest, TheLastTipAddedWinsAndTheSwitchAndRemovalsTurnTipsOff) {

@@ -246,9 +246,10 @@ class DialogTest : public kittest::KitTest {
     Release(x, y);
     DrainPostedCallbacks();
   }
-  void PressKey(int virtualKey) {
+  // The pane's answer: 1 when something took the key.
+  int PressKey(int virtualKey) {
     XEvent e = Key(virtualKey);
-    pane->OnKeyDown(e);
+    return pane->OnKeyDown(e);
   }
   // Time moves on in steps of `tick` ms, each a tick of the timers (the layers step) and a drain
   // of the posted callbacks, as the message loop does.

@@ -154,6 +154,9 @@ TEST_F(GrowDialogTest, TheKeysMoveAlongTheTopicsByTheTable) {
       {true, 14, VK_NEXT, 18},  {true, 3, VK_PRIOR, 0},    {true, 15, VK_PRIOR, 13}, {true, 15, VK_LEFT, 2},
       {true, 5, VK_LEFT, 5},    {true, 5, VK_UP, 4},       {true, 5, VK_RIGHT, 18},  {true, 2, VK_RIGHT, 15},
       {true, 5, VK_DOWN, 6},    {true, 18, VK_DOWN, 18},
+      // The first rung of the second column, and the last of the first.
+      {true, 13, VK_NEXT, 18},  {true, 12, VK_NEXT, 12},   {true, 13, VK_PRIOR, 13}, {true, 12, VK_PRIOR, 0},
+      {true, 13, VK_LEFT, 0},   {true, 12, VK_LEFT, 12},
   };
   OpenFor(0);
   for (const Case& c : cases) {
@@ -244,9 +247,16 @@ TEST_F(GrowDialogTest, TheChildsLockCancelsTheOpenDialogWhateverTheMachineSays) 
 TEST_F(GrowDialogTest, ThePaneGoingFirstLeavesTheDialogNothingToTouch) {
   OpenFor(2);
   KeyDown('T', 't');
+  const int topic = Topic();
   top.reset();
   pane = nullptr;
+  EXPECT_FALSE(dialog->IsOpen()) << "closed with its pane";
+  EXPECT_EQ(dialog->GetPane(), nullptr);
+  XEvent key = Key(VK_RIGHT);
+  EXPECT_EQ(dialog->OnKeyDown(key), 0) << "a closed dialog takes no key";
+  EXPECT_EQ(Topic(), topic) << "and moves nothing";
   dialog.reset();
+  EXPECT_EQ(GetCurrentGrowDialog(), nullptr);
 }
 
 }  // namespace

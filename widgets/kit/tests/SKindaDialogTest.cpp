@@ -225,7 +225,7 @@ TEST_F(SKindaDialogTest, AModalDialogAnswersEnterWithOkAndEscapeWithCancelOnlyWh
     modal.Open(1);
     DrainPostedCallbacks();
     ASSERT_EQ(pane->GetModalDialog(), &modal);
-    PressKey(c.key);
+    EXPECT_EQ(PressKey(c.key), c.taken) << "the pane answers with the modal dialog's answer";
     EXPECT_EQ(modal.GetResult(), c.result);
     DrainPostedCallbacks();
     EXPECT_EQ(modal.IsOpen(), c.taken == 0);

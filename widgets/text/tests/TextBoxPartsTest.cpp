@@ -71,6 +71,12 @@ TEST_F(TextBoxPartsTest, TheFocusListPassesTheFocusOnWhenABoxGoes) {
   EXPECT_FALSE(boxes[2]->GetCursor()->IsVisible()) << "neither unfocused nor focused again";
   EXPECT_EQ(list.SetFocus(nullptr), 0);
 
+  Make(XRect(0, 90, 50, 110), 1, CTextBuffer("d"));
+  list.SetFocus(boxes[1].get());
+  boxes.erase(boxes.begin() + 1);  // the focused middle box goes: the one after it has the focus
+  EXPECT_EQ(list.GetFocused(), boxes[1].get()) << "the next box, not the first";
+  EXPECT_FALSE(boxes[0]->IsFocused());
+  EXPECT_TRUE(boxes[1]->IsFocused());
   list.SetFocus(boxes[0].get());
   boxes.erase(boxes.begin());  // the focused first box goes: the next one has the focus
   EXPECT_EQ(list.GetFocused(), boxes[0].get());

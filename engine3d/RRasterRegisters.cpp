@@ -1,6 +1,0 @@
-#include "engine3d/RRasterRegisters.h"
-
-RRasterRegisters& CurrentRaster() {
-  static RRasterRegisters registers;
-  return registers;
-}
