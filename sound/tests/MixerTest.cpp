@@ -263,6 +263,7 @@ TEST_F(MixerTest, ASoundQueuedBehindALoopPlaysAtTheEndOfAPassAndTheLoopGoesOnBeh
     SCOPED_TRACE(c.name);
     sound::SetHalfSpeedLoops(c.halfSpeed);
     platform::MixingStage::Get().StartCapture((dir_ / "cap").string());
+    platform::Trace::StartCapture();  // the trace lines of this case only
     events_.clear();
     OpenDevice(MixerSoundClass());
     RecordEvents();
