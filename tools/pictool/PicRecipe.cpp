@@ -178,10 +178,10 @@ class Expression {
   std::optional<std::int64_t> Value(std::string& why) {
     try {
       const std::int64_t v = Sum();
-      if (at_ != text_.size()) throw std::string("unexpected '") + text_[at_] + "'";
+      if (at_ != text_.size()) throw "unexpected '" + tools::ShownWord(std::string_view(&text_[at_], 1)) + "'";
       return v;
     } catch (const std::string& e) {
-      why = e + " in \"" + text_ + "\"";
+      why = e + " in \"" + tools::ShownWord(text_) + "\"";
       return std::nullopt;
     }
   }
@@ -238,11 +238,11 @@ class Expression {
         v = height_;
       } else {
         auto it = variables_.find(name);
-        if (it == variables_.end()) throw std::string("unknown name ") + name;
+        if (it == variables_.end()) throw "unknown name " + tools::ShownWord(name);
         v = it->second;
       }
     } else {
-      throw std::string("unexpected '") + c + "'";
+      throw "unexpected '" + tools::ShownWord(std::string_view(&c, 1)) + "'";
     }
     --depth_;
     return v;

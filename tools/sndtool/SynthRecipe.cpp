@@ -129,7 +129,7 @@ struct Parser {
           {"sine", SynthVoice::Wave::Sine}, {"square", SynthVoice::Wave::Square},
           {"triangle", SynthVoice::Wave::Triangle}, {"saw", SynthVoice::Wave::Saw}, {"noise", SynthVoice::Wave::Noise}};
       auto it = std::find_if(std::begin(kWaves), std::end(kWaves), [&](const auto& p) { return w[1] == p.first; });
-      if (it == std::end(kWaves)) Fail(line, "no wave \"" + w[1] + "\" (sine, square, triangle, saw, noise)");
+      if (it == std::end(kWaves)) Fail(line, "no wave \"" + tools::ShownWord(w[1]) + "\" (sine, square, triangle, saw, noise)");
       voice.wave = it->second;
     } else if (k == "envelope") {
       Need(w, 5, "attack, decay, sustain and release");
@@ -160,7 +160,7 @@ struct Parser {
       Need(w, 1, "nothing");
       cursor = 0;
     } else {
-      Fail(line, "no command \"" + k + "\"");
+      Fail(line, "no command \"" + tools::ShownWord(k) + "\"");
     }
   }
 };
