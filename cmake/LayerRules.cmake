@@ -1,21 +1,25 @@
-# The layer rule and its two checks. The table itself is cmake/Layers.cmake; docs/architecture.md
+# The layer rule and its checks. The table itself is cmake/Layers.cmake; docs/architecture.md
 # explains it.
 #
 # The rule: every library has a level. A library links only libraries of a lower level, and its
 # sources include only headers of its own library or of a library of a lower level. Test-only
-# libraries (the test support) are linked by test, benchmark and fuzz programs only.
+# libraries (the test support) are linked by test, benchmark and fuzz programs only; demo
+# support (DEMO) by demo programs, their tests, benchmarks and fuzz programs and other demo
+# support only.
 # Files in a folder named tests, bench, fuzz or demo belong to programs, not to a library: they
 # may include anything of their own subsystem (the top folder they are in) and of the levels
-# below it, test support included.
+# below it, test and demo support included.
 #
-# This file works both in a configure run (the link check) and in script mode (cmake -P, the
-# include check run as a test).
+# This file works both in a configure run (the link check, the source check and the include
+# check's build steps) and in script mode (cmake -P cmake/CheckIncludes.cmake, which runs the
+# include check on a folder or on the whole tree).
 
-# nebrix_layer(LIBRARY LEVEL FOLDER... [TESTONLY])
+# nebrix_layer(LIBRARY LEVEL FOLDER... [TESTONLY | DEMO])
 # One row of the table: the library, its level and the folders (from the repository root) whose
-# sources it holds. A folder inside another row's folder belongs to its own row.
+# sources it holds. A folder inside another row's folder belongs to its own row. TESTONLY marks
+# test support, DEMO demo support.
 function(nebrix_layer library level)
-  cmake_parse_arguments(ARG "TESTONLY" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "TESTONLY;DEMO" "" "" ${ARGN})
   if(NOT level MATCHES "^[0-9]+$")
     message(FATAL_ERROR "nebrix_layer(${library}): the level must be a number, not '${level}'")
   endif()
@@ -26,6 +30,7 @@ function(nebrix_layer library level)
   set_property(GLOBAL APPEND PROPERTY NEBRIX_LAYER_LIBRARIES ${library})
   set_property(GLOBAL PROPERTY NEBRIX_LAYER_LEVEL_${library} ${level})
   set_property(GLOBAL PROPERTY NEBRIX_LAYER_TESTONLY_${library} ${ARG_TESTONLY})
+  set_property(GLOBAL PROPERTY NEBRIX_LAYER_DEMO_${library} ${ARG_DEMO})
   set_property(GLOBAL PROPERTY NEBRIX_LAYER_FOLDERS_${library} ${ARG_UNPARSED_ARGUMENTS})
   foreach(folder ${ARG_UNPARSED_ARGUMENTS})
     get_property(owner GLOBAL PROPERTY NEBRIX_LAYER_OWNER_${folder})
@@ -61,6 +66,23 @@ function(_nebrix_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# The project's own libraries and programs: every target of the build but imported ones and
+# custom targets. With COMPILED, only those that compile sources (no interface libraries).
+function(_nebrix_project_targets out)
+  cmake_parse_arguments(ARG "COMPILED" "" "" ${ARGN})
+  _nebrix_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(kept)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(imported ${t} IMPORTED)
+    if(imported OR NOT type MATCHES "LIBRARY$|^EXECUTABLE$" OR (ARG_COMPILED AND type STREQUAL "INTERFACE_LIBRARY"))
+      continue()
+    endif()
+    list(APPEND kept ${t})
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # The targets a target links, with generator expressions such as $<LINK_ONLY:x> taken off.
 function(_nebrix_linked target out)
   set(items)
@@ -83,19 +105,59 @@ function(_nebrix_linked target out)
   set(${out} ${linked} PARENT_SCOPE)
 endfunction()
 
+# The target's sources, absolute.
+function(_nebrix_sources target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(absolute)
+  foreach(source ${sources})
+    if(source MATCHES "^\\$<")
+      continue()  # a generator expression: not a file of the tree
+    endif()
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${dir}")
+    list(APPEND absolute "${source}")
+  endforeach()
+  set(${out} ${absolute} PARENT_SCOPE)
+endfunction()
+
+# Whether the target is a demo program: an executable whose first source is in a demo folder.
+function(_nebrix_is_demo_program target out)
+  set(${out} OFF PARENT_SCOPE)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "EXECUTABLE")
+    return()
+  endif()
+  _nebrix_sources(${target} sources)
+  list(GET sources 0 first)
+  file(RELATIVE_PATH first "${CMAKE_SOURCE_DIR}" "${first}")
+  if("/${first}" MATCHES "/demo/")
+    set(${out} ON PARENT_SCOPE)
+  endif()
+endfunction()
+
+# _nebrix_top_of(library OUT): the top folder (subsystem) of a library of the table, from its
+# first folder; empty for a library without folders (an umbrella).
+function(_nebrix_top_of library out)
+  _nebrix_layer_tops()
+  get_property(lib_folders GLOBAL PROPERTY NEBRIX_LAYER_FOLDERS_${library})
+  set(top "")
+  if(lib_folders)
+    list(GET lib_folders 0 first)
+    string(REGEX REPLACE "/.*" "" top "${first}")
+  endif()
+  set(${out} "${top}" PARENT_SCOPE)
+endfunction()
+
 # nebrix_check_layer_links()
 # Fails the configure run when a library of the project has no row in the table, when a library
-# links one that is not below it, or when a program other than a test, benchmark or fuzz
-# program links test support. Called once every folder has joined the build.
+# links one that is not below it, when a program other than a test, benchmark or fuzz program
+# links test support, or when a library or a program other than those and the demos links demo
+# support. Called once every folder has joined the build.
 function(nebrix_check_layer_links)
-  _nebrix_targets_below(${CMAKE_SOURCE_DIR} targets)
+  _nebrix_project_targets(targets)
   set(faults)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
-    get_target_property(imported ${t} IMPORTED)
-    if(imported OR NOT type MATCHES "LIBRARY$|^EXECUTABLE$")
-      continue()
-    endif()
     nebrix_layer_of(level ${t})
     set(is_library OFF)
     if(type MATCHES "LIBRARY$")
@@ -107,24 +169,267 @@ function(nebrix_check_layer_links)
     endif()
     get_target_property(test_program ${t} NEBRIX_TEST_PROGRAM)
     get_property(t_testonly GLOBAL PROPERTY NEBRIX_LAYER_TESTONLY_${t})
+    get_property(t_demo GLOBAL PROPERTY NEBRIX_LAYER_DEMO_${t})
+    _nebrix_is_demo_program(${t} demo_program)
+    _nebrix_top_of(${t} t_top)
     _nebrix_linked(${t} linked)
     foreach(dep ${linked})
       nebrix_layer_of(dep_level ${dep})
       if(dep_level STREQUAL "")
         continue()  # not one of ours: an outside library, or one reported above
       endif()
+      _nebrix_top_of(${dep} dep_top)
       get_property(dep_testonly GLOBAL PROPERTY NEBRIX_LAYER_TESTONLY_${dep})
       if(dep_testonly AND NOT test_program AND NOT t_testonly)
         list(APPEND faults "${t} links the test support ${dep}: only test, benchmark and fuzz programs may")
       endif()
+      get_property(dep_demo GLOBAL PROPERTY NEBRIX_LAYER_DEMO_${dep})
+      if(dep_demo AND NOT test_program AND NOT demo_program AND NOT t_demo AND NOT t_testonly)
+        list(APPEND faults "${t} links the demo support ${dep}: only demo, test, benchmark and fuzz programs may")
+      endif()
       if(is_library AND NOT dep_level LESS level)
         list(APPEND faults "${t} (level ${level}) links ${dep} (level ${dep_level}): a library links only libraries below it")
+      elseif(is_library AND t_top AND dep_top AND NOT t_top STREQUAL dep_top)
+        get_property(t_lowest GLOBAL PROPERTY NEBRIX_LAYER_TOP_LOWEST_${t_top})
+        if(NOT dep_level LESS t_lowest)
+          list(APPEND faults "${t} (${t_top}/) links ${dep} (${dep_top}/, level ${dep_level}): another subsystem's library links only when it lies below the whole of ${t_top}/ (lowest level ${t_lowest})")
+        endif()
       endif()
     endforeach()
   endforeach()
-  if(faults)
-    list(LENGTH faults n)
-    string(REPLACE ";" "\n  " text "${faults}")
+  nebrix_report_layer_faults(${faults})
+endfunction()
+
+# ---- The include check (a build step, and the whole tree as a test) -----------------------------
+
+# The table's top folders (NEBRIX_LAYER_TOPS), the highest level in each
+# (NEBRIX_LAYER_TOP_LEVEL_<top>), the level of a program file there, and the lowest
+# (NEBRIX_LAYER_TOP_LOWEST_<top>), below which everything another subsystem uses must lie.
+function(_nebrix_layer_tops)
+  get_property(made GLOBAL PROPERTY NEBRIX_LAYER_TOPS_MADE)
+  if(made)
+    return()
+  endif()
+  get_property(libraries GLOBAL PROPERTY NEBRIX_LAYER_LIBRARIES)
+  set(tops)
+  foreach(lib ${libraries})
+    get_property(level GLOBAL PROPERTY NEBRIX_LAYER_LEVEL_${lib})
+    get_property(lib_folders GLOBAL PROPERTY NEBRIX_LAYER_FOLDERS_${lib})
+    foreach(folder ${lib_folders})
+      string(REGEX REPLACE "/.*" "" top "${folder}")
+      list(APPEND tops ${top})
+      if(NOT DEFINED top_level_${top} OR level GREATER top_level_${top})
+        set(top_level_${top} ${level})
+      endif()
+      if(NOT DEFINED top_lowest_${top} OR level LESS top_lowest_${top})
+        set(top_lowest_${top} ${level})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES tops)
+  foreach(top ${tops})
+    set_property(GLOBAL PROPERTY NEBRIX_LAYER_TOP_LEVEL_${top} ${top_level_${top}})
+    set_property(GLOBAL PROPERTY NEBRIX_LAYER_TOP_LOWEST_${top} ${top_lowest_${top}})
+  endforeach()
+  set_property(GLOBAL PROPERTY NEBRIX_LAYER_TOPS ${tops})
+  set_property(GLOBAL PROPERTY NEBRIX_LAYER_TOPS_MADE ON)
+endfunction()
+
+# nebrix_classify(PATH): what a path (a file, from the root) belongs to. Sets KIND to "program"
+# (a tests, bench, fuzz or demo folder), "library" or "unknown"; LIB and LEVEL to the library
+# and its level (for a program file the top folder and its highest level); SUPPORT to "test"
+# or "demo" for test or demo support.
+function(nebrix_classify path)
+  _nebrix_layer_tops()
+  string(REGEX REPLACE "/.*" "" top "${path}")
+  set(SUPPORT "" PARENT_SCOPE)
+  if("/${path}" MATCHES "/(tests|bench|fuzz|demo)/")
+    get_property(level GLOBAL PROPERTY NEBRIX_LAYER_TOP_LEVEL_${top})
+    set(KIND program PARENT_SCOPE)
+    set(LIB "${top}" PARENT_SCOPE)
+    set(LEVEL "${level}" PARENT_SCOPE)
+    return()
+  endif()
+  get_filename_component(dir "${path}" DIRECTORY)
+  while(dir)
+    get_property(owner GLOBAL PROPERTY NEBRIX_LAYER_OWNER_${dir})
+    if(owner)
+      get_property(level GLOBAL PROPERTY NEBRIX_LAYER_LEVEL_${owner})
+      get_property(testonly GLOBAL PROPERTY NEBRIX_LAYER_TESTONLY_${owner})
+      get_property(demo GLOBAL PROPERTY NEBRIX_LAYER_DEMO_${owner})
+      set(KIND library PARENT_SCOPE)
+      set(LIB ${owner} PARENT_SCOPE)
+      set(LEVEL ${level} PARENT_SCOPE)
+      if(testonly)
+        set(SUPPORT test PARENT_SCOPE)
+      elseif(demo)
+        set(SUPPORT demo PARENT_SCOPE)
+      endif()
+      return()
+    endif()
+    get_filename_component(dir "${dir}" DIRECTORY)
+  endwhile()
+  set(KIND unknown PARENT_SCOPE)
+  set(LIB "" PARENT_SCOPE)
+  set(LEVEL "" PARENT_SCOPE)
+endfunction()
+
+# nebrix_include_faults(ROOT FILE OUT): appends to OUT what is wrong with the includes of FILE
+# (from ROOT): each header of a higher layer, of a peer, of test or demo support, of a tests or
+# demo folder (from a library), or of a folder the table does not know; and the file itself when
+# it is in no folder of the table.
+function(nebrix_include_faults root file out)
+  _nebrix_layer_tops()
+  get_property(tops GLOBAL PROPERTY NEBRIX_LAYER_TOPS)
+  set(faults ${${out}})
+  nebrix_classify(${file})
+  if(KIND STREQUAL "unknown")
+    list(APPEND faults "${file} is in no folder of the table")
+    set(${out} ${faults} PARENT_SCOPE)
+    return()
+  endif()
+  set(from_kind ${KIND})
+  set(from_lib ${LIB})
+  set(from_level ${LEVEL})
+  set(from_support "${SUPPORT}")
+  string(REGEX REPLACE "/.*" "" from_top "${file}")
+  get_property(from_lowest GLOBAL PROPERTY NEBRIX_LAYER_TOP_LOWEST_${from_top})
+  file(STRINGS ${root}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "/.*" "" header_top "${header}")
+    if(NOT header MATCHES "/" OR NOT header_top IN_LIST tops)
+      continue()  # a header beside the file, or not one of the table's folders
+    endif()
+    nebrix_classify(${header})
+    set(what "${file} (${from_lib}, level ${from_level}) includes ${header}")
+    list(LENGTH faults before)
+    if(KIND STREQUAL "unknown")
+      list(APPEND faults "${what}, which is in no folder of the table")
+    elseif(KIND STREQUAL "program")
+      if(NOT from_kind STREQUAL "program")
+        list(APPEND faults "${what}, a header of the tests or programs of ${LIB}")
+      elseif(LEVEL GREATER from_level)
+        list(APPEND faults "${what} (${LIB}, level ${LEVEL}): a higher layer")
+      endif()
+    elseif(from_kind STREQUAL "program")
+      if(LEVEL GREATER from_level)
+        list(APPEND faults "${what} (${LIB}, level ${LEVEL}): a higher layer")
+      endif()
+    elseif(NOT LIB STREQUAL from_lib)
+      if(SUPPORT STREQUAL "test" AND NOT from_support STREQUAL "test")
+        list(APPEND faults "${what} (${LIB}): test support, for test programs only")
+      elseif(SUPPORT STREQUAL "demo" AND from_support STREQUAL "")
+        list(APPEND faults "${what} (${LIB}): demo support, for demo and test programs only")
+      elseif(LEVEL EQUAL from_level)
+        list(APPEND faults "${what} (${LIB}, level ${LEVEL}): a library of the same level")
+      elseif(LEVEL GREATER from_level)
+        list(APPEND faults "${what} (${LIB}, level ${LEVEL}): a higher layer")
+      endif()
+    endif()
+    list(LENGTH faults after)
+    if(after EQUAL before AND NOT KIND STREQUAL "unknown" AND NOT header_top STREQUAL from_top
+       AND NOT LEVEL LESS from_lowest)
+      list(APPEND faults "${what} (${LIB}, level ${LEVEL}): another subsystem's, which does not lie below the whole of ${from_top}/ (lowest level ${from_lowest})")
+    endif()
+  endforeach()
+  set(${out} ${faults} PARENT_SCOPE)
+endfunction()
+
+# nebrix_report_layer_faults(FAULTS...): fails, naming every fault, when there are any.
+function(nebrix_report_layer_faults)
+  if(ARGN)
+    list(LENGTH ARGN n)
+    string(REPLACE ";" "\n  " text "${ARGN}")
     message(FATAL_ERROR "The layer rule (cmake/Layers.cmake, docs/architecture.md) is broken ${n} times:\n  ${text}\n")
   endif()
+endfunction()
+
+# The folders whose files the build checks: every row's folders and every folder a library or
+# program of ours compiles a source of (tests, bench, fuzz and demo folders among them).
+# Sets OUT to them (from the root) and fails the configure run, naming each, when a library
+# compiles a source of another library's folders, or a program sources of more than one folder.
+function(_nebrix_checked_folders targets out)
+  get_property(folders GLOBAL PROPERTY NEBRIX_LAYER_FOLDERS)
+  set(faults)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    _nebrix_sources(${t} sources)
+    get_target_property(compiled ${t} NEBRIX_COMPILED_FILES)
+    if(compiled)
+      list(APPEND sources ${compiled})  # files made into sources (a program's resource script)
+    endif()
+    set(program_folder "")
+    foreach(source ${sources})
+      file(RELATIVE_PATH file "${CMAKE_SOURCE_DIR}" "${source}")
+      string(FIND "${source}" "${CMAKE_BINARY_DIR}/" in_build)
+      if(file MATCHES "^\\.\\./" OR in_build EQUAL 0)
+        continue()  # made by the build
+      endif()
+      get_filename_component(folder "${file}" DIRECTORY)
+      if(file MATCHES "\\.(cpp|cc|c|h|hpp|inc)$")
+        list(APPEND folders "${folder}")
+      endif()
+      nebrix_classify(${file})
+      if(type STREQUAL "EXECUTABLE")
+        if(program_folder STREQUAL "")
+          set(program_folder "${folder}")
+        elseif(NOT folder STREQUAL program_folder)
+          list(APPEND faults "the program ${t} compiles ${file}, which is not in its folder ${program_folder} (what programs share is a library)")
+        endif()
+      elseif(NOT KIND STREQUAL "library" OR NOT LIB STREQUAL t)
+        if(KIND STREQUAL "library")
+          set(whose "a source of ${LIB}")
+        elseif(KIND STREQUAL "program")
+          set(whose "a source of the tests or programs of ${LIB}")
+        else()
+          set(whose "which is in no folder of the table")
+        endif()
+        list(APPEND faults "the library ${t} compiles ${file}, ${whose}")
+      endif()
+    endforeach()
+  endforeach()
+  nebrix_report_layer_faults(${faults})
+  list(REMOVE_DUPLICATES folders)
+  list(SORT folders)
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# nebrix_check_layer_includes(TABLE table)
+# Makes the include check a step of the build: one stamp per checked folder, made by
+# cmake/CheckIncludes.cmake from the folder's sources and headers and made again when one of
+# them changes or the folder gains or loses a file; every library and program of ours builds
+# after them (the target include_rule), so a source or header that includes a header of a
+# higher layer, of a peer, of test or demo support or of a tests folder fails the build,
+# naming the file and the header. Called once every folder has joined the build.
+function(nebrix_check_layer_includes)
+  cmake_parse_arguments(ARG "" "TABLE" "" ${ARGN})
+  _nebrix_project_targets(targets COMPILED)
+  _nebrix_checked_folders("${targets}" folders)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckIncludes.cmake)
+  set(rules ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+  set(stamps)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/include-rule)
+  foreach(folder ${folders})
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+      continue()
+    endif()
+    file(GLOB files ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.hpp
+         ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.cc ${CMAKE_SOURCE_DIR}/${folder}/*.inc)
+    string(MAKE_C_IDENTIFIER "${folder}" name)
+    set(stamp ${CMAKE_BINARY_DIR}/include-rule/${name}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DTABLE=${ARG_TABLE} -DFOLDER=${folder}
+              -DSTAMP=${stamp} -P ${script}
+      DEPENDS ${files} ${CMAKE_SOURCE_DIR}/${folder} ${ARG_TABLE} ${rules} ${script}
+      COMMENT "Checking the includes of ${folder}" VERBATIM)
+    list(APPEND stamps ${stamp})
+  endforeach()
+  add_custom_target(include_rule ALL DEPENDS ${stamps})
+  foreach(t ${targets})
+    add_dependencies(${t} include_rule)
+  endforeach()
 endfunction()

@@ -8,20 +8,22 @@
 # the subsystem that finds another order moves its row and says why in docs/architecture.md.
 
 # ---- platform/: our layer in place of Windows --------------------------------------------------
-#            library            level  folders
-nebrix_layer(platform_base         10  platform/base)
-nebrix_layer(platform_machine      20  platform/machine)
-nebrix_layer(platform_backend      30  platform/backend)
-nebrix_layer(platform_gdi          40  platform/gdi)
-nebrix_layer(platform_print        45  platform/print)
-nebrix_layer(platform_windows      50  platform/windows)
-nebrix_layer(platform_audio        55  platform/audio)
-nebrix_layer(platform_dialogs      56  platform/dialogs)
-nebrix_layer(platform_media        57  platform/media)
-nebrix_layer(platform_headless     60  platform/backend/headless)
-nebrix_layer(platform_sdl          60  platform/backend/sdl)
-nebrix_layer(platform              70  platform/host)
-nebrix_layer(platform_testing      80  platform/testing TESTONLY)
+#            library                level  folders
+nebrix_layer(platform_base             10  platform/base)
+nebrix_layer(platform_dialog_template  15  platform/dialogs/template)
+nebrix_layer(platform_machine          20  platform/machine)
+nebrix_layer(platform_backend          30  platform/backend)
+nebrix_layer(platform_gdi              40  platform/gdi)
+nebrix_layer(platform_print            45  platform/print)
+nebrix_layer(platform_windows          50  platform/windows)
+nebrix_layer(platform_audio            55  platform/audio)
+nebrix_layer(platform_dialogs          56  platform/dialogs)
+nebrix_layer(platform_media            57  platform/media)
+nebrix_layer(platform_headless         60  platform/backend/headless)
+nebrix_layer(platform_sdl              60  platform/backend/sdl)
+nebrix_layer(platform                  70  platform/host)
+nebrix_layer(platform_demokit          75  platform/demokit DEMO)
+nebrix_layer(platform_testing          80  platform/testing TESTONLY)
 
 # ---- framework/: subsystem 1 ---------------------------------------------------------------------
 nebrix_layer(framework_core       100  framework/core)
@@ -31,11 +33,12 @@ nebrix_layer(framework_settings   130  framework/settings)
 nebrix_layer(framework_resources  140  framework/resources)
 nebrix_layer(framework_graphics   150  framework/graphics)
 nebrix_layer(framework_display    160  framework/display)
-nebrix_layer(framework_demokit    170  framework/demokit)
+nebrix_layer(framework_demokit    170  framework/demokit DEMO)
 nebrix_layer(framework            190)
 
 # ---- the main program's subsystems ---------------------------------------------------------------
 nebrix_layer(sound                200  sound)
+nebrix_layer(sound_demokit        210  sound/demokit DEMO)
 nebrix_layer(widgets              300  widgets)
 nebrix_layer(engine3d_maths       400  engine3d/maths)
 nebrix_layer(engine3d_models      410  engine3d/models)
@@ -45,15 +48,29 @@ nebrix_layer(engine3d_raster      420  engine3d/raster)
 nebrix_layer(engine3d_scene       430  engine3d/scene)
 nebrix_layer(engine3d_textures    440  engine3d/textures)
 nebrix_layer(engine3d             490  engine3d)
-nebrix_layer(engine3d_demokit     495  engine3d/demokit)
-nebrix_layer(shell                500  shell)
+nebrix_layer(engine3d_demokit     495  engine3d/demokit DEMO)
+# The shell by concern (docs/architecture.md): its resources, the machine, the users, the
+# settings, then the application objects, the saved work and the adult dialog side by side, the
+# frame and view, the start-up; `shell` is all of them, for the program and the Plaza. The tests
+# of every folder share the fixture in shell/tests/.
+nebrix_layer(shell_resources      505  shell/resources)
+nebrix_layer(shell_system         510  shell/system)
+nebrix_layer(shell_users          520  shell/users)
+nebrix_layer(shell_settings       530  shell/settings)
+nebrix_layer(shell_application    540  shell/application)
+nebrix_layer(shell_workfiles      540  shell/workfiles)
+nebrix_layer(shell_adultdialog    540  shell/adultdialog)
+nebrix_layer(shell_frame          560  shell/frame)
+nebrix_layer(shell_startup        570  shell/startup)
+nebrix_layer(shell                590)
 nebrix_layer(models               600  models)
 nebrix_layer(vertexia             700  vertexia)
 nebrix_layer(quizzara             700  quizzara)
 nebrix_layer(reelix               700  reelix)
 nebrix_layer(gizmoloft            700  gizmoloft)
 nebrix_layer(tessellations        700  tessellations)
-nebrix_layer(plaza                800  plaza)
+nebrix_layer(plaza_modules        880  plaza/modules)
+nebrix_layer(plaza                890)
 
 # ---- the other programs' subsystems --------------------------------------------------------------
 nebrix_layer(register             700  register)

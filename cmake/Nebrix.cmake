@@ -133,6 +133,8 @@ function(nebrix_exe_resources target)
     DEPFILE ${out}.d
     COMMENT "Compiling the resources of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  # The script is compiled into the program as its sources are (the layer rule's source check).
+  set_property(TARGET ${target} APPEND PROPERTY NEBRIX_COMPILED_FILES ${script})
   if(ARG_DEPENDS)
     add_dependencies(${target} ${ARG_DEPENDS})
   endif()

@@ -5,9 +5,9 @@
 //                   and an input script in NEBRIX_SCRIPT (without one it ends after 2 s of
 //                   virtual time)
 #include "engine3d/demo/WalkModule.h"
+#include "framework/demokit/DemoFrame.h"
 #include "framework/demokit/DemoRun.h"
-#include "framework/display/XMainFrame.h"
-#include "widgets/demo/DemoShell.h"
+#include "framework/demokit/DemoShell.h"
 
 #include <cstdio>
 
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     return *answer;
   const demokit::DemoRun demo("engine3d_demo", e3ddemo::kArchive);
   if (!demo.Begin()) return 1;
-  XMainFrame frame;
-  widgetsdemo::DemoShell shell(frame, "engine3d_demo");
+  demokit::DemoFrame frame;
+  demokit::DemoShell shell(frame, "engine3d_demo");
   if (!demo.OpenMainFrame(frame, shell, "nebrix 3-D engine demo")) return 1;
   e3ddemo::Engine3DDemoApp app;
   const int code = demokit::DemoRun::End(

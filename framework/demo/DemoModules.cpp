@@ -2,8 +2,8 @@
 
 #include "framework/demo/DemoIds.h"
 #include "framework/demo/DemoLog.h"
-#include "framework/demo/DemoSound.h"
 #include "framework/demo/DemoSprites.h"
+#include "framework/demokit/DemoSound.h"
 #include "framework/display/XAnimationLayer.h"
 #include "framework/display/XBackgroundLayer.h"
 #include "framework/display/XEvent.h"
@@ -104,7 +104,7 @@ std::unique_ptr<XModule> DemoApplication::CreateModule(XWindow* window, ModuleId
   return nullptr;
 }
 
-void DemoApplication::OnIdle() { ServiceDemoSound(); }
+void DemoApplication::OnIdle() { demokit::ServiceDemoSound(); }
 
 int DemoApplication::Alert(const XString& text) {
   std::fprintf(stderr, "framework_demo: %s\n", std::string(text).c_str());

@@ -9,28 +9,14 @@
 #include "framework/demo/DemoIds.h"
 #include "framework/demo/DemoLog.h"
 #include "framework/demo/DemoModules.h"
-#include "framework/demo/DemoShell.h"
-#include "framework/demo/DemoSound.h"
+#include "framework/demokit/DemoFrame.h"
 #include "framework/demokit/DemoRun.h"
-#include "framework/display/XMainFrame.h"
+#include "framework/demokit/DemoShell.h"
+#include "framework/demokit/DemoSound.h"
 #include "platform/gdi/Screen.h"
 #include "platform/windows/Window.h"
 
 #include <string>
-
-namespace {
-
-// The main frame, which passes the application's activation on to the sound, as the
-// program's main frame does.
-class DemoFrame : public XMainFrame {
- public:
-  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    if (msg == WM_ACTIVATEAPP) demo::ActivateDemoSound(wParam != 0);
-    return XMainFrame::WindowProc(msg, wParam, lParam);
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (const auto answer = demokit::AnswerHelpOnly(
@@ -43,22 +29,28 @@ int main(int argc, char** argv) {
     return *answer;
   const demokit::DemoRun run("framework_demo", demo::kArchive);
   if (!run.Begin()) return 1;
-  DemoFrame frame;
-  DemoShell shell(frame);
+  // The main frame passes the application's activation on to the sound, as the program's
+  // main frame does; the shell stands for a machine with plenty of memory.
+  demokit::DemoFrame frame;
+  frame.SetMessageFilter([](UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_ACTIVATEAPP) demokit::ActivateDemoSound(wParam != 0);
+    return false;
+  });
+  demokit::DemoShell shell(frame, "framework_demo", {.memory = 64u << 20});
   if (!run.OpenMainFrame(frame, shell, "nebrix framework demo")) return 1;
   // The sound as the shell sets it up, before the application makes its channels; the
   // application is active from the start.
-  const demo::DemoSoundStart sound = demo::StartDemoSound();
+  const demokit::DemoSoundStart sound = demokit::StartDemoSound();
   demo::Say("sound on the " + sound.device + " device" +
             (sound.messageId ? " (message " + std::to_string(sound.messageId) + ")" : std::string()));
-  if (platform::WindowSystem::IsAppActive()) demo::ActivateDemoSound(true);
+  if (platform::WindowSystem::IsAppActive()) demokit::ActivateDemoSound(true);
   demo::DemoApplication app;
   int code = run.Run(
       app, frame, demo::kPlayground,
       {.unscriptedRunMs = 5000,
        .started = [] { demo::Say("Space or the arrow button: the other screen; drag the star; Escape: quit"); },
        .closing = [] { demo::Say("headless without an input script: closing"); }});
-  demo::StopDemoSound();  // the wave volume found at the start comes back last
+  demokit::StopDemoSound();  // the wave volume found at the start comes back last
   code = demokit::DemoRun::End(code, shell.GetReportCount());
   const demo::Tally& t = demo::GetTally();
   demo::Say("the end: " + std::to_string(t.modulesOpened) + " module openings, " + std::to_string(t.drags) +

@@ -1,6 +1,7 @@
 #include "framework/graphics/CPalId.h"
 
 #include "framework/resources/XSystemPalette.h"
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/base/Exceptions.h"
 #include "platform/machine/Machine.h"
@@ -64,6 +65,29 @@ void CPalId::CreateFromTriples(const XRGB* t) {
   std::array<XPaletteEntry, kEntries> e;
   for (int i = 0; i < kEntries; ++i) e[std::size_t(i)] = {t[i].red, t[i].green, t[i].blue, 0};
   Build(e);
+}
+
+bool CPalId::LoadReservedColors(const RGBQUAD* colors, int count, HDC dc) {
+  std::array<XColorQuad, kEntries> quads{};
+  const bool existed = IsValid();
+  if (existed) GetQuads(quads.data());
+  for (int i = kFirstReserved; colors != nullptr && i <= kLastReserved && i < count; ++i) {
+    const RGBQUAD& c = colors[i];
+    quads[std::size_t(i)] = XColorQuad{c.rgbBlue, c.rgbGreen, c.rgbRed, 0};
+  }
+  if (!existed) {
+    CreateFromQuads(quads.data());
+    return true;
+  }
+  // The entries of an identity palette are reserved: animating them changes the display.
+  std::array<PALETTEENTRY, kEntries> entries{};
+  for (int i = 0; i < kEntries; ++i) {
+    const XColorQuad& q = quads[std::size_t(i)];
+    entries[std::size_t(i)] = PALETTEENTRY{q.red, q.green, q.blue, PC_RESERVED};
+  }
+  if (dc != nullptr) ::SelectPalette(dc, m_hPalette, TRUE);
+  AnimatePalette(m_hPalette, kFirstReserved, kLastReserved - kFirstReserved + 1, &entries[kFirstReserved]);
+  return false;
 }
 
 void CPalId::CreateFromFile(const XString& fileName, int kind) {

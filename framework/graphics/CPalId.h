@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <vector>
 
+struct RGBQUAD;
+
 class CPalId {
  public:
   static constexpr int kEntries = 256;
@@ -46,6 +48,12 @@ class CPalId {
 
   // The 256 entries as blue, green, red, 0; without a palette the output is left alone.
   virtual void GetQuads(XColorQuad* out) const;
+  // The application palette's road for new colours: entries 10 to 245 of `colors` (`count`
+  // 4-byte colours; null passes none) replace the palette's. Without a palette it is created,
+  // with the static colours at both ends, and the answer is true; otherwise the reserved
+  // entries are animated to the new colours (the palette selected into `dc` first, when one is
+  // given, so that the change reaches the display at once) and the answer is false.
+  bool LoadReservedColors(const RGBQUAD* colors, int count, HDC dc);
   // GetPaletteEntries: copies up to `count` entries from `first`; answers how many (0 without
   // a palette).
   UINT GetEntries(UINT first, UINT count, XPaletteEntry* out) const;

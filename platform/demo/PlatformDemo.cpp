@@ -2,9 +2,9 @@
 // asked. Run it on the SDL backend (the default) to see the layer work on a real display:
 //   platform_demo [--turns N] [--messagebox]
 #include "platform/backend/Backend.h"
-#include "platform/windows/MessageBox.h"
+#include "platform/demokit/PaletteDemoWindow.h"
 #include "platform/gdi/Screen.h"
-#include "platform/demo/PaletteDemo.h"
+#include "platform/windows/MessageBox.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "platform/base/Trace.h"
 #include "platform/dialogs/DialogScript.h"
 #include "platform/dialogs/DialogFont.h"
+#include "platform/dialogs/DialogResources.h"
 
 using platform::WindowSystem;
 

@@ -6,8 +6,8 @@
 // (a modeless dialog's end is event=close when its window is destroyed).
 #pragma once
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/DialogTemplate.h"
 #include "platform/dialogs/DialogWindow.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 #include "platform/windows/MessageBox.h"
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include "platform/base/Trace.h"
 #include "platform/dialogs/CControls.h"
 #include "platform/dialogs/ControlStyles.h"
+#include "platform/dialogs/DialogResources.h"
 #include "platform/machine/FileSystem.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// The templates compiled into the program.
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/DialogResources.h"
 
 #include "platform/machine/ExeResources.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include "platform/dialogs/Control.h"
 #include "platform/dialogs/DialogFont.h"
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 #include "platform/windows/MessageBox.h"
 
 namespace platform {

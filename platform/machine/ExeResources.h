@@ -32,8 +32,8 @@
 // PNG becomes an 8-bit Windows bitmap file, an ICON a bitmap file (transparent pixels magenta),
 // a CURSOR a monochrome Windows cursor file with the hot spot given (HOTSPOT x y, else 0 0);
 // later parts of the layer read the formats. A DIALOG written as BEGIN ... END is a template in
-// the dialog form (docs/dialogs.md), stored compiled (platform/dialogs/DialogTemplate.h); the
-// ACCELERATORS form is stored as the system's table of 8-byte records
+// the dialog form (docs/dialogs.md), stored compiled (platform/dialogs/template/DialogTemplate.h);
+// the ACCELERATORS form is stored as the system's table of 8-byte records
 // (platform/windows/Accelerators.h).
 #pragma once
 #include "platform/base/WinTypes.h"

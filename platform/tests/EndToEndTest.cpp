@@ -1,6 +1,6 @@
 // A window draws through a logical palette, the palette is animated, and the screenshots show
 // each step: the whole path from window to PNG.
-#include "platform/demo/PaletteDemo.h"
+#include "platform/demokit/PaletteDemoWindow.h"
 #include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/PngRead.h"
 

@@ -5,12 +5,14 @@
 //   intro_demo   on the SDL backend (the default), or headless with NEBRIX_BACKEND=headless
 //                (with NEBRIX_SCRIPT an input script; without one it runs to the clip's end)
 #include "framework/core/XPath.h"
+#include "framework/demokit/DemoFrame.h"
 #include "framework/demokit/DemoRun.h"
+#include "framework/demokit/DemoShell.h"
 #include "framework/display/XApplication.h"
-#include "plaza/PMovieModule.h"
-#include "plaza/PlazaModules.h"
-#include "plaza/demo/IntroShell.h"
-#include "shell/FModuleFactory.h"
+#include "plaza/modules/PMovieModule.h"
+#include "plaza/modules/PlazaModules.h"
+#include "shell/application/FModuleFactory.h"
+#include "sound/CMciAvi.h"
 #include "sound/MovieFolder.h"
 
 #include <cstdio>
@@ -55,12 +57,14 @@ int main(int argc, char** argv) {
   }
   const demokit::DemoRun demo("intro_demo", kArchive);
   if (!demo.Begin()) return 1;
-  plazademo::IntroFrame frame;
-  plazademo::IntroShell shell(frame);
+  // The main view as the shell's is: the movie router sees every message first.
+  demokit::DemoFrame frame;
+  frame.SetMessageFilter([&frame](UINT msg, WPARAM wParam, LPARAM lParam) {
+    return sound::RouteWindowMessage(&frame, msg, wParam, lParam) != 0;
+  });
+  demokit::DemoShell shell(frame, "intro_demo");
   if (!demo.OpenMainFrame(frame, shell, "nebrix introduction")) return 1;
   IntroDemoApp app(frame);
   int code = demo.Run(app, frame, plaza::kIntroModule, {.refused = "the introduction could not be asked for"});
-  code = demokit::DemoRun::End(code, int(shell.reports.size()));
-  for (const std::string& r : shell.reports) std::fprintf(stderr, "intro_demo: %s\n", r.c_str());
-  return code;
+  return demokit::DemoRun::End(code, shell.GetReportCount());
 }

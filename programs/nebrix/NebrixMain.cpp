@@ -9,8 +9,8 @@
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Messages.h"
 #include "programs/nebrix/NebrixModules.h"
-#include "shell/FApplication.h"
-#include "shell/WApp.h"
+#include "shell/application/FApplication.h"
+#include "shell/startup/WApp.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -12,12 +12,12 @@
 #include "platform/machine/Profile.h"
 #include "platform/machine/Registry.h"
 #include "platform/testing/TestMachine.h"
-#include "shell/SUserList.h"
+#include "shell/users/SUserList.h"
 #include "sound/SoundFormat.h"
 #include "sound/SoundSettings.h"
-#include "shell/ShellSettings.h"
-#include "shell/FUserServices.h"
-#include "shell/MachineStore.h"
+#include "shell/settings/ShellSettings.h"
+#include "shell/users/FUserServices.h"
+#include "shell/settings/MachineStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The dialog form of the resource script: a template written line by line between
 // "DIALOG id BEGIN" and "END" (the format is in platform/machine/ExeResources.h), compiled to
-// the stored template of platform/dialogs/DialogTemplate.h.
+// the stored template of platform/dialogs/template/DialogTemplate.h.
 #pragma once
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 
 #include <string>
 #include <vector>

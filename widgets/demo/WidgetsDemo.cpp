@@ -9,12 +9,11 @@
 //                  virtual time); the machine's speed class (0-4, 4 by default) and low-memory
 //                  mode decide whether dialogs warp and shade, as the shell's would
 #include "framework/demokit/DemoEngine.h"
+#include "framework/demokit/DemoFrame.h"
 #include "framework/demokit/DemoRun.h"
-#include "framework/display/XMainFrame.h"
-#include "sound/CSoundServices.h"
-#include "sound/SoundStartup.h"
+#include "framework/demokit/DemoShell.h"
+#include "framework/demokit/DemoSound.h"
 #include "widgets/demo/DemoIds.h"
-#include "widgets/demo/DemoShell.h"
 #include "widgets/demo/TextScreen.h"
 
 #include <cstdio>
@@ -50,21 +49,19 @@ int main(int argc, char** argv) {
   }
   const demokit::DemoRun demo("widgets_demo", widgetsdemo::kArchive);
   if (!demo.Begin()) return 1;
-  XMainFrame frame;
-  widgetsdemo::DemoShell shell(frame, "widgets_demo", speed, lowMemory);
+  demokit::DemoFrame frame;
+  demokit::DemoShell shell(frame, "widgets_demo", {.speed = speed, .lowMemory = lowMemory});
   if (!demo.OpenMainFrame(frame, shell, "nebrix widgets demo")) return 1;
-  // The silent device stands in for the program's sound until its own devices come; the
-  // clicks and the dialogs' sounds go through the sound services to it.
-  SoundStartupResult sound = StartProgramSound();
-  InstallSoundServices(true);
+  // The sound as the shell sets it up; the clicks and the dialogs' sounds go through the sound
+  // services to its device.
+  const demokit::DemoSoundStart sound = demokit::StartDemoSound();
   demokit::InstallDemoEngine();
-  std::printf("sound on the %s device; speed class %d%s\n", sound.device ? sound.device->ClassName() : "no", speed,
+  std::printf("sound on the %s device; speed class %d%s\n", sound.device.c_str(), speed,
               lowMemory ? ", low memory" : "");
   widgetsdemo::WidgetsDemoApp app;
   int code = demo.Run(app, frame, widgetsdemo::kTextScreen, {.unscriptedRunMs = 3000});
   demokit::RemoveDemoEngine();
-  InstallSoundServices(false);
-  StopProgramSound(sound.device);
+  demokit::StopDemoSound();
   code = demokit::DemoRun::End(code, shell.GetReportCount());
   std::printf("widgets demo: the end\n");
   return code;

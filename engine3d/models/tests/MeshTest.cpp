@@ -73,6 +73,16 @@ TEST(Material, TransparencyGivesTheLevelAndModesAreTwoSided) {
     EXPECT_EQ(m.GetColour(), 0x34);
     EXPECT_EQ(m.GetSpare(), 0xFF);
   }
+  // The level rounds to the nearest 32nd: a half of one goes up.
+  struct Raw {
+    LONG transparency;
+    int level;
+  };
+  for (const Raw& r : {Raw{0x0C00, 1}, Raw{0x0BFF, 0}, Raw{0x4400, 8}, Raw{0x43FF, 7}, Raw{0xFC00, 31}, Raw{0xFBFF, 30}}) {
+    RMaterial m;
+    m.Set("m", 1, 0, r.transparency, false, false, 1, 0, nullptr);
+    EXPECT_EQ(m.GetLevel(), r.level) << std::hex << r.transparency;
+  }
   for (int mode : {0, 1, 2}) {
     RMaterial m;
     m.Set("m", 1, mode, 0, false, false, 1, 0, nullptr);

@@ -52,9 +52,28 @@ TEST(DitherTable, NoShadesGiveTheBaseAndFullIntensityTheTopShade) {
     }
 }
 
-TEST(DitherTable, EachPatternHoldsTheOneBeforeIt) {
-  for (int p = 1; p < 32; ++p)
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(kPatterns[p][r] & kPatterns[p - 1][r], kPatterns[p - 1][r]) << p;
+// With one shade the table shows the engine's own patterns: intensity m lights the pixels of
+// pattern (m + 1) / 2. A brighter intensity keeps every pixel a dimmer one lit.
+TEST(DitherTable, ABrighterIntensityKeepsEveryPixelADimmerOneLit) {
+  InitDitherTables(nullptr, 0, 255);
+  int litBefore = 0;
+  for (int m = 0; m < 63; ++m) {
+    int lit = 0;
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) {
+        lit += DitherEntry(1, r, c, m);
+        if (m > 0) {
+          EXPECT_GE(DitherEntry(1, r, c, m), DitherEntry(1, r, c, m - 1))
+              << "row " << r << " column " << c << " intensity " << m;
+        }
+      }
+    if (m == 0) {
+      EXPECT_EQ(lit, 0) << "the dimmest intensity lights nothing";
+    }
+    EXPECT_GE(lit, litBefore) << m;
+    litBefore = lit;
+  }
+  EXPECT_EQ(litBefore, 64) << "the brightest intensity below the top shade lights every pixel";
 }
 
 std::array<BYTE, 768> Palette(std::initializer_list<std::array<BYTE, 3>> first) {

@@ -539,6 +539,41 @@ TEST(TranslucentFill, TexelZeroLeavesThePixelAndOthersBlend) {
   }
 }
 
+TEST(TiledFill, LevelsOneToSixSeeThroughTexelZeroAndLevelZeroDrawsItUnlessTheFirstTexelIsZero) {
+  RasterScope scope;
+  TestBuffer b(16, 4);
+  b.Raster().MakeCurrent();
+  std::vector<RScreenVertex> p = ScreenPolygon({{0, 0}, {16, 0}, {16, 4}, {0, 4}});
+  const double uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) p[std::size_t(i)].u = F(uv[i][0]), p[std::size_t(i)].v = F(uv[i][1]);
+  // Zeros in every other column, the first texel one of them or not.
+  struct Texture {
+    int zeroColumn;
+    bool firstIsZero;
+  };
+  for (const Texture& tex : {Texture{1, false}, Texture{0, true}}) {
+    const RPaintedTexture::Painter paint = [zero = tex.zeroColumn](LONG x, LONG) -> BYTE {
+      return x % 2 == zero ? 0 : BYTE(x + 1);
+    };
+    for (int level = 0; level < RMaterial::kLevelTranslucent; ++level) {
+      Textured t(16, 4, paint, level);
+      ASSERT_FALSE(t.Regs().translucent);
+      for (RFillerKind kind : {RFillerKind::kRow, RFillerKind::kColumn, RFillerKind::kGeneral}) {
+        b.Fill(120);
+        FillPolygon(kind, p.data(), 4);
+        // The general filler never writes texel 0.
+        const bool seeThrough = level > 0 || tex.firstIsZero || kind == RFillerKind::kGeneral;
+        for (LONG x = 0; x < 16; ++x) {
+          const BYTE texel = x % 2 == tex.zeroColumn ? 0 : BYTE(x + 1);
+          EXPECT_EQ(b.At(x, 1), texel != 0 ? texel : (seeThrough ? 120 : 0))
+              << "first texel " << (tex.firstIsZero ? "0" : "not 0") << ", level " << level << ", filler "
+              << int(kind) << ", pixel " << x;
+        }
+      }
+    }
+  }
+}
+
 TEST(FillPolygon, AMaterialWithoutATextureOrUnwrappableTextureFallsBack) {
   RasterScope scope;
   TestBuffer b(16, 16);

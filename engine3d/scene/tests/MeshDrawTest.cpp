@@ -248,6 +248,55 @@ TEST_F(DrawTest, TheSceneDrawsItsObjectsFromTheFarthestToTheNearest) {
   EXPECT_EQ(scene.GetObjects()[0], &farModel) << "sorted in place, farthest first";
 }
 
+TEST_F(DrawTest, InsideOneMeshTheNearerPolygonsAreDrawnOverTheFartherOnes) {
+  // A Z-shaped model, concave towards either eye: a small panel at z = 4, a large one at z = 6,
+  // and the step between them along x = 1; every panel two-sided, each its own colour. From the
+  // front the small panel hides the middle of the large one; from behind the large one hides
+  // the rest. The step is hidden from both sides.
+  const RPoint3 v[12] = {P(-1, -1, 4), P(1, -1, 4), P(1, 1, 4), P(-1, 1, 4),
+                         P(1, -1, 4),  P(1, -1, 6), P(1, 1, 6), P(1, 1, 4),
+                         P(-2, -2, 6), P(2, -2, 6), P(2, 2, 6), P(-2, 2, 6)};
+  const LONG nearCorners[4] = {0, 1, 2, 3}, stepCorners[4] = {4, 5, 6, 7}, farCorners[4] = {8, 9, 10, 11};
+  struct Panel {
+    const LONG* corners;
+    RMaterial* material;
+  };
+  const Panel nearPanel{nearCorners, Flat(10, true)}, step{stepCorners, Flat(12, true)},
+      farPanel{farCorners, Flat(11, true)};
+  struct Order {
+    Panel panels[3];
+  };
+  // The tree's root differs with the order the polygons come in: each order is drawn right.
+  for (const Order& order : {Order{{nearPanel, step, farPanel}}, Order{{farPanel, step, nearPanel}},
+                             Order{{step, farPanel, nearPanel}}}) {
+    auto model = std::make_unique<RModel>();
+    model->SetMesh("z", v, nullptr, 12);
+    for (const Panel& panel : order.panels) model->AddPolygon(panel.material, panel.corners, 4);
+    EXPECT_EQ(model->BuildBsp(), 0);
+    struct View {
+      double eyeZ, targetZ;
+      BYTE centre;
+      XRect large;
+    };
+    // From the front the large panel shows in columns 24..39 round the small one's 26..37; from
+    // behind it spans 20..43.
+    for (const View& view : {View{0, 10, 10, XRect(24, 16, 40, 32)}, View{10, 0, 11, XRect(20, 12, 44, 36)}}) {
+      SCOPED_TRACE(view.eyeZ);
+      scene.SetCamera(P(0, 0, view.eyeZ), P(0, 0, view.targetZ), P(0, 10, view.eyeZ), 0, 90);
+      scene.Clear(0, 1, nullptr);
+      scene.DrawModel(*model, nullptr);
+      EXPECT_EQ(At(32, 24), view.centre);
+      EXPECT_EQ(Count(12), 0) << "the step lies behind a panel";
+      EXPECT_EQ(BoundsOf(11), view.large);
+      if (view.centre == 10) {
+        EXPECT_EQ(BoundsOf(10), XRect(26, 18, 38, 30));
+      } else {
+        EXPECT_EQ(Count(10), 0) << "the small panel lies behind the large one";
+      }
+    }
+  }
+}
+
 int g_nodes = 0;
 void CountNodes(LONG) { ++g_nodes; }
 
@@ -330,6 +379,32 @@ TEST(BspBuild, APolygonInTheSplittersPlaneGoesInFront) {
   EXPECT_EQ(mesh.BuildBsp(), 0);
   EXPECT_EQ(mesh.GetRoot()->child[0], nullptr);
   EXPECT_NE(mesh.GetRoot()->child[1], nullptr);
+}
+
+TEST(BspBuild, AVertexWithinA128thOfTheSplittersPlaneLiesOnIt) {
+  // The splitter: a triangle in z = 0, added last so that it is tried first. The other: a
+  // triangle with two corners a whole unit off that plane and its third close to it on the
+  // other side. Within 1/128 the third corner lies on the plane: no split, the splitter stays
+  // the root. From 1/128 on the splitter would cut the other triangle, and the other, which
+  // cuts nothing, becomes the root.
+  struct Case {
+    double side;
+    LONG tip;
+    int root;
+  };
+  for (const Case& c : {Case{1, -511, 1}, Case{1, -512, 0}, Case{-1, 511, 1}, Case{-1, 512, 0}}) {
+    SCOPED_TRACE(c.tip);
+    const LONG side = F(c.side);
+    const RPoint3 v[6] = {{F(5), 0, side}, {F(6), 0, side}, {F(5), F(1), c.tip},
+                          P(0, -2, 0),     P(1, -2, 0),     P(0, -1, 0)};
+    RMesh mesh(v, nullptr, 6);
+    const LONG other[3] = {0, 1, 2}, splitter[3] = {3, 4, 5};
+    mesh.AddPolygon(nullptr, 0, other, 3);
+    mesh.AddPolygon(nullptr, 0, splitter, 3);
+    EXPECT_EQ(mesh.BuildBsp(), 0);
+    EXPECT_EQ(mesh.GetRoot()->id, c.root);
+    EXPECT_EQ(Records(mesh), 2);
+  }
 }
 
 TEST(BspBuild, PiecesCutOverAndOverStayWithinThePolygonRecord) {

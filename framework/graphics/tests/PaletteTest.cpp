@@ -104,6 +104,44 @@ TEST(Palette, FromTheSystemPalette) {
   EXPECT_EQ(Entries(p), SystemEntries());
 }
 
+// The application palette's road: the first colours create the palette around the static
+// colours, later ones animate only the reserved entries they reach, on the display at once.
+TEST(Palette, NewReservedColoursCreateThePaletteThenAnimateTheEntriesTheyReach) {
+  ScreenScope screen(true);
+  const auto sys = SystemEntries();
+  auto colours = [](int shift) {
+    std::array<RGBQUAD, 256> c{};
+    for (int i = 0; i < 256; ++i) {
+      const XPaletteEntry e = Colour(i + shift);
+      c[std::size_t(i)] = RGBQUAD{e.blue, e.green, e.red, 0};
+    }
+    return c;
+  };
+  auto reserved = [](int i) {
+    XPaletteEntry e = Colour(i);
+    e.flags = kPcReserved;
+    return e;
+  };
+  CPalId p;
+  const auto first = colours(0);
+  EXPECT_TRUE(p.LoadReservedColors(first.data(), 256, nullptr)) << "made";
+  HDC dc = CreateScreenDC();
+  SelectPalette(dc, p.GetSafeHandle(), FALSE);
+  RealizePalette(dc);
+  const auto later = colours(3);
+  EXPECT_FALSE(p.LoadReservedColors(later.data(), 100, dc)) << "animated";
+  const auto e = Entries(p);
+  for (int i : {0, 9, 246, 255}) EXPECT_EQ(e[std::size_t(i)], sys[std::size_t(i)]) << i;
+  for (int i : {10, 50, 99}) EXPECT_EQ(e[std::size_t(i)], reserved(i + 3)) << "reached: " << i;
+  for (int i : {100, 245}) EXPECT_EQ(e[std::size_t(i)], reserved(i)) << "past the count: " << i;
+  const auto device = SystemEntries();
+  const XPaletteEntry want = Colour(53);
+  EXPECT_EQ(device[50], (XPaletteEntry{want.red, want.green, want.blue, 0})) << "on the display at once";
+  EXPECT_FALSE(p.LoadReservedColors(nullptr, 256, dc)) << "no colours change nothing";
+  EXPECT_EQ(Entries(p), e);
+  DeleteDC(dc);
+}
+
 TEST(Palette, WithoutAPaletteNothingIsTouched) {
   ScreenScope screen(false);
   CPalId p;

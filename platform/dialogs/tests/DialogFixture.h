@@ -3,7 +3,7 @@
 #include "platform/base/Trace.h"
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/CControls.h"
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 #include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

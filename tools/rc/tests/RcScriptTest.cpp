@@ -3,7 +3,7 @@
 #include "framework/graphics/CDibG.h"
 #include "framework/graphics/CPalId.h"
 #include "platform/dialogs/ControlStyles.h"
-#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/template/DialogTemplate.h"
 #include "platform/dialogs/Icon.h"
 #include "platform/windows/Accelerators.h"
 #include "platform/windows/Cursor.h"

@@ -1,2 +1,3 @@
 #pragma once
 #include "lib/peer_b/B.h"
+#include "lib/kit/Kit.h"

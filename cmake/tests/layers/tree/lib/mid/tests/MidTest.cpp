@@ -1,4 +1,5 @@
 #include "lib/mid/Mid.h"
 #include "lib/support/Support.h"
 #include "lib/tests/Fixture.h"
+#include "lib/kit/Kit.h"
 #include "other/Top.h"

@@ -1,0 +1,3 @@
+#include "src/base/Base.h"
+
+int Base() { return 1; }

@@ -1,0 +1,3 @@
+#include "src/low/Low.h"
+
+int Low() { return Base() + 1; }

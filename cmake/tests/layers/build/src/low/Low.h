@@ -1,0 +1,4 @@
+#pragma once
+#include "src/base/Base.h"
+
+int Low();

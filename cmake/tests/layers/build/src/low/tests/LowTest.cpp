@@ -1,0 +1,3 @@
+#include "src/low/tests/LowFixture.h"
+
+int main() { return Twice() == 4 ? 0 : 1; }

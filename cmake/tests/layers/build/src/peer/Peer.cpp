@@ -1,0 +1,3 @@
+#include "src/peer/Peer.h"
+
+int Peer() { return 3; }

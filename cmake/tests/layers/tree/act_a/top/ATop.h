@@ -1,0 +1,2 @@
+#pragma once
+#include "act_a/base/ABase.h"

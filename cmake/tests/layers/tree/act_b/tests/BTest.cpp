@@ -1,0 +1,2 @@
+#include "act_b/top/BTop.h"
+#include "act_a/top/ATop.h"

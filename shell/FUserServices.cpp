@@ -1,7 +1,0 @@
-#include "shell/FUserServices.h"
-
-#include "shell/SUserList.h"
-
-bool FUserServices::IsCurrentUserValid() { return shell::IsCurrentUserValid(); }
-std::string FUserServices::GetCurrentUserFolder() { return shell::GetCurrentUserFolder(); }
-std::string FUserServices::GetCurrentUserName() { return shell::GetCurrentUserName(); }
