@@ -16,6 +16,7 @@ nebrix_layer(platform_backend          30  platform/backend)
 nebrix_layer(platform_gdi              40  platform/gdi)
 nebrix_layer(platform_print            45  platform/print)
 nebrix_layer(platform_windows          50  platform/windows)
+nebrix_layer(platform_clipcodec        52  platform/media/codec)
 nebrix_layer(platform_audio            55  platform/audio)
 nebrix_layer(platform_dialogs          56  platform/dialogs)
 nebrix_layer(platform_media            57  platform/media)
@@ -25,7 +26,7 @@ nebrix_layer(platform                  70  platform/host)
 nebrix_layer(platform_demokit          75  platform/demokit DEMO)
 nebrix_layer(platform_testing          80  platform/testing TESTONLY)
 
-# ---- framework/: subsystem 1 ---------------------------------------------------------------------
+# ---- framework/: the application framework -------------------------------------------------------
 nebrix_layer(framework_core       100  framework/core)
 nebrix_layer(nebrix_formats       110  framework/formats)
 nebrix_layer(framework_services   120  framework/services)

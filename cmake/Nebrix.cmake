@@ -13,6 +13,8 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${NEBRIX_WARNINGS}>")
 if(NEBRIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers report crashes themselves (platform/base/CrashReport.h).
+  add_compile_definitions(NEBRIX_SANITIZED=1)
 endif()
 
 if(NEBRIX_FUZZ)
@@ -68,8 +70,24 @@ function(nebrix_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     NEBRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NEBRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The check after each test that it left the window system as it found it
+  # (platform/testing/TestStateGuard.cpp).
+  if(TARGET platform_testing)
+    target_link_options(${name} PRIVATE "LINKER:--undefined=nebrix_test_state_guard_anchor")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "NEBRIX_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+  # The list of test programs with the folders they run in, for a run of each as one process
+  # (nebrix_write_test_programs).
+  set_property(GLOBAL APPEND PROPERTY NEBRIX_TEST_PROGRAMS "${CMAKE_CURRENT_BINARY_DIR}\t$<TARGET_FILE:${name}>")
+endfunction()
+
+# Writes ${build}/test-programs.txt: one test program a line, "folder<TAB>program", the folder
+# being the one CTest runs its cases in. scripts/run-test-programs.sh runs each once, whole.
+function(nebrix_write_test_programs)
+  get_property(programs GLOBAL PROPERTY NEBRIX_TEST_PROGRAMS)
+  list(JOIN programs "\n" lines)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/test-programs.txt CONTENT "${lines}\n")
 endfunction()
 
 # nebrix_fuzzer(NAME SOURCE src [DEPS lib...] [CORPUS dir...] [ARGS libfuzzer-option...])

@@ -11,3 +11,5 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DNEBRIX_SANITIZE=ON -DNEBRIX_WE
 cmake --build "$build" -j "$jobs"
 export NEBRIX_BACKEND=headless
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
+# Each test program once more, whole, as one process: no test may leave state behind.
+bash scripts/run-test-programs.sh "$build" "$jobs"

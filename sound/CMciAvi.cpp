@@ -14,6 +14,7 @@
 #include "sound/WQTMovie.h"
 
 #include <array>
+#include <cstdio>
 #include <map>
 
 namespace sound {
@@ -74,6 +75,17 @@ void RealizeBlackPalette(platform::Window* frame) {
 
 }  // namespace
 
+CClipException::CClipException(std::string path, MCIERROR error)
+    : CFileException(CFileException::hardIO, -1, std::move(path)), error_(error) {}
+
+std::string CClipException::GetErrorMessage() const {
+  char reason[256] = {};
+  if (!mciGetErrorString(error_, reason, sizeof reason) || reason[0] == 0) {
+    std::snprintf(reason, sizeof reason, "The media player refused it (error %u).", static_cast<unsigned>(error_));
+  }
+  return "The video clip " + m_strFileName + " cannot be played: " + reason;
+}
+
 CMciAvi::CMciAvi(const std::string& path, XWindow* window, const XPoint& position, const XSize& size, DWORD flags,
                  XMovie* owner, bool deleteOnClose)
     : deleteOnClose_(deleteOnClose), position_(position), flags_(flags), owner_(owner) {
@@ -86,7 +98,7 @@ CMciAvi::CMciAvi(const std::string& path, XWindow* window, const XPoint& positio
     case int(MCIERR_FILE_NOT_FOUND): throw CFileException(CFileException::fileNotFound, -1, path);
     case int(MCIERR_UNSUPPORTED_FUNCTION):
     case int(MCIERR_DEVICE_NOT_INSTALLED): throw CNotSupportedException();
-    default: throw CFileException(CFileException::hardIO, -1, path);
+    default: throw CClipException(path, static_cast<MCIERROR>(result));
   }
   if (size.cx != 0 && size.cy != 0) {
     size_ = size;

@@ -5,6 +5,7 @@
 // WM_PAINT and WM_DESTROY go to every clip of the window, MM_MCINOTIFY to the clip whose
 // device id it carries, however many windows hold clips.
 #pragma once
+#include "platform/base/Exceptions.h"
 #include "platform/media/Mci.h"
 #include "sound/XMovie.h"
 
@@ -13,6 +14,19 @@
 class XWindow;
 
 namespace sound {
+
+// A clip the media player would not open for a reason of its own (a damaged file, one it
+// cannot play): the class library's hard I/O error on the clip's file, whose text is the
+// player's reason for it.
+class CClipException : public CFileException {
+ public:
+  CClipException(std::string path, MCIERROR error);
+  std::string GetErrorMessage() const override;
+  MCIERROR Error() const { return error_; }
+
+ private:
+  MCIERROR error_;
+};
 
 class CMciAvi final : public WMovieBase {
  public:
@@ -27,8 +41,9 @@ class CMciAvi final : public WMovieBase {
 
   // Opens the clip in the window's view (window null: opened without one). Throws what the
   // opening's MCI result stands for: 264 CMemoryException (also when 2 MB cannot be had); 275
-  // CFileException fileNotFound; 274 and 306 CNotSupportedException; any other CFileException
-  // hardIO; all with operating-system error -1.
+  // CFileException fileNotFound; 274 and 306 CNotSupportedException; any other
+  // CClipException (a CFileException hardIO that says the player's reason); all with
+  // operating-system error -1.
   CMciAvi(const std::string& path, XWindow* window, const XPoint& position, const XSize& size, DWORD flags,
           XMovie* owner, bool deleteOnClose = false);
   ~CMciAvi() override;

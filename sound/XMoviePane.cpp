@@ -1,11 +1,16 @@
 #include "sound/XMoviePane.h"
 
+#include "platform/media/Mci.h"
+
 XPaneMovie::XPaneMovie(LONG number, XMoviePane* pane, DWORD flags)
     : XMovie(number, pane->GetWindow(), pane->GetWindowOrigin(), pane->GetSize(), flags), pane_(pane) {}
 
 void XPaneMovie::OnMovieEvent(int event) { pane_->OnMovieEvent(event); }
 
-XMoviePane::XMoviePane(uint32_t kind, XPane* parent, const XRect& frame) : XBasicPane(kind, parent, frame) {}
+XMoviePane::XMoviePane(uint32_t kind, XPane* parent, const XRect& frame) : XBasicPane(kind, parent, frame) {
+  // A clip is about to open here: the player loads its decoders meanwhile, on its own thread.
+  platform::PrepareAviVideo();
+}
 
 XMoviePane::~XMoviePane() { movie_.reset(); }
 

@@ -26,7 +26,7 @@ class XPaneMovie : public XMovie {
 
 class XMoviePane : public XBasicPane {
  public:
-  // A pane without a movie.
+  // A pane without a movie; the clip player starts loading its decoders (PrepareAviVideo).
   XMoviePane(uint32_t kind, XPane* parent, const XRect& frame);
   // The movie goes before the pane.
   ~XMoviePane() override;

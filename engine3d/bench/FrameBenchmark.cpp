@@ -1,21 +1,20 @@
 // A whole frame of the test scene (clear, panorama, room, boxes by the painter's road) at 640 by
 // 480 and stretched (drawn at 320 by 240 and doubled), with 10, 50 and 100 models; each reports
-// its time as a multiple of a memcpy of the 640 by 480 frame ("x_memcpy").
-#include "engine3d/bench/BenchBaseline.h"
+// its time as a ratio to a memcpy of the 640 by 480 frame's rows measured the same way in the
+// same run ("x_memcpy", platform/testing/MemcpyReference.h). BM_MemcpyFrame times that memcpy
+// as a benchmark of its own: its ratio stays near 1 whatever the load.
 #include "engine3d/demokit/TestScene.h"
 #include "engine3d/raster/tests/RasterTestSupport.h"
 #include "engine3d/scene/RStretchedScene.h"
+#include "platform/testing/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using e3dbench::RunAgainst;
+constexpr std::size_t kWidth = 640, kHeight = 480;
 
-double MemcpyFrame() {
-  static const double t = e3dbench::MemcpyTime(640 * 480);
-  return t;
-}
+using platform::testing::RunAgainstMemcpy;
 
 void PrepareTables() {
   static bool done = false;
@@ -26,8 +25,10 @@ void PrepareTables() {
 }
 
 void BM_MemcpyFrame(benchmark::State& state) {
-  std::vector<BYTE> from(640 * 480, 3), to(640 * 480);
-  RunAgainst(state, MemcpyFrame(), "x_memcpy", [&] { std::memcpy(to.data(), from.data(), from.size()); });
+  std::vector<BYTE> from(kWidth * kHeight, 3), to(kWidth * kHeight);
+  RunAgainstMemcpy(state, kHeight, kWidth, [&] {
+    for (std::size_t y = 0; y < kHeight; ++y) std::memcpy(&to[y * kWidth], &from[y * kWidth], kWidth);
+  });
 }
 BENCHMARK(BM_MemcpyFrame);
 
@@ -37,7 +38,7 @@ void BM_Frame(benchmark::State& state) {
   RScene target(640, 480, false);
   scene.Populate(target);
   const S3DView view = e3ddemo::TestScene::StartView();
-  RunAgainst(state, MemcpyFrame(), "x_memcpy", [&] { scene.Render(target, view); });
+  RunAgainstMemcpy(state, kHeight, kWidth, [&] { scene.Render(target, view); });
 }
 BENCHMARK(BM_Frame)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -48,7 +49,7 @@ void BM_FrameStretched(benchmark::State& state) {
   scene.Populate(target);
   target.EnableStretch();
   const S3DView view = e3ddemo::TestScene::StartView();
-  RunAgainst(state, MemcpyFrame(), "x_memcpy", [&] {
+  RunAgainstMemcpy(state, kHeight, kWidth, [&] {
     scene.Render(target, view);
     target.PresentStretched();
   });

@@ -1,13 +1,14 @@
 // The span routines of the painter's road, each writing a 640 by 480 frame of spans (one a row,
 // or one a column for the column routines) from a texture of its kind, with steps as a floor or
-// a wall seen at an angle gives them. Each reports its time as a multiple of a memset of the
-// same pixels ("x_memset") and its pixels per second.
-#include "engine3d/bench/BenchBaseline.h"
+// a wall seen at an angle gives them. Each reports its time as a ratio to a memcpy of the
+// frame's rows measured the same way in the same run ("x_memcpy", platform/testing/
+// MemcpyReference.h) and its pixels per second.
 #include "engine3d/demokit/PaintedTexture.h"
 #include "engine3d/models/RRendererTables.h"
 #include "engine3d/raster/RPolygonFillers.h"
 #include "engine3d/raster/RSpanRoutines.h"
 #include "engine3d/raster/tests/RasterTestSupport.h"
+#include "platform/testing/MemcpyReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,15 +17,11 @@
 
 namespace {
 
-using e3dbench::RunAgainst;
-
 constexpr LONG kW = 640, kH = 480;
 constexpr std::size_t kPixels = std::size_t(kW) * kH;
+constexpr std::size_t kRows = kH, kRowBytes = kW;  // the reference: a memcpy of the frame's rows
 
-double MemsetFrame() {
-  static const double t = e3dbench::MemsetTime(kPixels);
-  return t;
-}
+using platform::testing::RunAgainstMemcpy;
 
 // A frame buffer and a texture whose registers are set up as the fillers set them.
 struct Setup {
@@ -63,14 +60,14 @@ void Finish(benchmark::State& state) { state.SetItemsProcessed(std::int64_t(stat
 
 void BM_Memset(benchmark::State& state) {
   std::vector<BYTE> frame(kPixels);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] { std::memset(frame.data(), 7, kPixels); });
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] { std::memset(frame.data(), 7, kPixels); });
   Finish(state);
 }
 BENCHMARK(BM_Memset);
 
 void BM_FlatSpan(benchmark::State& state) {
   Setup s(64);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y) FlatSpan(s.Row(y), 1, kW, 77);
   });
   Finish(state);
@@ -79,7 +76,7 @@ BENCHMARK(BM_FlatSpan);
 
 void BM_FlatSpanTranslucent(benchmark::State& state) {
   Setup s(64);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y) FlatSpanTranslucent(GetDitherTables(), s.Row(y), 1, kW, 77);
   });
   Finish(state);
@@ -89,7 +86,7 @@ BENCHMARK(BM_FlatSpanTranslucent);
 // The simple road stays inside the texture: steps small enough for a 640-pixel span.
 void BM_SimpleSpanKeyed(benchmark::State& state) {
   Setup s(256);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y) SimpleSpanKeyed(s.regs, s.Row(y), kW, 0x8000, 0x6000, (y % 200) << 16, 0x1000);
   });
   Finish(state);
@@ -98,7 +95,7 @@ BENCHMARK(BM_SimpleSpanKeyed);
 
 void BM_SimpleSpanTranslucent(benchmark::State& state) {
   Setup s(256, 12);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y)
       SimpleSpanTranslucent(s.regs, GetDitherTables(), s.Row(y), kW, 0x8000, 0x6000, (y % 200) << 16, 0x1000);
   });
@@ -109,7 +106,7 @@ BENCHMARK(BM_SimpleSpanTranslucent);
 template <void (*Span)(const RMaterialRegisters&, BYTE*, std::ptrdiff_t, int, RWrappedCoords)>
 void RowsOfWrapped(benchmark::State& state, LONG size) {
   Setup s(size);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y) Span(s.regs, s.Row(y), 1, kW, WrapCoords(s.regs, y << 14, kDu, y << 15, kDv));
   });
   Finish(state);
@@ -122,7 +119,7 @@ BENCHMARK(BM_RowSpanKeyed64);
 
 void BM_RowSpanOpaque256(benchmark::State& state) {
   Setup s(256);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y) RowSpanOpaque256(s.regs, s.Row(y), kW, y << 14, kDu, y << 15, kDv);
   });
   Finish(state);
@@ -131,7 +128,7 @@ BENCHMARK(BM_RowSpanOpaque256);
 
 void BM_RowSpanTranslucent64(benchmark::State& state) {
   Setup s(64, 12);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y)
       WrappedSpanTranslucent(s.regs, GetDitherTables(), s.Row(y), 1, kW, WrapCoords(s.regs, y << 14, kDu, y << 15, kDv));
   });
@@ -142,7 +139,7 @@ BENCHMARK(BM_RowSpanTranslucent64);
 // Columns: 640 spans of 480 pixels down the frame, a wall's v step of 0.3 texel a pixel.
 void BM_ColumnSpanWrapped128(benchmark::State& state) {
   Setup s(128);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG x = 0; x < kW; ++x) WrappedSpanOpaque(s.regs, s.Row(0) + x, kW, kH, WrapCoords(s.regs, x << 15, 0, 0, kDv));
   });
   Finish(state);
@@ -151,7 +148,7 @@ BENCHMARK(BM_ColumnSpanWrapped128);
 
 void BM_ColumnSpan128Fast(benchmark::State& state) {
   Setup s(128);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG x = 0; x < kW; ++x) ColumnSpan128(s.regs, s.Row(0) + x, kW, kH, 0, kDu, x << 13, false);
   });
   Finish(state);
@@ -161,7 +158,7 @@ BENCHMARK(BM_ColumnSpan128Fast);
 // The general filler: u', v' and w' of a plane tilted both ways, w' falling along the row.
 void GeneralRows(benchmark::State& state, int level) {
   Setup s(64, level);
-  RunAgainst(state, MemsetFrame(), "x_memset", [&] {
+  RunAgainstMemcpy(state, kRows, kRowBytes, [&] {
     for (LONG y = 0; y < kH; ++y) {
       const LONG wp = (1 << 22) + y * 2000, dwp = -1800;
       if (level >= 7) {

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -19,6 +23,53 @@ int SourceOf(int o, int n, int m) { return static_cast<int>((static_cast<std::in
 int FirstOutputOf(int s, int n, int m) {
   // Smallest o with o * n / m >= s, i.e. o * n >= s * m.
   return static_cast<int>((static_cast<std::int64_t>(s) * m + n - 1) / n);
+}
+
+// An area of output at least this large is written past the caches (non-temporal stores): a
+// whole window's frame would only push out what the program works on, and it is read next by
+// the display, not by the processor that wrote it.
+constexpr std::size_t kStreamedBytes = std::size_t(1) << 20;
+
+// Pairs of equal pixels: `pairs` colours of `src`, each written twice side by side at `row`
+// and, when given, at `below` too.
+void DoubleColours(const BYTE* src, int pairs, const PixelLut& lut, BYTE* row, BYTE* below) {
+  for (int i = 0; i < pairs; ++i) {
+    const std::uint64_t v = lut[src[i]];
+    const std::uint64_t pair = v | (v << 32);
+    std::memcpy(row + 8 * static_cast<std::size_t>(i), &pair, 8);
+    if (below) std::memcpy(below + 8 * static_cast<std::size_t>(i), &pair, 8);
+  }
+}
+
+// The same with non-temporal stores of 16 bytes where the rows allow it (both on the same
+// 8-byte phase of 16); answers whether it streamed, so that the caller fences once.
+bool DoubleColoursStreamed(const BYTE* src, int pairs, const PixelLut& lut, BYTE* row, BYTE* below) {
+#if defined(__SSE2__)
+  const auto phase = [](const BYTE* p) { return reinterpret_cast<std::uintptr_t>(p) % 16; };
+  if (phase(row) % 8 != 0 || (below && phase(below) != phase(row))) {
+    DoubleColours(src, pairs, lut, row, below);
+    return false;
+  }
+  int i = 0;
+  if (phase(row) == 8 && pairs > 0) {  // one pair up to the 16-byte boundary
+    DoubleColours(src, 1, lut, row, below);
+    i = 1;
+  }
+  for (; i + 2 <= pairs; i += 2) {
+    const int a = static_cast<int>(lut[src[i]]), b = static_cast<int>(lut[src[i + 1]]);
+    const __m128i four = _mm_set_epi32(b, b, a, a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(row + 8 * static_cast<std::size_t>(i)), four);
+    if (below) _mm_stream_si128(reinterpret_cast<__m128i*>(below + 8 * static_cast<std::size_t>(i)), four);
+  }
+  if (i < pairs) {
+    DoubleColours(src + i, pairs - i, lut, row + 8 * static_cast<std::size_t>(i),
+                  below ? below + 8 * static_cast<std::size_t>(i) : nullptr);
+  }
+  return true;
+#else
+  DoubleColours(src, pairs, lut, row, below);
+  return false;
+#endif
 }
 
 }  // namespace
@@ -73,6 +124,8 @@ RECT ConvertAreaScaled(const BYTE* src, int srcPitch, int width, int height, con
   if (x1 <= x0 || y1 <= y0) return RECT{};
   int lastRow = -1;
   const std::uint32_t* lastOut = nullptr;
+  const bool stream = std::size_t(x1 - x0) * std::size_t(y1 - y0) * 4 >= kStreamedBytes;
+  bool streamed = false;
   for (int oy = y0; oy < y1; ++oy) {
     const int sy = SourceOf(oy, height, ph);
     auto* d = reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(out) +
@@ -99,22 +152,12 @@ RECT ConvertAreaScaled(const BYTE* src, int srcPitch, int width, int height, con
         ++ox;
       }
       const int pairs = (x1 - ox) / 2;
-      const BYTE* sp = s + ox / 2;
       BYTE* dp = reinterpret_cast<BYTE*>(d + ox);
-      if (below) {
-        BYTE* bp = reinterpret_cast<BYTE*>(below + ox);
-        for (int i = 0; i < pairs; ++i) {
-          const std::uint64_t v = lut[sp[i]];
-          const std::uint64_t pair = v | (v << 32);
-          std::memcpy(dp + 8 * static_cast<std::size_t>(i), &pair, 8);
-          std::memcpy(bp + 8 * static_cast<std::size_t>(i), &pair, 8);
-        }
+      BYTE* bp = below ? reinterpret_cast<BYTE*>(below + ox) : nullptr;
+      if (stream) {
+        streamed |= DoubleColoursStreamed(s + ox / 2, pairs, lut, dp, bp);
       } else {
-        for (int i = 0; i < pairs; ++i) {
-          const std::uint64_t v = lut[sp[i]];
-          const std::uint64_t pair = v | (v << 32);
-          std::memcpy(dp + 8 * static_cast<std::size_t>(i), &pair, 8);
-        }
+        DoubleColours(s + ox / 2, pairs, lut, dp, bp);
       }
       ox += 2 * pairs;
       if (ox < x1) {
@@ -153,6 +196,9 @@ RECT ConvertAreaScaled(const BYTE* src, int srcPitch, int width, int height, con
     lastRow = sy;
     lastOut = d;
   }
+#if defined(__SSE2__)
+  if (streamed) _mm_sfence();  // the streamed rows are in memory before the display reads them
+#endif
   return RECT{placed.left + x0, placed.top + y0, placed.left + x1, placed.top + y1};
 }
 

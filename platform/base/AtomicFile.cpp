@@ -1,11 +1,13 @@
 #include "platform/base/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -43,7 +45,58 @@ void SyncFolderOf(const std::filesystem::path& path) {
   }
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The process number in a temporary name (IsTemporaryName holds), or -1 when it is too long
+// to be one.
+long ProcessOfTemporaryName(const std::string& name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  const std::string digits = name.substr(mark + kTemporaryMark.size(), name.find('-', mark) - mark - kTemporaryMark.size());
+  if (digits.size() > 9) return -1;
+  return std::stol(digits);
+}
+
+// The process still runs (a signal could reach it, or it is not ours to signal).
+bool ProcessRuns(long pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
+
+bool IsTemporaryName(const std::string& fileName) {
+  const std::size_t mark = fileName.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return false;
+  const std::string_view rest = std::string_view(fileName).substr(mark + kTemporaryMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos) return false;
+  return AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
+}
+
+std::vector<std::filesystem::path> RemoveLeftTemporaryFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> removed;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *it;
+    std::error_code kind;
+    if (!entry.is_regular_file(kind) || entry.is_symlink(kind)) continue;
+    const std::string name = entry.path().filename().string();
+    if (!IsTemporaryName(name)) continue;
+    const long pid = ProcessOfTemporaryName(name);
+    if (pid == ::getpid() || ProcessRuns(pid)) continue;
+    if (::unlink(entry.path().c_str()) == 0) removed.push_back(entry.path());
+  }
+  return removed;
+}
 
 std::string TemporarySuffix() {
   static std::atomic<unsigned> serial{0};

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -30,5 +31,14 @@ int CommitTemporaryFile(const std::filesystem::path& temp, const std::filesystem
 // which fails with EEXIST when a file is there, even one that appeared since the caller looked.
 // The temporary file is removed either way.
 int CommitNewFile(const std::filesystem::path& temp, const std::filesystem::path& path);
+
+// True when `fileName` is exactly what TemporaryPathFor makes of some file's name: a name,
+// ".tmp", digits, "-" and digits.
+bool IsTemporaryName(const std::string& fileName);
+// A writer killed in the middle leaves its temporary file behind. Removes, in `folder` and
+// every folder under it, the files that bear a temporary name of a process that no longer runs
+// (nor this one: it has written none yet when it sweeps); answers the files removed. The
+// caller must be the only program that writes there, as under a one-copy lock.
+std::vector<std::filesystem::path> RemoveLeftTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace platform

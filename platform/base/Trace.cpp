@@ -1,5 +1,6 @@
 #include "platform/base/Trace.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -20,6 +21,12 @@ TraceState& T() {
   return t;
 }
 
+// The trace file's descriptor for a signal handler to write to (-1 without a file).
+std::atomic<int> g_fileDescriptor{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void NoteFile(std::FILE* file) { g_fileDescriptor.store(file ? ::fileno(file) : -1); }
+
 // Opens NEBRIX_TRACE on first use. Called with the lock held.
 void InitLocked(TraceState& t) {
   if (t.initialised) return;
@@ -28,6 +35,7 @@ void InitLocked(TraceState& t) {
   if (path && *path) {
     t.file = std::fopen(path, "w");
     if (!t.file) std::fprintf(stderr, "NEBRIX_TRACE: cannot write %s\n", path);
+    NoteFile(t.file);
   }
 }
 
@@ -99,10 +107,12 @@ bool Trace::OpenFile(const std::string& path) {
   TraceState& t = T();
   std::lock_guard lock(t.mutex);
   t.initialised = true;
+  NoteFile(nullptr);
   if (t.file) std::fclose(t.file);
   t.file = nullptr;
   if (path.empty()) return true;
   t.file = std::fopen(path.c_str(), "w");
+  NoteFile(t.file);
   return t.file != nullptr;
 }
 
@@ -119,6 +129,15 @@ void Trace::StopCapture() {
   t.capture = false;
   t.lines.clear();
 }
+
+int Trace::FileDescriptor() {
+  TraceState& t = T();
+  std::lock_guard lock(t.mutex);
+  InitLocked(t);
+  return g_fileDescriptor.load();
+}
+
+int Trace::FileDescriptorNow() { return g_fileDescriptor.load(); }
 
 std::vector<std::string> Trace::Captured() {
   TraceState& t = T();

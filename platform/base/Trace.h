@@ -37,6 +37,11 @@ class Trace {
   static void StartCapture();
   static void StopCapture();
   static std::vector<std::string> Captured();
+
+  // The trace file's descriptor (opened now when NEBRIX_TRACE names one); -1 without a file.
+  static int FileDescriptor();
+  // The same without opening anything or taking a lock: safe in a signal handler.
+  static int FileDescriptorNow();
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // The display's share of a present: the 8-bit screen through the palette into 32-bit pixels,
 // the whole frame against the rectangle a frame of moving sprites changes, as it is and
 // scaled to twice the size. Each reports its time as a ratio to a memcpy of the 32-bit rows it
-// writes ("x_memcpy").
+// writes ("x_memcpy"), into destinations as warm or as cold as its own.
 #include "platform/backend/FrameConvert.h"
 #include "platform/gdi/Screen.h"
 #include "platform/testing/MemcpyReference.h"
@@ -50,15 +50,21 @@ BENCHMARK(BM_ConvertWholeFrame);
 void BM_ConvertSpriteArea(benchmark::State& state) { Convert(state, kSpriteArea); }
 BENCHMARK(BM_ConvertSpriteArea);
 
+// Onto a window twice the screen's size. A window's surface is written once a frame, with the
+// rest of the frame's work between, so it is cold each time: the conversion writes a rotation
+// of destinations that together are larger than the last-level cache, and so does its
+// reference.
 void ConvertScaled(benchmark::State& state, const RECT& area) {
+  using platform::testing::ColdDestinations;
+  using platform::testing::Destination;
   Frames f;
   const int w = kScreenWidth * 2, h = kScreenHeight * 2;
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h));
+  ColdDestinations windows(std::size_t(w) * std::size_t(h) * 4);
   const RECT placed = FitFrame(kScreenWidth, kScreenHeight, w, h);
-  platform::testing::MemcpyRatio ratio(state, std::size_t(area.bottom - area.top) * 2, std::size_t(area.right - area.left) * 8);
+  platform::testing::MemcpyRatio ratio(state, std::size_t(area.bottom - area.top) * 2, std::size_t(area.right - area.left) * 8,
+                                       0, Destination::kCold);
   for (auto _ : state) {
-    ConvertAreaScaled(f.screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, area, f.lut,
-                      out.data(), w * 4, placed);
+    ConvertAreaScaled(f.screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, area, f.lut, windows.Next(), w * 4, placed);
     benchmark::ClobberMemory();
   }
   ratio.Report();

@@ -23,6 +23,29 @@ const std::string& ViewClass() {
 
 RECT RectOf(const platform::CREATESTRUCT& cs) { return RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy}; }
 
+// The first frame is the application's main window while it is made, as its creation may ask
+// for it. Unless the frame is kept, the application forgets it again however the making ends
+// (refused or thrown), before the frame object goes.
+class MainWindowClaim {
+ public:
+  MainWindowClaim(CWinApp* app, CFrameWnd* frame) : frame_(frame) {
+    if (app != nullptr && app->m_pMainWnd == nullptr) {
+      app_ = app;
+      app_->m_pMainWnd = frame;
+    }
+  }
+  ~MainWindowClaim() {
+    if (app_ != nullptr && app_->m_pMainWnd == frame_) app_->m_pMainWnd = nullptr;
+  }
+  MainWindowClaim(const MainWindowClaim&) = delete;
+  MainWindowClaim& operator=(const MainWindowClaim&) = delete;
+  void Keep() { app_ = nullptr; }
+
+ private:
+  CWinApp* app_ = nullptr;
+  CFrameWnd* frame_;
+};
+
 }  // namespace
 
 // ---- CView --------------------------------------------------------------------------------
@@ -227,14 +250,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char*, BOOL makeVisible) {
   CCreateContext context;
   context.m_pCurrentDoc = document.get();
   context.m_newView = makeView_;
-  CWinApp* app = AfxGetApp();
-  const bool first = app != nullptr && app->m_pMainWnd == nullptr;
-  // The main window is known while it is made, as its creation may ask for it.
-  if (first) app->m_pMainWnd = frame.get();
-  if (!frame->LoadFrame(resourceId_, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
-    if (first && app->m_pMainWnd == frame.get()) app->m_pMainWnd = nullptr;
-    return nullptr;
-  }
+  MainWindowClaim claim(AfxGetApp(), frame.get());
+  if (!frame->LoadFrame(resourceId_, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return nullptr;
+  claim.Keep();
   document_ = std::move(document);
   frame_ = std::move(frame);
   frame_->InitialUpdateFrame(document_.get(), makeVisible);

@@ -1,5 +1,6 @@
 #include "platform/gdi/Screen.h"
 
+#include "platform/backend/FirstFrameReport.h"
 #include "platform/base/Clock.h"
 
 #include <algorithm>
@@ -223,6 +224,10 @@ void Screen::Show() {
   display_->Present(FrameView{pixels_.Row(0), pixels_.Pitch(), pixels_.Width(), pixels_.Height(), Colors()},
                     change);
   pacer_.Shown(now);
+  if (!shownOnDisplay_) {
+    shownOnDisplay_ = true;
+    NoteFirstFramePresented();
+  }
 }
 
 DWORD Screen::TimeToPendingFrame() const {

@@ -107,6 +107,7 @@ class Screen {
   FramePacer pacer_;
   Display* display_ = nullptr;
   std::uint64_t presents_ = 0;
+  bool shownOnDisplay_ = false;  // a frame has reached a display in this run
   // The screen lets go of the display of a backend that is replaced.
   BackendWatch watch_{[this](Backend& leaving) {
     if (display_ == &leaving.GetDisplay()) AttachDisplay(nullptr);

@@ -343,6 +343,11 @@ BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data) {
   return TRUE;
 }
 
+int platform::OpenFindCount() {
+  std::lock_guard lock(platform::g_findMutex);
+  return static_cast<int>(platform::g_finds.size());
+}
+
 BOOL FindClose(HANDLE find) {
   std::lock_guard lock(platform::g_findMutex);
   auto* state = static_cast<platform::FindState*>(find);

@@ -5,6 +5,7 @@
 //   WIN32_FIND_DATA fd;
 //   HANDLE h = FindFirstFile("C:\\USERS\\*.*", &fd);   // ".", ".." and then names by name
 //   if (h != INVALID_HANDLE_VALUE) { do { ... } while (FindNextFile(h, &fd)); FindClose(h); }
+// or, where the loop may be left by an exception, platform::FindHandle closes it.
 #pragma once
 #include "platform/machine/Machine.h"
 #include "platform/base/WinTypes.h"
@@ -62,6 +63,24 @@ BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data);  // ERROR_NO_MORE_FILES a
 BOOL FindClose(HANDLE find);
 
 namespace platform {
+// A search of FindFirstFile that ends (FindClose) when it goes, however the loop over it ends.
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE find) : find_(find) {}
+  ~FindHandle() {
+    if (valid()) FindClose(find_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  HANDLE get() const { return find_; }
+  bool valid() const { return find_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE find_;
+};
+// The searches of FindFirstFile not closed yet.
+int OpenFindCount();
+
 // True for drives that cannot be written (a CD-ROM drive).
 bool DriveIsReadOnly(char letter);
 // The Windows attributes of a mapped path that exists.

@@ -40,12 +40,10 @@ InstanceLock::InstanceLock(const std::string& name) : file_(CurrentMachine().Roo
   fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     error_ = "cannot open " + file_.string() + ": " + std::strerror(errno);
-    held_ = true;
     return;
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK) error_ = "cannot lock " + file_.string() + ": " + std::strerror(errno);
-    held_ = errno != EWOULDBLOCK;
     return;
   }
   held_ = true;
@@ -75,7 +73,7 @@ int InstanceLock::OwnerProcess() const {
 }
 
 bool InstanceLock::AskOwnerToFront() const {
-  if (held_) return false;
+  if (held_ || Failed()) return false;
   // The holder writes its number right after it takes the lock: a start that comes in
   // between waits a moment for it.
   int pid = OwnerProcess();

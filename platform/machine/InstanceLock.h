@@ -3,6 +3,8 @@
 // system lets the lock go when the process ends, however it ends, so a crash never keeps a
 // later start out. A second copy finds the lock held and asks the first copy to come to the
 // front (a signal to the recorded process), which the first copy sees with TakeFrontRequest.
+// A lock that cannot be taken at all (its path is a folder, the machine folder cannot be
+// written) holds no one back: the caller must not run as if it were the first copy.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -18,10 +20,12 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   // True when this process holds the lock (it is the first copy); false when another process
-  // does, or when the lock file cannot be made (then nothing keeps this copy from running:
-  // Held() is true and Failed() says why).
+  // does, or when the lock could not be taken (Failed()).
   bool Held() const { return held_; }
-  bool Failed() const { return !error_.empty(); }
+  // The lock file could not be opened or locked: Error() names the file and the reason.
+  bool Failed() const { return !held_ && !error_.empty(); }
+  // Why the lock failed; or, while it is held, why its file does not name this process (a
+  // second copy then cannot ask it to the front).
   const std::string& Error() const { return error_; }
   const std::filesystem::path& File() const { return file_; }
   // The process that holds the lock, as its file records it (0 when unknown).

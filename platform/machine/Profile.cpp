@@ -6,16 +6,18 @@
 #include "platform/machine/Machine.h"
 #include "platform/base/WinError.h"
 #include "platform/base/StringHelpers.h"
+#include "platform/base/Trace.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -165,15 +167,68 @@ std::string ProfilePath(std::string_view fileName) {
 
 namespace {
 
-// Reads the profile file; a missing or unreadable one reads as empty.
-IniFile Load(LPCSTR fileName, MappedPath* mapped = nullptr) {
+// A settings file is a few kilobytes; one larger than this is none the program wrote, and
+// every read holds the whole file in memory, where the heap pool's ceiling counts it.
+constexpr std::uintmax_t kMaxProfileFile = 256u << 10;
+
+// Where a damaged profile file is kept: beside itself as "<name>.bad" (then ".bad1"...).
+std::filesystem::path AsideName(const std::filesystem::path& host) {
+  std::error_code ec;
+  std::filesystem::path aside = host.string() + ".bad";
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+    aside = host.string() + ".bad" + std::to_string(n);
+  }
+  return aside;
+}
+
+// A profile file that cannot be read as one is reported and moved aside, so that the program
+// goes on without it and no later write replaces it. Answers false when it stays where it is
+// (then nothing may be written in its place).
+bool SetAside(const MappedPath& m, const std::string& why) {
+  const std::filesystem::path aside = AsideName(m.host);
+  const bool moved = ::rename(m.host.c_str(), aside.c_str()) == 0;
+  const std::string problem = std::strerror(errno);
+  std::string message = "The settings file " + m.host.string() + " is damaged (" + why + ")";
+  message += moved ? "; it was kept as " + aside.string() + " and the program goes on without it."
+                   : " and could not be moved aside (" + problem + "); it is not read and not written.";
+  std::fprintf(stderr, "nebrix: %s\n", message.c_str());
+  Trace::Line("settings", {{"event", moved ? "set-aside" : "unusable"},
+                           {"file", m.host.string()},
+                           {"reason", why},
+                           {"kept", moved ? aside.string() : std::string()}});
+  return moved;
+}
+
+// Why the profile file cannot be read as one (empty when it can); its text in `text`.
+std::string ReadProfileText(const MappedPath& m, std::string& text) {
+  struct stat st {};
+  if (::stat(m.host.c_str(), &st) != 0) return {};  // gone meanwhile: reads as empty
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (std::uintmax_t(st.st_size) > kMaxProfileFile) return "it is larger than 256 KB";
+  std::ifstream in(m.host, std::ios::binary);
+  if (!in) return std::string("it cannot be opened: ") + std::strerror(errno);
+  text.resize(static_cast<std::size_t>(st.st_size));
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return "it cannot be read";
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return {};
+}
+
+// Reads the profile file; a missing one reads as empty, and so does a damaged one, which is
+// set aside first. `usable` says whether the file's place may be written.
+IniFile Load(LPCSTR fileName, MappedPath* mapped = nullptr, bool* usable = nullptr) {
   const MappedPath m = CurrentMachine().Map(ProfilePath(fileName ? fileName : ""));
   if (mapped) *mapped = m;
+  if (usable) *usable = true;
   if (!m.ok() || !m.exists || m.isDirectory) return IniFile{};
-  std::ifstream in(m.host, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return IniFile::Parse(ss.str());
+  std::string text;
+  const std::string why = ReadProfileText(m, text);
+  if (!why.empty()) {
+    const bool moved = SetAside(m, why);
+    if (usable) *usable = moved;
+    return IniFile{};
+  }
+  return IniFile::Parse(text);
 }
 
 DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
@@ -254,7 +309,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   }
   std::lock_guard lock(platform::g_profileMutex);
   platform::MappedPath m;
-  platform::IniFile ini = platform::Load(fileName, &m);
+  bool usable = true;
+  platform::IniFile ini = platform::Load(fileName, &m, &usable);
   if (!m.ok()) {
     SetLastError(static_cast<DWORD>(m.error));
     return FALSE;
@@ -263,7 +319,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  if (m.isDirectory || platform::DriveIsReadOnly(m.drive) ||
+  if (!usable || m.isDirectory || platform::DriveIsReadOnly(m.drive) ||
       (m.exists && (platform::HostAttributes(m) & FILE_ATTRIBUTE_READONLY))) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;

@@ -1,19 +1,20 @@
-// An AVI clip read with FFmpeg's libavformat and decoded with libavcodec. The clip is read from
-// its source (a file read as needed, or bytes in memory): opening it walks the whole clip once,
-// keeping the video stream's frames as places in the source, in the order of their times, and
-// decoding the sound at once to the mixing stage's format (22050 Hz, stereo, 16-bit) with
-// libswresample; a frame is read again from its place when it is decoded, so a clip's frames
-// never have to fit in memory. Only the AVI demuxer and a fixed list of the decoders such clips
-// use are ever asked; FFmpeg reads only through the source, so a file never makes it open
-// anything else.
+// An AVI clip read by the clip decoder library (codec/ClipCodec.h, FFmpeg behind it, loaded at
+// the first clip) from its source: the clip's file, read as it plays, or bytes in memory. The
+// library walks the clip once, keeping each frame as its place in the source, in the order of
+// their times, and decodes the sound at once to the mixing stage's format (22050 Hz, stereo,
+// 16-bit); a frame is read again from the source when it is shown, so a clip's frames never
+// have to fit in memory. This side keeps the clip's time: which frames to decode for a tick,
+// from which key frame.
 //
 // What the file claims is checked before it is used: the picture's size, the number of frames
 // and their bytes, the time base and every frame's time, the length of the sound. A clip that
 // breaks a limit, or that FFmpeg cannot read, is refused with ClipError (the MCI error number
-// and a one-line reason). A frame that fails to decode or to be read again, or whose size is
-// not the clip's, is skipped: the picture stays as it was.
+// and a one-line reason); so is every clip while the decoder library cannot be loaded
+// (MCIERR_DEVICE_NOT_INSTALLED). A frame that fails to decode or to be read again, or whose
+// size is not the clip's, is skipped: the picture stays as it was.
 #pragma once
 #include "platform/base/WinTypes.h"
+#include "platform/media/codec/ClipCodec.h"
 
 #include <array>
 #include <cstdint>
@@ -29,51 +30,18 @@ struct ClipError : std::runtime_error {
   DWORD error;  // an MCIERR_ number
 };
 
-struct ClipLimits {
-  int maxSide = 4096;                              // width and height
-  std::uint64_t maxPixels = std::uint64_t(1) << 22;  // width x height
-  std::size_t maxFrames = std::size_t(1) << 20;    // video packets
-  std::size_t maxVideoBytes = std::size_t(256) << 20;
-  std::size_t maxAudioBytes = std::size_t(64) << 20;  // decoded, 22050 Hz stereo 16-bit
-  std::uint64_t maxLengthMs = 4ull * 3600 * 1000;
-};
-
-// Where a clip's bytes come from. Read from the UI thread only.
-class ClipSource {
- public:
-  virtual ~ClipSource() = default;
-  virtual std::uint64_t Size() const = 0;
-  // Copies up to `count` bytes from `offset`: the number copied (fewer at the end), or -1 when
-  // the source cannot be read.
-  virtual std::int64_t ReadAt(std::uint64_t offset, BYTE* out, std::size_t count) = 0;
-};
-
-// The whole clip in memory (the tools, the fuzz target).
+// The whole clip in memory.
 std::unique_ptr<ClipSource> MemoryClipSource(std::vector<BYTE> bytes);
-
-struct ClipRgb {
-  BYTE r = 0, g = 0, b = 0;
-  friend bool operator==(const ClipRgb&, const ClipRgb&) = default;
-};
-
-// One decoded picture: 8-bit indices with the frame's palette, or 24-bit colour.
-struct ClipPicture {
-  int width = 0;
-  int height = 0;
-  bool indexed = true;
-  std::vector<BYTE> pixels;  // indices (width a row), or red, green, blue (3 x width a row)
-  std::array<ClipRgb, 256> palette{};
-  std::uint64_t serial = 0;  // counts the changes
-};
 
 class AviClip {
  public:
-  static constexpr int kAudioRate = 22050;
-  static constexpr int kAudioChannels = 2;
+  static constexpr int kAudioRate = kClipAudioRate;
+  static constexpr int kAudioChannels = kClipAudioChannels;
 
   // Throws ClipError: MCIERR_INVALID_FILE for bytes that are no AVI clip of a known kind,
   // MCIERR_OUT_OF_MEMORY for a clip past the limits of memory. The clip keeps its source.
   static std::unique_ptr<AviClip> Open(std::unique_ptr<ClipSource> source, const ClipLimits& limits = {});
+  // The same over bytes in memory (the tools, the fuzz target).
   static std::unique_ptr<AviClip> Open(std::vector<BYTE> bytes, const ClipLimits& limits = {});
   ~AviClip();
   AviClip(const AviClip&) = delete;
@@ -109,16 +77,7 @@ class AviClip {
   std::uint64_t NextFrameTick() const;
 
  private:
-  struct Packet {
-    std::uint64_t tick;
-    bool key;
-    bool empty;  // repeats the frame before it
-    std::uint64_t offset = 0;  // where its bytes are in the source (unless kept in memory)
-    std::uint32_t size = 0;
-  };
-  struct Codec;  // the decoder and the packets' bytes (FFmpeg's records)
-
-  AviClip();
+  AviClip(std::unique_ptr<ClipSource> source, ClipOpening opened);
   void Restart(std::size_t packet);
   bool DecodePacket(std::size_t index, ClipPicture& picture);
 
@@ -126,13 +85,13 @@ class AviClip {
   std::int64_t tbNum_ = 1, tbDen_ = 1;  // seconds per tick
   std::uint64_t endTick_ = 0;
   std::uint64_t lengthMs_ = 0;
-  std::vector<Packet> packets_;  // in tick order
+  std::vector<ClipPacket> packets_;  // in tick order
   std::vector<std::int16_t> audio_;
   std::string codecName_;
   std::uint64_t announcedFrames_ = 0;
   bool complete_ = false;
-  std::unique_ptr<ClipSource> source_;
-  std::unique_ptr<Codec> codec_;
+  std::unique_ptr<ClipSource> source_;  // the codec reads from it: it goes after the codec
+  std::unique_ptr<ClipCodec> codec_;
   std::size_t next_ = 0;              // the next packet to decode
   std::uint64_t decodedTick_ = 0;     // ticks before this one are decoded
   bool decodedAny_ = false;

@@ -511,14 +511,37 @@ void AviDevice::PaintOver(Surface& pixels) {
   const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
   const int pw = picture_.width;
   if (mapped_.size() < std::size_t(pw) * std::size_t(picture_.height)) return;
+  const bool sameWidth = dw == source_.right;
+  if (!sameWidth) MapColumns(dw);
   for (const RECT& r : visible.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       const int sy = source_.top + int((long long)(y - dest.top) * source_.bottom / dh);
       const BYTE* src = &mapped_[std::size_t(sy) * pw];
       BYTE* out = pixels.Row(y);
-      for (int x = r.left; x < r.right; ++x) {
-        out[x] = src[source_.left + int((long long)(x - dest.left) * source_.right / dw)];
+      if (sameWidth) {
+        std::memcpy(out + r.left, src + source_.left + (r.left - dest.left), std::size_t(r.right - r.left));
+        continue;
       }
+      const int* column = columns_.data() - dest.left;
+      for (int x = r.left; x < r.right; ++x) out[x] = src[column[x]];
+    }
+  }
+}
+
+void AviDevice::MapColumns(int destWidth) {
+  // Column x of the destination shows source column left + x * width / destWidth, stepped
+  // without a division per column.
+  columns_.resize(std::size_t(destWidth));
+  const int width = source_.right;
+  const int whole = width / destWidth, part = width % destWidth;
+  int column = source_.left, rest = 0;
+  for (int& c : columns_) {
+    c = column;
+    column += whole;
+    rest += part;
+    if (rest >= destWidth) {
+      rest -= destWidth;
+      ++column;
     }
   }
 }

@@ -72,6 +72,8 @@ class AviDevice final : public ScreenOverlay {
   RECT ScreenDestination() const;
   void MarkShown();
   void InvalidateDestination();
+  // The source column of each destination column of a drawing `destWidth` wide (columns_).
+  void MapColumns(int destWidth);
 
   MCIDEVICEID id_;
   std::string path_;
@@ -80,6 +82,7 @@ class AviDevice final : public ScreenOverlay {
   ClipColours colours_;
   std::vector<BYTE> mapped_;  // the picture in device indices
   std::uint64_t mappedSerial_ = UINT64_MAX;
+  std::vector<int> columns_;  // the source column of each destination column
 
   HWND window_ = nullptr;
   RECT dest_{};    // left, top, width, height in the window's client area

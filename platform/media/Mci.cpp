@@ -5,6 +5,7 @@
 #include "platform/base/Trace.h"
 #include "platform/machine/CFile.h"
 #include "platform/media/AviDevice.h"
+#include "platform/media/ClipDecoderLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,6 +155,8 @@ constexpr ErrorText kErrorTexts[] = {
 };
 
 }  // namespace
+
+void PrepareAviVideo() { media::ClipDecoderLibrary::Prepare(); }
 
 void SetAviVideoInstalled(bool installed) { TheDevices().installed = installed; }
 int OpenMciDeviceCount() { return static_cast<int>(TheDevices().open.size()); }

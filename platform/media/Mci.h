@@ -207,6 +207,12 @@ BOOL mciGetErrorString(MCIERROR error, LPSTR text, UINT size);
 
 namespace platform {
 
+// Starts loading what the "avivideo" device plays clips with (the clip decoder library and
+// FFmpeg's libraries), on a thread of its own, and returns at once; the first open waits for
+// the load. A program calls it when a clip is about to open, so that the load runs while it
+// shows what comes before.
+void PrepareAviVideo();
+
 // Whether the "avivideo" device is installed (tests: without it, opening one answers
 // MCIERR_DEVICE_NOT_INSTALLED). On by default.
 void SetAviVideoInstalled(bool installed);

@@ -427,25 +427,21 @@ void Window::BringToTop() {
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end() || it + 1 == list.end()) return;
   const bool visible = IsVisible();
-  const RectList before = visible ? VisibleScreenArea() : RectList{};
+  const RectList before = visible ? VisibleWindowArea() : RectList{};
   list.erase(it);
   list.push_back(this);
   if (!visible) return;
   // What the windows it passed covered of it must be drawn again.
-  RectList exposed = VisibleScreenArea();
+  RectList exposed = VisibleWindowArea();
   exposed.Subtract(before);
-  const POINT o = ClientOriginOnScreen();
-  for (const RECT& r : exposed.Rects()) {
-    const RECT local = OffsetRectBy(r, -o.x, -o.y);
-    Invalidate(&local);
-  }
+  ExposeWithChildren(exposed);
 }
 
 void Window::SendToBottom() {
   std::vector<Window*>& list = parent_ ? parent_->children_ : D().topLevels;
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end() || it == list.begin()) return;
-  const RectList before = IsVisible() ? VisibleScreenArea() : RectList{};
+  const RectList before = IsVisible() ? VisibleWindowArea() : RectList{};
   list.erase(it);
   list.insert(list.begin(), this);
   // What it covered of the others is theirs to draw now.
@@ -460,27 +456,52 @@ void Window::PlaceBehind(Window* sibling) {
   std::vector<Window*>& list = parent_ ? parent_->children_ : D().topLevels;
   if (std::find(list.begin(), list.end(), sibling) == list.end()) return;
   const bool visible = IsVisible();
-  const RectList before = visible ? VisibleScreenArea() : RectList{};
+  const RectList before = visible ? VisibleWindowArea() : RectList{};
   std::erase(list, this);
   list.insert(std::find(list.begin(), list.end(), sibling), this);
   if (!visible) return;
-  RectList now = VisibleScreenArea();
+  RectList now = VisibleWindowArea();
   RectList lost = before;
   lost.Subtract(now);
   WindowSystem::InvalidateScreenArea(lost, this);
   now.Subtract(before);
-  const POINT o = ClientOriginOnScreen();
-  for (const RECT& r : now.Rects()) {
-    const RECT local = OffsetRectBy(r, -o.x, -o.y);
-    Invalidate(&local);
+  ExposeWithChildren(now);
+}
+
+void Window::Expose(const RectList& screenArea) {
+  if (screenArea.IsEmpty()) return;
+  if (HasFrame()) {
+    RectList frame;
+    frame.Add(ScreenRect());
+    frame.Subtract(ClientScreenRect());
+    for (const RECT& r : screenArea.Rects()) {
+      RectList piece = frame;
+      piece.Intersect(r);
+      if (!piece.IsEmpty()) ncDirty_ = true;
+    }
   }
+  const POINT o = ClientOriginOnScreen();
+  for (const RECT& r : screenArea.Rects()) {
+    const RECT local = IntersectRects(OffsetRectBy(r, -o.x, -o.y), ClientRect());
+    if (IsRectEmpty(local)) continue;
+    update_.Add(local);
+    // Nothing of what lay there belongs to this window: its background comes first.
+    erase_ = true;
+  }
+}
+
+void Window::ExposeWithChildren(const RectList& screenArea) {
+  if (screenArea.IsEmpty() || !IsVisibleFlag()) return;
+  Expose(screenArea);
+  for (Window* c : children_) c->ExposeWithChildren(screenArea);
 }
 
 void Window::Move(const RECT& rect, bool repaint) {
   if (!created_) return;
   const RECT old = rect_;
   if (old == rect) return;
-  const RectList uncovered = IsVisible() ? VisibleScreenArea() : RectList{};
+  // The whole window, frame included: what it leaves is the others' to draw again.
+  const RectList uncovered = IsVisible() ? VisibleWindowArea() : RectList{};
   rect_ = rect;
   if (old.left != rect.left || old.top != rect.top) Send(WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
   if (!created_) return;
@@ -494,7 +515,7 @@ void Window::Move(const RECT& rect, bool repaint) {
     WindowSystem::InvalidateScreenArea(gone, this);
     if (repaint) {
       InvalidateFrame();
-      Invalidate(nullptr);
+      Invalidate(nullptr, true);
     }
   }
 }
@@ -504,7 +525,8 @@ bool Window::Show(int cmd) {
   if (!created_) return false;
   if (cmd == SW_HIDE) {
     if (!was) return false;
-    const RectList area = VisibleScreenArea();
+    // Caption and border too: all of it uncovers what lies behind.
+    const RectList area = VisibleWindowArea();
     Send(WM_SHOWWINDOW, FALSE, 0);
     style_ &= ~WS_VISIBLE;
     update_.Clear();
@@ -694,24 +716,7 @@ void WindowSystem::InvalidateScreenArea(const RectList& screenArea, const Window
     Window* w = stack.back();
     stack.pop_back();
     if (!w->IsVisibleFlag()) continue;
-    if (w != except && !w->IsChildOf(except)) {
-      if (w->HasFrame()) {
-        RectList frame;
-        frame.Add(w->ScreenRect());
-        frame.Subtract(w->ClientScreenRect());
-        for (const RECT& r : screenArea.Rects()) {
-          RectList piece = frame;
-          piece.Intersect(r);
-          if (!piece.IsEmpty()) w->ncDirty_ = true;
-        }
-      }
-      const POINT o = w->ClientOriginOnScreen();
-      for (const RECT& r : screenArea.Rects()) {
-        RECT local = OffsetRectBy(r, -o.x, -o.y);
-        local = IntersectRects(local, w->ClientRect());
-        if (!IsRectEmpty(local)) w->update_.Add(local);
-      }
-    }
+    if (w != except && !w->IsChildOf(except)) w->Expose(screenArea);
     for (Window* c : w->children_) stack.push_back(c);
   }
 }

@@ -169,6 +169,10 @@ class Window {
   friend struct PaintAccess;
 
   void ClearUpdate() { update_.Clear(); erase_ = false; }
+  // A screen area this window shows again: the frame where the area meets it, and the client
+  // area under it to erase and paint. With its children: the same for each visible one.
+  void Expose(const RectList& screenArea);
+  void ExposeWithChildren(const RectList& screenArea);
 
   bool created_ = false;
   bool destroying_ = false;
@@ -220,7 +224,8 @@ class WindowSystem {
   // Every window with an update region loses it (tests).
   static void ValidateAll();
 
-  // The window behind the screen area is gone: invalidate what it uncovered in the others.
+  // The window over the screen area is gone: what it uncovered of the others (frames and client
+  // areas) is to be painted again, their backgrounds erased first.
   static void InvalidateScreenArea(const RectList& screenArea, const Window* except);
 };
 

@@ -8,6 +8,8 @@
 #include "framework/graphics/XCursorSaver.h"
 #include "framework/resources/XColors.h"
 #include "framework/resources/XImageResource.h"
+#include "framework/services/XMainWindowServices.h"
+#include "platform/base/Exceptions.h"
 #include "widgets/kit/SBackgroundLayer.h"
 
 namespace plaza {
@@ -53,8 +55,16 @@ PMovieViewer::~PMovieViewer() { ToCurrentModule(kCmdZugGone, true); }
 
 int PMovieViewer::Play() {
   if (XPane* parent = GetParent()) parent->UpdateNow();
-  if (!GetMovie()) SetMovie(std::make_unique<XPaneMovie>(kIntroClip, this, XMovie::kFitPane));
-  return XMoviePane::Play();
+  try {
+    if (!GetMovie()) SetMovie(std::make_unique<XPaneMovie>(kIntroClip, this, XMovie::kFitPane));
+    return XMoviePane::Play();
+  } catch (const CException& e) {
+    // A clip that cannot be played (missing, damaged) is said so, with its reason, and the
+    // introduction ends as at the clip's end.
+    if (!ReportException(e, false)) throw;
+    if (notify_) ToCurrentModule(kCmdZugEnd, false);
+    return 0;
+  }
 }
 
 void PMovieViewer::Stop() {

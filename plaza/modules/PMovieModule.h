@@ -44,7 +44,8 @@ class PMoviePane : public XLayerPane {
 };
 
 // The clip's pane 'Vlad': its movie made at the first play (clip 500001 taking its own size);
-// while its notify flag is set, the clip's end posts 'Zug ' to the current module.
+// while its notify flag is set, the clip's end posts 'Zug ' to the current module. A clip that
+// cannot be played is reported (the program's exception report) and ends as its end would.
 class PMovieViewer : public XMoviePane {
  public:
   static constexpr uint32_t kKind = MakeKind('V', 'l', 'a', 'd');

@@ -14,6 +14,7 @@ constexpr UINT kDiskSpaceLow = 1057;
 constexpr UINT kInsertCD = 1045;
 constexpr UINT kCDNotFound = 1052;
 constexpr UINT kUnknownStartError = 1050;
+constexpr UINT kLockUnusable = 6115;  // "%1": what is wrong with the one-copy lock, its path named
 
 // Sound (the information icon; the program goes on silently).
 constexpr UINT kSoundDeviceBusy = 1072;

@@ -3,6 +3,7 @@
 #include "framework/core/XMemory.h"
 #include "framework/core/XPath.h"
 #include "framework/settings/XPrefs.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Trace.h"
 #include "platform/dialogs/CDocTemplate.h"
 #include "platform/dialogs/Help.h"
@@ -74,8 +75,9 @@ HWND WApp::GetPaletteView() const {
   return view != nullptr && view->GetSafeHwnd() != nullptr ? view->GetSafeHwnd() : CWXApp::GetPaletteView();
 }
 
-void WApp::Refuse(UINT messageId) {
-  XString text = Text(messageId);
+void WApp::Refuse(UINT messageId) { RefuseWith(messageId, Text(messageId)); }
+
+void WApp::RefuseWith(UINT messageId, XString text) {
   if (text.empty()) text = Text(ids::kUnknownStartError);
   TraceStep("refused", "message", std::to_string(messageId));
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -108,16 +110,30 @@ BOOL WApp::InitApplication() {
     }
     // One copy a machine folder: a second start asks the first to come to the front.
     singleCopy_ = std::make_unique<platform::InstanceLock>(LoadXString(ids::kProductTitle));
+    if (singleCopy_->Failed()) {
+      // Without its lock nothing would keep a second copy off this machine's files.
+      XString text = Text(ids::kLockUnusable);
+      if (const auto at = text.find("%1"); at != XString::npos) text.replace(at, 2, singleCopy_->Error());
+      RefuseWith(ids::kLockUnusable, text);
+      return FALSE;
+    }
     if (!singleCopy_->Held()) {
       const bool asked = singleCopy_->AskOwnerToFront();
       TraceStep("second-copy", "asked", asked ? "yes" : "no");
       return FALSE;
     }
+    RemoveLeftTemporaryFiles();
     return TRUE;
   } catch (const CException& e) {
     ReportException(e, false);
     SetExitCode(1);
     return FALSE;
+  }
+}
+
+void WApp::RemoveLeftTemporaryFiles() {
+  for (const auto& file : platform::RemoveLeftTemporaryFiles(platform::CurrentMachine().Root())) {
+    TraceStep("left-temporary-file-removed", "file", file.string());
   }
 }
 
@@ -263,12 +279,14 @@ int WApp::InitSound() {
 // ---- the run and the reports ---------------------------------------------------------------
 
 int WApp::Run() {
+  running_ = true;
   try {
     RunMessageLoop();
   } catch (const CException& e) {
     ReportException(e, false);
     SetExitCode(0);
   }
+  running_ = false;
   ClipCursor(nullptr);
   return ExitInstance();
 }
@@ -297,6 +315,11 @@ int WApp::ReportException(const CException& e, bool fatal) {
           reporting_ = false;
           return 1;  // the program winds down through its normal shutdown
         }
+      } else if (running_ && main == nullptr) {
+        // The main window went already (the framework quit for want of a module), and with it
+        // came the loop's end: the normal shutdown follows.
+        reporting_ = false;
+        return 1;
       }
       ClipCursor(nullptr);
       AfxAbort();

@@ -1,7 +1,8 @@
 // The main program's application object. Before any window exists it decides whether the
 // program may run here at all: the system version, a display of at least 256 colours, no
 // other copy running on this machine folder (a second start asks the first copy to come to
-// the front and ends without a word). Then it reads the start-up preferences, sets up the heap
+// the front and ends without a word; a lock that cannot be taken is a refusal), and what a save
+// cut short left in the machine folder is swept away. Then it reads the start-up preferences, sets up the heap
 // pool, checks free memory and disk, finds its data disc, makes the frame and the view, starts
 // the sound and the printer, and hands over to the framework. Every refusal is a message box
 // with a string-table text, after which the program ends without a window (exit code 1).
@@ -42,8 +43,8 @@ class WApp : public CWXApp {
   // A request of a second copy to come to the front is answered between messages.
   BOOL OnIdle(LONG count) override;
   // Shows the exception's text (or 1048); when fatal, 1047 too, and the main window is
-  // destroyed, which winds the program down (or, when that cannot be, the program ends at
-  // once). Always 1.
+  // destroyed, which winds the program down (as it does when the window went already while
+  // the loop runs; when it cannot be destroyed, the program ends at once). Always 1.
   int ReportException(const CException& e, bool fatal) override;
 
   // "Plaza.elf" under the data path, else on the first non-removable drive (in letter order)
@@ -69,6 +70,10 @@ class WApp : public CWXApp {
  private:
   // Shows a refusal (an empty text becomes 1050) with the exclamation icon.
   void Refuse(UINT messageId);
+  void RefuseWith(UINT messageId, XString text);
+  // Under the lock, no other copy writes the machine's files: what a save cut short left
+  // behind (the atomic writer's temporary files) goes, each traced.
+  void RemoveLeftTemporaryFiles();
   bool CheckFreeMemory() const;
   bool CheckFreeDisk() const;
   bool MakeDocumentTemplate();
@@ -80,6 +85,7 @@ class WApp : public CWXApp {
   WShellServices services_;
   std::unique_ptr<platform::InstanceLock> singleCopy_;
   bool reporting_ = false;
+  bool running_ = false;  // the message loop runs
 };
 
 WApp* GetWApp();

@@ -5,6 +5,8 @@
 #include "shell/users/SUserList.h"
 #include "shell/resources/ShellStringIds.h"
 #include "shell/users/UserNames.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/Trace.h"
 #include "platform/machine/FileSystem.h"
 #include "platform/machine/Machine.h"
 
@@ -110,16 +112,20 @@ bool MakeUserFolder(SUser& record, const XFolderPath& programFolder) {
 void ScanUserFolders(SUserList& list, const XFolderPath& programFolder) {
   const XString pattern = XFilePath(programFolder, "*.*").Text();
   WIN32_FIND_DATA fd;
-  HANDLE h = FindFirstFile(pattern.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
+  const platform::FindHandle find(FindFirstFile(pattern.c_str(), &fd));
+  if (!find.valid()) return;
   do {
     if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !IsUserFolderName(fd.cFileName)) continue;
     const XFolderPath folder(programFolder, fd.cFileName);
     if (IsHostLink(folder.Text())) continue;
-    SUser user;
-    if (ReadUserOf(folder, user)) list.InsertUser(std::move(user));
-  } while (FindNextFile(h, &fd));
-  FindClose(h);
+    try {
+      SUser user;
+      if (ReadUserOf(folder, user)) list.InsertUser(std::move(user));
+    } catch (const CException& e) {
+      // A user whose files cannot be read is left out; the others are listed.
+      platform::Trace::Line("users", {{"event", "skipped"}, {"folder", folder.Text()}, {"reason", e.GetErrorMessage()}});
+    }
+  } while (FindNextFile(find.get(), &fd));
 }
 
 void RebuildUserList(SUserList& list) {

@@ -1,6 +1,9 @@
 // The own mixer's hot path: eight busy channels mixed into one 2756-byte buffer (125 ms at
-// 22050 Hz, 8-bit) over silence, as a ratio to a memcpy of the same bytes (the eight sources
-// of 2756 bytes) timed in the same run.
+// 22050 Hz, 8-bit) over silence, and the whole road of those 125 ms from the channels to the
+// output buffer the host plays; each as a ratio to a memcpy of the same bytes (the eight
+// sources of 2756 bytes) measured the same way in the same run.
+#include "platform/audio/MixingStage.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/testing/MemcpyReference.h"
 #include "sound/CSoundMixer.h"
 
@@ -53,7 +56,44 @@ void BM_MixEightChannelsHalfSpeed(benchmark::State& state) {
   ratio.Report();
 }
 
+// The road of a program's sound: the mixer's tick mixes the eight channels (looping sounds)
+// into the wave-out buffer that has come back, and the mixing stage takes 125 ms of its output
+// (the buffer's 8-bit samples into 16-bit stereo through the master gain), as the host's audio
+// thread does; the headless backend's output, taken here by hand.
+class QuietClient : public CSoundMixerClient {
+ public:
+  void OnMixerEvent(int, int, const BYTE*, DWORD, MixerSlotPtr&) override {}
+};
+
+void BM_MixEightChannelsToTheOutput(benchmark::State& state) {
+  platform::SetBackend(std::make_unique<platform::HeadlessBackend>(1000));
+  Sources s;
+  QuietClient client;
+  CSoundMixer mixer;
+  if (mixer.Open(1, 22050, 8, &client) != MMSYSERR_NOERROR || mixer.GetBufferSize() != kBuffer) {
+    state.SkipWithError("the mixer did not open with buffers of 2756 bytes");
+    return;
+  }
+  for (int c = 0; c < kChannels; ++c) {
+    MixerSlotPtr slot;
+    mixer.Play(c, s.channel[std::size_t(c)].data(), DWORD(kBuffer), false, slot, false, true);
+  }
+  for (int b = 0; b < CSoundMixer::kBufferCount; ++b) mixer.Tick();  // every buffer written once
+  platform::MixingStage& stage = platform::MixingStage::Get();
+  std::vector<BYTE> output(kBuffer * platform::MixingStage::kFrameBytes);
+  platform::testing::MemcpyRatio ratio(state, kChannels, kBuffer);
+  for (auto _ : state) {
+    stage.Fill(output.data(), int(output.size()));  // the oldest buffer plays and comes back
+    mixer.Tick();                                   // and is mixed again
+    benchmark::ClobberMemory();
+  }
+  ratio.Report();
+  mixer.Shutdown();
+  stage.Shutdown();
+}
+
 BENCHMARK(BM_MixEightChannels);
 BENCHMARK(BM_MixEightChannelsHalfSpeed);
+BENCHMARK(BM_MixEightChannelsToTheOutput);
 
 }  // namespace

@@ -60,6 +60,15 @@ class MixerTest : public DeviceTest {
     SetMachineServices(nullptr);
     DeviceTest::TearDown();
   }
+  // The own mixer with its events recorded, and from 1200 a silent bed on channel 0 that keeps
+  // the stream running; the clock at 1250.
+  void OpenWithASilentBed() {
+    OpenDevice(MixerSoundClass());
+    RecordEvents();
+    RunTo(1200);
+    ASSERT_EQ(device_->Play(Reader(std::vector<BYTE>(40000, 0x80)), 0, 0), MMSYSERR_NOERROR);
+    RunTo(1250);
+  }
   // The capture frame of the mixer's trace line for a channel's n-th sound.
   std::size_t HeardAt(int channel, std::size_t n = 0) {
     std::size_t seen = 0;
@@ -363,14 +372,9 @@ TEST_F(MixerTest, AFailedWriteLosesOnlyThatBuffer) {
 }
 
 TEST_F(MixerTest, EventsOfQueuedAndReplacedSounds) {
-  OpenDevice(MixerSoundClass());
-  RecordEvents();
-  RunTo(1200);
-  // A silent bed keeps the stream running; two sounds queued on one channel before the next
-  // refill play back to back in one buffer, the second reported started when the first's last
-  // chunk is taken.
-  ASSERT_EQ(device_->Play(Reader(std::vector<BYTE>(40000, 0x80)), 0, 0), MMSYSERR_NOERROR);
-  RunTo(1250);
+  // Two sounds queued on one channel before the next refill play back to back in one buffer,
+  // the second reported started when the first's last chunk is taken.
+  OpenWithASilentBed();
   const std::vector<BYTE> a = Pattern(1000, 3), b = Pattern(1500, 5);
   SoundReaderPtr ra = Reader(a), rb = Reader(b);
   const CSoundReader *pa = ra.get(), *pb = rb.get();
@@ -404,11 +408,7 @@ TEST_F(MixerTest, EventsOfQueuedAndReplacedSounds) {
 }
 
 TEST_F(MixerTest, ASoundQueuedBehindOneWhoseBytesAreAllTakenIsReportedStartedAtOnce) {
-  OpenDevice(MixerSoundClass());
-  RecordEvents();
-  RunTo(1200);
-  ASSERT_EQ(device_->Play(Reader(std::vector<BYTE>(40000, 0x80)), 0, 0), MMSYSERR_NOERROR);
-  RunTo(1250);
+  OpenWithASilentBed();
   const std::vector<BYTE> a = Pattern(1000, 3), b = Pattern(1500, 5);
   SoundReaderPtr ra = Reader(a), rb = Reader(b);
   const CSoundReader *pa = ra.get(), *pb = rb.get();

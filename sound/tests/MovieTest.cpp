@@ -128,6 +128,10 @@ TEST_F(MovieTest, FailuresToOpenBecomeTheClassLibrarysExceptions) {
   } catch (const CFileException& e) {
     EXPECT_EQ(e.m_cause, CFileException::hardIO);
     EXPECT_EQ(e.m_lOsError, -1);
+    // The player's own reason, not a hardware fault.
+    EXPECT_EQ(e.GetErrorMessage(),
+              "The video clip D:\\DATA\\EXTRA\\8.AVI cannot be played: The specified file cannot be played on the "
+              "specified MCI device.");
   }
   WriteClip("D:\\DATA\\EXTRA\\9.AVI", 1);
   platform::SetAviVideoInstalled(false);

@@ -3,7 +3,7 @@
 // module opens and restored when it closes (the half-speed looping of sounds and the view's
 // three input filters), input thrown away once the module has faded in, and the four hooks the
 // shell calls around its adult options dialog and when the program is activated or
-// deactivated. The shell's papers call OpenResources "OpenResourceFiles" and OnAfterOpen
+// deactivated. The shell knows OpenResources as "OpenResourceFiles" and OnAfterOpen as
 // "OnOpenDone".
 #pragma once
 #include "widgets/kit/CTextModule.h"

@@ -196,5 +196,5 @@ class FGrowDialog : public SModalDialog {
 FGrowDialog* GetCurrentGrowDialog();
 // Cancels the current dialog when it is open and the child's own Rungways "Allow Access" is 0.
 void CloseGrowDialogIfLocked();
-// The name the Plaza's papers use.
+// The same, by the name the Plaza uses.
 inline void CloseRungwayDialogIfLocked() { CloseGrowDialogIfLocked(); }

@@ -1,7 +1,7 @@
 // The bottom layer of every activity pane and of the Plaza's pane: the screen's background
 // drawn from an overlay ('OVL ', SOverlay), or black without one. An activity sets the
-// overlay by resource id when it builds its screen. (The shell's and the Plaza's papers call
-// SetOverlay the layer's set-picture operation.)
+// overlay by resource id when it builds its screen. (The shell and the Plaza know SetOverlay
+// as the layer's set-picture operation.)
 #pragma once
 #include "framework/display/XLayer.h"
 

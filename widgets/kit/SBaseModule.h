@@ -1,6 +1,6 @@
 // The base of the Plaza and of the activities that draw their screen on an activity
 // background layer (an overlay, SBackgroundLayer) under one animation layer; there is no static
-// layer. (The shell's papers call the layer set-up "BuildLayers".)
+// layer. (The shell knows the layer set-up as "BuildLayers".)
 #pragma once
 #include "widgets/kit/FBaseModule.h"
 

@@ -9,8 +9,9 @@
 // the height. A point on a border belongs to the zone before it. A zone of no width or height
 // gives the fraction 0 across it.
 //
-// Other papers name the calls differently: SetPointing for SetEnabled, OnButtonDown and
-// OnButtonUp for SetPaused, OnTrackEnter with a point for OnTrackBegin.
+// The Plaza's and the maze's controllers know the calls by other names: SetPointing for
+// SetEnabled, OnButtonDown and OnButtonUp for SetPaused, OnTrackEnter with a point for
+// OnTrackBegin.
 #pragma once
 #include "framework/core/XPoint.h"
 #include "framework/core/XRect.h"

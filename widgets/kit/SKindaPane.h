@@ -6,7 +6,7 @@
 // sprite and pointer zones can replace the system pointer there; a 333 ms timer polls the
 // pointer, which may move while no mouse message reaches the pane.
 //
-// Names in the shell's and the Plaza's papers: ResetHover is OnMouseLeave (the hover state
+// The names the shell and the Plaza use: ResetHover is OnMouseLeave (the hover state
 // back to no rectangle), HotRectEntered is OnHotRectEnter, and the pass-through range is the
 // own command range.
 #pragma once

@@ -25,6 +25,20 @@ void ForEachLine(std::string_view text, F f) {
   }
 }
 
+// Only a small regular file is trusted, and written over; none there yet is fine.
+bool UsableCache(const std::filesystem::path& cache) {
+  std::error_code ec;
+  return !cache.empty() && (!std::filesystem::exists(cache, ec) ||
+                            (std::filesystem::is_regular_file(cache, ec) && std::filesystem::file_size(cache, ec) < 65536));
+}
+
+std::string CacheText(const std::filesystem::path& cache) {
+  std::error_code ec;
+  if (!UsableCache(cache) || !std::filesystem::exists(cache, ec)) return {};
+  std::ifstream in(cache, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 std::optional<bool> FindProbeAnswer(std::string_view cacheText, std::string_view key) {
@@ -65,24 +79,27 @@ std::string ProbeCacheKey(std::string_view videoDriver) {
   return driver + ":" + display + ":" + env("LIBGL_ALWAYS_SOFTWARE");
 }
 
+std::optional<bool> CachedAnswer(const std::filesystem::path& cache, const std::string& key) {
+  return FindProbeAnswer(CacheText(cache), key);
+}
+
 bool CachedProbe(const std::filesystem::path& cache, const std::string& key, bool (*probe)()) {
-  std::string text;
-  std::error_code ec;
-  // A small regular file only; anything else is probed again and not written over.
-  const bool usable = !cache.empty() && (!std::filesystem::exists(cache, ec) ||
-                                         (std::filesystem::is_regular_file(cache, ec) &&
-                                          std::filesystem::file_size(cache, ec) < 65536));
-  if (usable && std::filesystem::exists(cache, ec)) {
-    std::ifstream in(cache, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (const std::optional<bool> known = FindProbeAnswer(text, key)) return *known;
-  }
+  const std::string text = CacheText(cache);
+  if (const std::optional<bool> known = FindProbeAnswer(text, key)) return *known;
   const bool software = probe();
-  if (usable) {
+  if (UsableCache(cache)) {
+    std::error_code ec;
     std::filesystem::create_directories(cache.parent_path(), ec);
     (void)WriteFileAtomically(cache, WithProbeAnswer(text, key, software));
   }
   return software;
+}
+
+ViewChoice ChooseView(std::string_view renderer, std::optional<bool> cachedSoftware) {
+  if (renderer == "surface") return ViewChoice{ViewKind::kSurface, false};
+  if (renderer == "texture") return ViewChoice{ViewKind::kTexture, false};
+  if (!cachedSoftware) return ViewChoice{ViewKind::kSurface, true};
+  return ViewChoice{*cachedSoftware ? ViewKind::kSurface : ViewKind::kTexture, false};
 }
 
 }  // namespace platform

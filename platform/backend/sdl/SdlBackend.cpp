@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 
@@ -118,7 +119,18 @@ class SdlBackend final : public Backend, public EventSource {
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    bool started = false;
+    {
+      // SDL opens the X input method, whose compose table (some 6000 lines for the UTF-8
+      // locales, about 20 ms of every start to parse) only serves composed text input, which
+      // the program never asks for: it reads keys. The table stays empty unless the user
+      // chose one.
+      const bool chosen = std::getenv("XCOMPOSEFILE") != nullptr;
+      if (!chosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
+      started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+      if (!chosen) unsetenv("XCOMPOSEFILE");
+    }
+    if (!started) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/SdlDisplay.h"
 
+#include "platform/backend/sdl/GlProbe.h"
 #include "platform/backend/sdl/GlProbeCache.h"
 
 #include <SDL.h>
@@ -12,27 +13,6 @@
 
 namespace platform {
 namespace {
-
-// Whether OpenGL on this host draws with the processor (Mesa's llvmpipe, softpipe or swrast,
-// as under Xvfb or in a virtual machine). Then a texture renderer costs far more than writing
-// the window's own pixels, so the display does that instead.
-bool OpenGlIsSoftware() {
-  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!probe) return false;
-  bool software = false;
-  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned kGlRenderer = 0x1F01;
-    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-    const std::string r = name ? name : "";
-    software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-               r.find("Software Rasterizer") != std::string::npos || r.find("SWR") != std::string::npos;
-    SDL_GL_DeleteContext(context);
-  }
-  SDL_DestroyWindow(probe);
-  return software;
-}
 
 // The refresh period of the display the window is on; 60 Hz when the display does not say.
 DWORD RefreshInterval(SDL_Window* window) {
@@ -83,15 +63,16 @@ bool SdlDisplay::OpenDisplay(int width, int height, bool fullscreen, const std::
 }
 
 // NEBRIX_RENDERER: "texture" (a renderer, on the graphics card when there is one) or
-// "surface" (the window's own pixels); by default the texture unless OpenGL is software.
+// "surface" (the window's own pixels); by default the texture unless OpenGL is software, as the
+// probe found it on this display before (GlProbeCache.h). A display it has not seen shows
+// through the window's own pixels, and is probed after the first frame.
 std::unique_ptr<SdlView> SdlDisplay::ChooseView() {
   const char* want = std::getenv("NEBRIX_RENDERER");
-  const std::string choice = want ? want : "";
-  // The probe's answer is cached per display: probing costs most of a start where OpenGL is
-  // software.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (choice == "surface" ||
-      (choice != "texture" && CachedProbe(ProbeCacheFile(), ProbeCacheKey(driver ? driver : ""), &OpenGlIsSoftware))) {
+  const ViewChoice choice = platform::ChooseView(want ? want : "",
+                                                 CachedAnswer(ProbeCacheFile(), ProbeCacheKey(driver ? driver : "")));
+  probeAfterFirstFrame_ = choice.probeAfterFirstFrame;
+  if (choice.kind == ViewKind::kSurface) {
     if (auto surface = MakeSurfaceView(window_, width_, height_)) return surface;
   }
   return MakeTextureView(window_, width_, height_);
@@ -134,6 +115,10 @@ void SdlDisplay::Present(const FrameView& frame, const FrameChange& change) {
   }
   if (area.right <= area.left) return;  // nothing to show that is not shown already
   view_->Draw(Kept(), area, colours);
+  if (probeAfterFirstFrame_) {
+    probeAfterFirstFrame_ = false;
+    StartGlProbe();
+  }
 }
 
 void SdlDisplay::Exposed() {

@@ -49,6 +49,7 @@ class SdlDisplay final : public Display {
   std::vector<BYTE> shadow_;
   std::optional<Palette256> shownPalette_;
   DWORD frameInterval_ = 16;
+  bool probeAfterFirstFrame_ = false;  // the OpenGL probe is due once a frame is shown
   int width_ = 640, height_ = 480;
 };
 

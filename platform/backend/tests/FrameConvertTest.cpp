@@ -108,4 +108,42 @@ TEST(FrameConvert, ScaledConversionMakesEveryOutputPixelOfTheAreaAndNoOther) {
   }
 }
 
+// A frame doubled onto a window, large enough to be written past the caches, has the same
+// pixels as the nearest-pixel rule wherever its rows land: on 16-byte boundaries, 8 past one
+// (an even left edge), 4 past (an odd one), with rows whose pitch is no multiple of 16, whole
+// and in part; nothing outside what it says it made changes.
+TEST(FrameConvert, ALargeDoubledFrameHasTheSamePixelsWhereverItsRowsLand) {
+  const Frame f(640, 480);
+  const PixelLut lut = TestLut();
+  struct Case {
+    int outW, outH, pitchPixels;
+    RECT area;
+  } cases[] = {
+      {1280, 960, 1280, RECT{0, 0, 640, 480}},
+      {1284, 960, 1284, RECT{0, 0, 640, 480}},  // left edge at 2: rows 8 bytes past a boundary
+      {1282, 960, 1282, RECT{0, 0, 640, 480}},  // left edge at 1: 4 bytes past
+      {1280, 960, 1282, RECT{0, 0, 640, 480}},  // rows 8 bytes apart from the boundaries' phase
+      {1280, 960, 1280, RECT{3, 5, 637, 470}},  // a large part
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.outW << "x" << c.outH << " pitch " << c.pitchPixels << " area "
+                                      << c.area.left << "," << c.area.top << "-" << c.area.right << "," << c.area.bottom);
+    const RECT placed = FitFrame(640, 480, c.outW, c.outH);
+    ASSERT_EQ(placed.right - placed.left, 1280);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.pitchPixels) * c.outH + 4, kUntouched);
+    std::uint32_t* base = out.data();  // the window's pixels start on a 16-byte boundary
+    while (reinterpret_cast<std::uintptr_t>(base) % 16 != 0) ++base;
+    const RECT made = ConvertAreaScaled(f.pixels.data(), 640, 640, 480, c.area, lut, base, c.pitchPixels * 4, placed);
+    EXPECT_EQ(made, (RECT{placed.left + 2 * c.area.left, placed.top + 2 * c.area.top, placed.left + 2 * c.area.right,
+                          placed.top + 2 * c.area.bottom}));
+    for (int oy = 0; oy < c.outH; ++oy) {
+      for (int ox = 0; ox < c.pitchPixels; ++ox) {
+        const bool in = ox >= made.left && ox < made.right && oy >= made.top && oy < made.bottom;
+        const std::uint32_t want = in ? lut[f.At((ox - placed.left) / 2, (oy - placed.top) / 2)] : kUntouched;
+        ASSERT_EQ(base[static_cast<std::size_t>(oy) * c.pitchPixels + ox], want) << ox << "," << oy;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -44,6 +44,12 @@ class TestFrame : public CFrameWnd {
   int GetQuitCode() const override { return 7; }
 };
 
+// A frame whose creation runs out of memory.
+class StarvedFrame : public CFrameWnd {
+ public:
+  int OnCreate(platform::CREATESTRUCT*) override { throw CMemoryException(); }
+};
+
 class TestApp : public CWinApp {
  public:
   TestApp() : CWinApp("Test Product") {}
@@ -53,10 +59,20 @@ class TestApp : public CWinApp {
   }
   BOOL InitInstance() override {
     Log("init instance");
+    const bool starved = starveFrame;
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        4000, [] { return std::make_unique<CDocument>(); }, [] { return std::make_unique<TestFrame>(); },
+        4000, [] { return std::make_unique<CDocument>(); },
+        [starved]() -> std::unique_ptr<CFrameWnd> {
+          if (starved) return std::make_unique<StarvedFrame>();
+          return std::make_unique<TestFrame>();
+        },
         [] { return std::make_unique<TestView>(); }));
-    OnFileNew();
+    try {
+      OnFileNew();
+    } catch (CException& e) {
+      Log("init failed: " + e.GetErrorMessage());
+      return FALSE;
+    }
     if (m_pMainWnd == nullptr) return FALSE;
     for (const MSG& m : toPost) PostMessage(m.hwnd != nullptr ? m.hwnd : m_pMainWnd->m_hWnd, m.message, m.wParam, m.lParam);
     return TRUE;
@@ -70,6 +86,7 @@ class TestApp : public CWinApp {
     return CWinApp::ProcessWndProcException(e, msg);
   }
   BOOL initApplication = TRUE;
+  bool starveFrame = false;
   std::vector<MSG> toPost;
 };
 
@@ -148,6 +165,18 @@ TEST_F(ApplicationTest, ARefusedStartSkipsTheLoopButNotTheExit) {
   app.SetExitCode(1);
   EXPECT_EQ(AfxWinMain(app), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"init application", "exit instance"}));
+}
+
+// A frame whose creation throws is gone when the exception leaves the template: the
+// application forgets it as its main window, and the refused start ends without touching it.
+TEST_F(ApplicationTest, AFrameWhoseCreationThrowsIsNoLongerTheMainWindow) {
+  TestApp app;
+  app.starveFrame = true;
+  app.SetExitCode(1);
+  EXPECT_EQ(AfxWinMain(app), 1);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(FindWindow(nullptr, "Test Product"), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"init application", "init instance", "init failed: Out of memory.", "exit instance"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -34,6 +35,21 @@ TEST(InstanceLock, TheFirstHoldsItAndTheSecondFindsItsHolder) {
   first.reset();
   platform::InstanceLock again("Product Title");
   EXPECT_TRUE(again.Held());
+}
+
+// A lock that cannot be taken is no lock: a folder in the lock file's place (or a machine folder
+// that cannot be written) leaves every copy without it, and the error names the path.
+TEST(InstanceLock, ALockThatCannotBeTakenIsNotHeld) {
+  platform::ScopedTestMachine m;
+  std::filesystem::create_directories(m.Root() / "Product Title.lock");
+  platform::InstanceLock first("Product Title");
+  EXPECT_FALSE(first.Held());
+  ASSERT_TRUE(first.Failed());
+  EXPECT_EQ(first.Error(), "cannot open " + (m.Root() / "Product Title.lock").string() + ": Is a directory");
+  platform::InstanceLock second("Product Title");
+  EXPECT_FALSE(second.Held());
+  EXPECT_TRUE(second.Failed());
+  EXPECT_FALSE(second.AskOwnerToFront());
 }
 
 TEST(InstanceLock, ARequestToComeToTheFrontIsTakenOnce) {

@@ -1,11 +1,16 @@
 #include "platform/machine/Profile.h"
 
+#include "platform/base/Trace.h"
 #include "platform/testing/TestMachine.h"
 #include "platform/base/WinError.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +160,66 @@ TEST_F(ProfileTest, BareNamesLiveInTheWindowsFolderAndWinIniIsTheProfile) {
   EXPECT_EQ(GetProfileString("wing", "profilemessage", "", buf, sizeof buf), 5u);
   EXPECT_EQ(GetProfileInt("windows", "Missing", 7), 7u);
   EXPECT_NE(m.ReadHostFile("C:\\WINDOWS\\WIN.INI").find("[windows]"), std::string::npos);
+}
+
+// A file that cannot be a settings file (too large to hold, not a file one can read to its
+// end) is reported by name, moved aside beside itself and read as empty; the next write starts
+// a new file, and the kept one is never replaced.
+TEST_F(ProfileTest, ADamagedFileIsSetAsideAndReadAsEmpty) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& host)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a file of one 300 KB line",
+       [](const std::filesystem::path& host) { std::ofstream(host, std::ios::binary) << std::string(300 << 10, 'x'); },
+       "it is larger than 256 KB"},
+      {"a named pipe", [](const std::filesystem::path& host) { ASSERT_EQ(::mkfifo(host.c_str(), 0644), 0); },
+       "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    platform::Trace::StartCapture();
+    const std::filesystem::path host = m.Host(kIni);
+    std::filesystem::remove(host);
+    c.make(host);
+    const std::uintmax_t size = std::filesystem::is_regular_file(host) ? std::filesystem::file_size(host) : 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Read("General", "Name"), "dflt") << c.what;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::filesystem::path kept = host.string() + ".bad";
+    EXPECT_EQ(err, "nebrix: The settings file " + host.string() + " is damaged (" + c.reason + "); it was kept as " +
+                       kept.string() + " and the program goes on without it.\n")
+        << c.what;
+    const std::vector<std::string> lines = platform::Trace::Captured();
+    platform::Trace::StopCapture();
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_EQ(lines[0], platform::Trace::Format("settings", {{"event", "set-aside"},
+                                                             {"file", host.string()},
+                                                             {"reason", c.reason},
+                                                             {"kept", kept.string()}}));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(host))) << c.what;
+    if (size != 0) {
+      EXPECT_EQ(std::filesystem::file_size(kept), size) << c.what;
+    }
+    // Read once, reported once: the program goes on without the file.
+    EXPECT_EQ(Read("Sound", "Volume"), "dflt") << c.what;
+    ASSERT_TRUE(WritePrivateProfileString("General", "Name", "Fresh", kIni)) << c.what;
+    EXPECT_EQ(m.ReadHostFile(kIni), "[General]\r\nName=Fresh\r\n") << c.what;
+    if (size != 0) {
+      EXPECT_EQ(std::filesystem::file_size(kept), size) << c.what;
+    }
+    std::filesystem::remove(kept);
+  }
+  // A file set aside before is never replaced: the next one goes beside it.
+  const std::filesystem::path host = m.Host(kIni);
+  std::ofstream(host.string() + ".bad") << "first";
+  std::ofstream(host, std::ios::binary) << std::string(300 << 10, 'y');
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Read("General", "Name"), "dflt");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(m.ReadHostFile(std::string(kIni) + ".bad"), "first");
+  EXPECT_EQ(std::filesystem::file_size(host.string() + ".bad1"), std::uintmax_t(300 << 10));
 }
 
 TEST(IniFile, ParseAndSerializeKeepEveryLine) {

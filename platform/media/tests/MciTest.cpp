@@ -5,6 +5,7 @@
 #include "platform/base/Trace.h"
 #include "platform/gdi/Palette.h"
 #include "platform/media/AviClip.h"
+#include "platform/media/ClipDecoderLibrary.h"
 #include "platform/media/ClipColours.h"
 #include "platform/media/Mci.h"
 #include "platform/testing/TestAvi.h"
@@ -170,6 +171,75 @@ TEST_F(MciTest, FramesInTheGivenPaletteKeepTheirIndices) {
   DeleteObject(pal);
 }
 
+// A clip drawn into a destination of another size shows, at each destination pixel, the
+// source pixel nearest to it: column left + x * width / destination width (rows the same),
+// whether the destination is the picture's size, larger, smaller or of no whole ratio, and from
+// a part of the picture; nothing around the destination changes.
+TEST_F(MciTest, ADestinationOfAnySizeShowsTheNearestSourcePixels) {
+  TestAvi avi = SolidClip(1);
+  std::vector<PALETTEENTRY> entries(256);
+  for (int i = 0; i < 256; ++i) entries[std::size_t(i)] = PALETTEENTRY{BYTE(i), BYTE(255 - i), BYTE(i * 7), 0};
+  for (int i = 0; i < 256; ++i) avi.palette[std::size_t(i)] = {entries[std::size_t(i)].peRed, entries[std::size_t(i)].peGreen, entries[std::size_t(i)].peBlue};
+  for (int i = 0; i < avi.width * avi.height; ++i) avi.frames[0][std::size_t(i)] = BYTE(20 + i);  // every pixel its own
+  HPALETTE pal = CreatePalette(entries.data(), 256);
+  HDC dc = GetDC(&view);
+  SelectPalette(dc, pal, FALSE);
+  RealizePalette(dc);
+  ReleaseDC(&view, dc);
+  Write("C:\\GRID.AVI", avi);
+  struct Case {
+    RECT source;  // left, top, width, height
+    RECT dest;
+  } cases[] = {
+      {{0, 0, 8, 6}, {30, 20, 8, 6}},    // its own size
+      {{0, 0, 8, 6}, {31, 21, 16, 12}},  // doubled
+      {{0, 0, 8, 6}, {30, 20, 5, 4}},    // smaller
+      {{0, 0, 8, 6}, {33, 22, 13, 7}},   // no whole ratio
+      {{2, 1, 5, 4}, {30, 20, 11, 9}},   // a part, enlarged
+      {{3, 2, 4, 3}, {30, 20, 4, 3}},    // a part at its own size
+      {{1, 0, 6, 6}, {30, 20, 3, 2}},    // a part, smaller
+  };
+  int next = 0;
+  for (Case c : cases) {
+    c.dest.left += 40 * next++;  // apart from the cases before, whose pictures stay
+    SCOPED_TRACE(::testing::Message() << "source " << c.source.left << "," << c.source.top << " " << c.source.right << "x"
+                                      << c.source.bottom << ", destination " << c.dest.right << "x" << c.dest.bottom);
+    MCIDEVICEID id = 0;
+    ASSERT_EQ(Open("C:\\GRID.AVI", id), 0u);
+    MCI_DGV_WINDOW_PARMS w{};
+    w.hWnd = &view;
+    ASSERT_EQ(Send(id, MCI_WINDOW, MCI_DGV_WINDOW_HWND, &w), 0u);
+    MCI_DGV_RECT_PARMS source{};
+    source.rc = c.source;
+    ASSERT_EQ(Send(id, MCI_PUT, MCI_DGV_RECT | MCI_DGV_PUT_SOURCE, &source), 0u);
+    MCI_DGV_RECT_PARMS dest{};
+    dest.rc = c.dest;
+    ASSERT_EQ(Send(id, MCI_PUT, MCI_DGV_RECT | MCI_DGV_PUT_DESTINATION, &dest), 0u);
+    MCI_DGV_SETVIDEO_PARMS sv{};
+    sv.dwItem = MCI_DGV_SETVIDEO_PALHANDLE;
+    sv.dwValue = reinterpret_cast<DWORD_PTR>(pal);
+    ASSERT_EQ(Send(id, MCI_SETVIDEO, MCI_DGV_SETVIDEO_ITEM | MCI_DGV_SETVIDEO_VALUE, &sv), 0u);
+    MCI_PLAY_PARMS play{};
+    ASSERT_EQ(Send(id, MCI_PLAY, 0, &play), 0u);
+    RunUntil(clock().NowMs() + 20);
+    const RECT& d = c.dest;
+    for (int y = d.top - 1; y <= d.top + d.bottom; ++y) {
+      for (int x = d.left - 1; x <= d.left + d.right; ++x) {
+        const bool inside = x >= d.left && x < d.left + d.right && y >= d.top && y < d.top + d.bottom;
+        if (!inside) {
+          ASSERT_EQ(backend().PixelIndex(x, y), 0) << "outside, at " << x << "," << y;
+          continue;
+        }
+        const int sx = c.source.left + (x - d.left) * c.source.right / d.right;
+        const int sy = c.source.top + (y - d.top) * c.source.bottom / d.bottom;
+        ASSERT_EQ(backend().PixelIndex(x, y), pal->ToDevice(UINT(20 + sy * avi.width + sx))) << "at " << x << "," << y;
+      }
+    }
+    ASSERT_EQ(Send(id, MCI_CLOSE, 0, nullptr), 0u);
+  }
+  DeleteObject(pal);
+}
+
 TEST_F(MciTest, StopAbortsThePlayAndKeepsThePositionSeekRewinds) {
   Write("C:\\CLIP.AVI", SolidClip(10));
   MCIDEVICEID id = 0;
@@ -296,6 +366,23 @@ TEST_F(MciTest, OpeningMeetsEveryFaultWithItsError) {
   EXPECT_TRUE(mciGetErrorString(MCIERR_FILE_NOT_FOUND, text, sizeof text));
   EXPECT_NE(std::string(text).find("Cannot find the specified file"), std::string::npos);
   EXPECT_FALSE(mciGetErrorString(12345, text, sizeof text));
+}
+
+// Without the clip decoder library (FFmpeg's libraries missing) a clip's open answers that the
+// device is not installed, and the trace says why.
+TEST_F(MciTest, WithoutTheDecoderLibraryAClipIsRefusedAsNotInstalled) {
+  Write("C:\\GOOD.AVI", SolidClip(1));
+  ClipDecoderLibrary::UseFileForTests("/nonexistent/libnebrix_clips.so");
+  ::testing::internal::CaptureStderr();
+  MCIDEVICEID id = 0;
+  EXPECT_EQ(Open("C:\\GOOD.AVI", id), MCIERR_DEVICE_NOT_INSTALLED);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ClipDecoderLibrary::UseFileForTests("");
+  EXPECT_NE(said.find("Video clips cannot play"), std::string::npos) << said;
+  EXPECT_TRUE(Traced("clip event=refused file=\"C:\\\\GOOD.AVI\" error=" + std::to_string(MCIERR_DEVICE_NOT_INSTALLED) +
+                     " reason=\"the clip decoder library cannot be loaded: /nonexistent/libnebrix_clips.so: cannot open shared object file"));
+  EXPECT_EQ(OpenMciDeviceCount(), 0);
+  EXPECT_EQ(Open("C:\\GOOD.AVI", id), 0u) << "the library found again";
 }
 
 TEST_F(MciTest, ARunWithAClipPlayingWaitsForItsEnd) {

@@ -180,6 +180,105 @@ TEST_F(WindowTest, AChangeOfZOrderRepaintsWhatItUncovers) {
   }
 }
 
+// Fills every pixel a context may draw on with one index, less `except` (screen coordinates).
+void FillContext(HDC dc, BYTE index, const RECT& except = RECT{}) {
+  for (const RECT& r : dc->ClipRects())
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (!platform::RectContains(except, POINT{x, y})) dc->Target()->Set(x, y, index);
+  dc->Touched();
+}
+
+// A window whose background is all it has, as a dialog's face: drawn on WM_ERASEBKGND only.
+class BackgroundWindow : public RecordingWindow {
+ public:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_ERASEBKGND) {
+      seen.push_back(Seen{msg, wParam, lParam});
+      FillContext(reinterpret_cast<HDC>(wParam), 4);
+      return 1;
+    }
+    if (msg == WM_PAINT) {
+      PAINTSTRUCT ps;
+      BeginPaint(this, &ps);
+      EndPaint(this, &ps);
+      return 0;
+    }
+    return RecordingWindow::WindowProc(msg, wParam, lParam);
+  }
+};
+
+// A window with a caption and a border (index 6) around its client area (index 5).
+class FramedWindow : public SolidWindow {
+ public:
+  FramedWindow() : SolidWindow(5) {}
+  bool Make(const RECT& rect) {
+    if (!Create(nullptr, rect, WS_POPUP)) return false;
+    SetFrame(RECT{3, 20, 3, 3});
+    ShowWindow(this, SW_SHOW);
+    return true;
+  }
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_NCPAINT) {
+      HDC dc = GetWindowDC(this);
+      FillContext(dc, 6, ClientScreenRect());
+      ReleaseDC(this, dc);
+      return 0;
+    }
+    return SolidWindow::WindowProc(msg, wParam, lParam);
+  }
+};
+
+// Whatever a window with a frame leaves (closed, hidden, moved away, put behind) is the
+// background of the window under it again: erased, caption and border included.
+TEST_F(WindowTest, WhatAFramedWindowUncoversIsErasedAndPaintedAgain) {
+  struct Probe {
+    int x, y;
+    BYTE index;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(FramedWindow& front)> change;
+    std::vector<Probe> screen;
+  };
+  // The back window covers (0, 0)-(400, 400); the front one (100, 100)-(200, 200): caption
+  // rows 100-119, border columns 100-102 and 197-199, client (103, 120)-(197, 197).
+  const std::vector<Probe> uncovered = {{150, 105, 4}, {101, 150, 4}, {198, 150, 4}, {150, 198, 4}, {150, 150, 4}};
+  auto with = [&](std::vector<Probe> more) {
+    more.insert(more.begin(), uncovered.begin(), uncovered.end());
+    return more;
+  };
+  const Case cases[] = {
+      {"hidden", [](FramedWindow& f) { ShowWindow(&f, SW_HIDE); }, uncovered},
+      {"closed", [](FramedWindow& f) { DestroyWindow(&f); }, uncovered},
+      {"moved away", [](FramedWindow& f) { MoveWindow(&f, 250, 250, 100, 100, TRUE); },
+       with({{300, 255, 6}, {300, 300, 5}})},
+      {"moved down by less than its height", [](FramedWindow& f) { MoveWindow(&f, 100, 180, 100, 100, TRUE); },
+       {{150, 105, 4}, {101, 150, 4}, {150, 150, 4}, {150, 185, 6}, {150, 250, 5}}},
+      {"put behind",
+       [](FramedWindow& f) { SetWindowPos(&f, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); },
+       uncovered},
+  };
+  for (const Case& c : cases) {
+    BackgroundWindow back;
+    FramedWindow front;
+    ASSERT_TRUE(back.Create(nullptr, RECT{0, 0, 400, 400}, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(front.Make(RECT{100, 100, 200, 200}));
+    DispatchReady();
+    ASSERT_EQ(ScreenAt(150, 105), 6) << c.what;
+    ASSERT_EQ(ScreenAt(150, 150), 5) << c.what;
+    ASSERT_EQ(ScreenAt(50, 50), 4) << c.what;
+    back.seen.clear();
+    c.change(front);
+    DispatchReady();
+    EXPECT_GE(back.Count(WM_ERASEBKGND), 1) << c.what << ": the uncovered area asks for its background";
+    for (const Probe& p : c.screen) EXPECT_EQ(ScreenAt(p.x, p.y), p.index) << c.what << " at " << p.x << "," << p.y;
+    if (IsWindow(&front)) front.Destroy();
+    back.Destroy();
+    DispatchReady();
+  }
+}
+
 TEST_F(WindowTest, ChildrenLiveInTheirParentsCoordinatesAndPaintAfterIt) {
   SolidWindow parent(8), child(9);
   ASSERT_TRUE(parent.Create(nullptr, RECT{100, 100, 300, 300}, WS_POPUP | WS_VISIBLE));

@@ -232,6 +232,120 @@ TEST_F(AdultDialogRunTest, AnAdultChangesEveryPageAndTheSettingsFilesHoldIt) {
   EXPECT_NE(sky[0] | sky[1] | sky[2], 0);  // the picture's sky, not the faded black
 }
 
+// The pixels where two screenshots differ: their count and the rectangle around them.
+struct ShotDifference {
+  int pixels = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+ShotDifference Compare(const platform::testing::RgbImage& a, const platform::testing::RgbImage& b) {
+  ShotDifference d;
+  if (a.width != b.width || a.height != b.height) {
+    d.pixels = -1;
+    return d;
+  }
+  d.left = a.width;
+  d.top = a.height;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (platform::testing::At(a, x, y) == platform::testing::At(b, x, y)) continue;
+      ++d.pixels;
+      d.left = std::min(d.left, x);
+      d.top = std::min(d.top, y);
+      d.right = std::max(d.right, x + 1);
+      d.bottom = std::max(d.bottom, y + 1);
+    }
+  return d;
+}
+
+// Whatever a window closes over is drawn again with its background: after each of these the
+// screen is exactly what it was before the window opened (the state on both shots the same:
+// the focus where it was, the same user list).
+TEST_F(AdultDialogRunTest, WhatAClosedWindowUncoveredIsDrawnAgainClean) {
+  ASSERT_EQ(Run(R"(wait 3000
+key Space
+wait 1000
+key Ctrl+Alt+A
+wait 500
+page Users
+wait 100
+focus 1001
+wait 50
+screenshot add-before.png
+press Add
+wait 100
+press Cancel
+wait 100
+screenshot add-after.png
+press Add
+wait 100
+fill 1005 "Dee"
+wait 50
+press OK
+wait 100
+choose 1000 Dee
+wait 50
+press Remove
+wait 100
+press Yes
+wait 100
+focus 1001
+wait 50
+screenshot remove-after.png
+press Add
+wait 100
+fill 1005 "Guest"
+wait 50
+focus 2
+wait 50
+focus 1005
+wait 50
+screenshot taken-before.png
+answer ok
+press OK
+wait 100
+screenshot taken-after.png
+press Cancel
+wait 100
+page Preferences
+wait 100
+screenshot credits-before.png
+press Credits
+wait 300
+key X
+wait 200
+screenshot credits-after.png
+press Quit
+wait 1000
+quit
+wait 100
+)"),
+            0)
+      << All();
+  EXPECT_NE(IndexOf("messagebox caption=\"Vantoro Nebrix Raverazi\" text=\"That name is already in the list."), -1)
+      << All();
+  EXPECT_EQ(IndexOf("scripterror"), -1) << All();
+  const struct {
+    const char* what;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"Add User cancelled", "add-before.png", "add-after.png"},
+      {"the user removed after the question (only the guest is left, as before)", "add-before.png",
+       "remove-after.png"},
+      {"the message of a name already in the list answered", "taken-before.png", "taken-after.png"},
+      {"the credits closed", "credits-before.png", "credits-after.png"},
+  };
+  for (const auto& c : cases) {
+    const auto before = platform::testing::ReadPng((dir / c.before).string());
+    const auto after = platform::testing::ReadPng((dir / c.after).string());
+    ASSERT_TRUE(before.ok && after.ok) << c.what;
+    const ShotDifference d = Compare(before, after);
+    EXPECT_EQ(d.pixels, 0) << c.what << ": differs in (" << d.left << ", " << d.top << ")-(" << d.right << ", "
+                           << d.bottom << ")";
+  }
+}
+
 }  // namespace
 
 // "Printer Setup..." runs the program's printer choice with its questions: on a machine without

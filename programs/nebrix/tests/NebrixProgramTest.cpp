@@ -2,6 +2,7 @@
 // the refusals of start-up with their messages, the data disc's prompt, a machine without sound
 // or printers, a second copy, and the normal start with the introduction, the Plaza asked for
 // (not built yet) and the shutdown in its order. Everything is read back from the run's trace.
+#include "platform/base/Trace.h"
 #include "platform/machine/InstanceLock.h"
 #include "platform/machine/Machine.h"
 #include "platform/testing/HeadlessFixture.h"
@@ -9,10 +10,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -202,6 +205,140 @@ TEST_F(NebrixProgramTest, AnEmptyDevicesSectionGivesNoMessage) {
   EXPECT_NE(IndexOf("shell step=printer printer=none"), -1) << All();
   EXPECT_TRUE(Lines("messagebox").empty()) << All();
   EXPECT_NE(IndexOf("module id=500001 result=open"), -1);
+}
+
+// A copy of the built CD image in the test's folder, to damage.
+fs::path CopyOfTheCd(const fs::path& dir) {
+  const fs::path cd = dir / "cd";
+  fs::copy(NEBRIX_BINARY_DIR "/cd", cd, fs::copy_options::recursive);
+  return cd;
+}
+
+// An introduction clip that is missing or damaged is said so, with what is wrong with it, and
+// the introduction ends as at the clip's end (it asks for the Plaza); the program runs on and
+// shuts down in its order.
+TEST_F(NebrixProgramTest, AClipThatCannotPlayIsSaidSoAndTheIntroductionEnds) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& clip)> damage;
+    std::string text;
+  } cases[] = {
+      {"missing", [](const fs::path& clip) { fs::remove(clip); }, "D:\\\\DATA\\\\EXTRA\\\\500001.AVI was not found."},
+      {"cut short",
+       [](const fs::path& clip) { fs::resize_file(clip, 5000); },
+       "The video clip D:\\\\DATA\\\\EXTRA\\\\500001.AVI cannot be played: The specified file cannot be played on the "
+       "specified MCI device."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path cd = CopyOfTheCd(dir);
+    c.damage(cd / "Data/Extra/500001.avi");
+    EXPECT_EQ(Run("answer ok\nwait 2000\n", "NEBRIX_CD='" + cd.string() + "'"), 0) << All();
+    const auto boxes = Lines("messagebox");
+    ASSERT_EQ(boxes.size(), 1u) << All();
+    EXPECT_EQ(boxes[0].rfind(Box(c.text, "icon=exclamation buttons=ok answer=ok by=script"), 0), 0u) << boxes[0];
+    EXPECT_GT(IndexOf("module id=500000 result=unknown"), IndexOf("messagebox")) << All();
+    const std::vector<std::string> shutdown = {"shell step=framework-shut-down", "shell step=exit code=0",
+                                               "shell step=volume-restored"};
+    for (const std::string& step : shutdown) EXPECT_NE(IndexOf(step), -1) << step << "\n" << All();
+    fs::remove_all(cd);
+    fs::remove_all(machine / "hd");
+  }
+}
+
+// A damaged archive of the Plaza: the first module cannot open, which is said with the
+// resource failure's message and the fatal report's, and the program ends through its normal
+// shutdown (it ended with code 3 without it).
+TEST_F(NebrixProgramTest, ADamagedPlazaArchiveIsReportedAndTheProgramShutsDownInOrder) {
+  const fs::path cd = CopyOfTheCd(dir);
+  fs::resize_file(cd / "Data/Plaza.elf", 3000);
+  EXPECT_EQ(Run("wait 1000\n", "NEBRIX_CD='" + cd.string() + "'"), 1) << All();
+  const auto boxes = Lines("messagebox");
+  ASSERT_EQ(boxes.size(), 2u) << All();
+  EXPECT_EQ(boxes[0].rfind(Box("An unspecified error occurred while accessing D:\\\\Data\\\\Plaza.elf.", "icon=exclamation"), 0),
+            0u)
+      << boxes[0];
+  EXPECT_EQ(boxes[1].rfind(Box("The application must exit due to an error.", "icon=stop"), 0), 0u) << boxes[1];
+  const std::vector<std::string> order = {"module id=500001 result=failed", "shell step=framework-shut-down",
+                                          "shell step=sound-closed", "shell step=exit code=1",
+                                          "shell step=volume-restored"};
+  int last = -1;
+  for (const std::string& step : order) {
+    const int at = IndexOf(step);
+    EXPECT_GT(at, last) << step << "\n" << All();
+    last = at;
+  }
+}
+
+// Settings files far too large to be ones (the program's own ini file, a user's file, the
+// system's WIN.INI) do not stop the start: each is named on stderr and in the trace and kept
+// aside beside itself, and the program runs without it (the damaged user is left out, the
+// others stay).
+TEST_F(NebrixProgramTest, OversizedSettingsFilesAreSetAsideAndTheProgramRuns) {
+  WriteText(machine / "hd/NEBRIX/Kid00001/ORVNKID.INI", "[UserInfo]\r\nName=Eve\r\n");
+  WriteText(machine / "hd/WINDOWS/nebrix.ini", std::string(4u << 20, 'x'));
+  const std::vector<fs::path> huge = {machine / "hd/NEBRIX/Kid00002/ORVNKID.INI", machine / "hd/WINDOWS/WIN.INI"};
+  for (const fs::path& file : huge) {
+    WriteText(file, "");
+    fs::resize_file(file, std::uintmax_t(100) << 20);
+  }
+  EXPECT_EQ(Run("wait 1000\n"), 0) << All();
+  EXPECT_NE(IndexOf("module id=500001 result=open"), -1) << All();
+  EXPECT_TRUE(Lines("messagebox").empty()) << All();
+  const std::vector<fs::path> damaged = {machine / "hd/WINDOWS/nebrix.ini", huge[0], huge[1]};
+  for (const fs::path& file : damaged) {
+    const std::string kept = file.string() + ".bad";
+    EXPECT_NE(err.find("nebrix: The settings file " + file.string() + " is damaged (it is larger than 256 KB); it was kept as " +
+                       kept + " and the program goes on without it.\n"),
+              std::string::npos)
+        << All();
+    EXPECT_NE(IndexOf("settings event=set-aside file=" + file.string()), -1) << All();
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  }
+  EXPECT_EQ(fs::file_size(huge[0].string() + ".bad"), std::uintmax_t(100) << 20);
+  EXPECT_EQ(ReadText(machine / "hd/NEBRIX/Kid00001/ORVNKID.INI"), "[UserInfo]\r\nName=Eve\r\n");
+  EXPECT_NE(IndexOf("shell step=exit code=0"), -1) << All();
+}
+
+// A lock that cannot be taken (a folder in its place) would let two copies share one machine
+// folder: the program refuses to start and names the path.
+TEST_F(NebrixProgramTest, AOneCopyLockThatCannotBeTakenRefusesTheStart) {
+  const fs::path lock = machine / "Vantoro Nebrix Raverazi.lock";
+  fs::create_directories(lock);
+  EXPECT_EQ(Run(""), 1) << All();
+  const auto boxes = Lines("messagebox");
+  ASSERT_EQ(boxes.size(), 1u) << All();
+  EXPECT_EQ(boxes[0].rfind(Box("Unable to launch the application: the lock that keeps a second copy of it away cannot "
+                               "be used (cannot open " +
+                                   lock.string() + ": Is a directory).",
+                               "icon=exclamation buttons=ok"),
+                           0),
+            0u)
+      << boxes[0];
+  EXPECT_EQ(IndexOf("shell step=frame"), -1);
+  EXPECT_TRUE(fs::is_directory(lock));
+}
+
+// What a save cut short left in the machine folder (the atomic writer's temporary files of a
+// process that is gone) is removed at the start, under the lock; nothing else is touched.
+TEST_F(NebrixProgramTest, TheStartSweepsTheTemporaryFilesOfSavesCutShort) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string pid = std::to_string(gone);
+  const std::vector<fs::path> left = {machine / ("registry.dat.tmp" + pid + "-0"),
+                                      machine / ("hd/NEBRIX/Kid00000/Guest.ini.tmp" + pid + "-3")};
+  const std::vector<fs::path> kept = {machine / "hd/NEBRIX/notes.tmp", machine / ("hd/WINDOWS/a.tmp" + pid)};
+  for (const fs::path& f : left) WriteText(f, "half");
+  for (const fs::path& f : kept) WriteText(f, "keep");
+  EXPECT_EQ(Run(""), 0) << All();
+  for (const fs::path& f : left) {
+    EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_NE(IndexOf("shell step=left-temporary-file-removed file=" + platform::Trace::Value(f.string())), -1) << All();
+  }
+  for (const fs::path& f : kept) EXPECT_EQ(ReadText(f), "keep") << f;
+  EXPECT_LT(IndexOf("shell step=left-temporary-file-removed"), IndexOf("shell step=heap-pool")) << All();
 }
 
 TEST_F(NebrixProgramTest, ASecondCopyAsksTheFirstToComeToTheFrontAndEndsWithoutAWord) {

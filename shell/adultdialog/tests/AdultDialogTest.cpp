@@ -143,21 +143,24 @@ TEST_F(AdultDialogTest, PlayAfterChoosingAnotherUserNotesWhoIsStillCurrent) {
 
 TEST_F(AdultDialogTest, PlayAndQuitSaveThePagesAndRememberTheActiveOne) {
   StoreInt(ids::kSectionGeneral, kAllowExitKey, 1);
-  Run({[&](AdultDialog&) {
-    Script("check", {"Don't Allow Exit"});
-    Script("page", {"Users"});
-    Script("press", {"Quit"});
-  }});
-  EXPECT_EQ(General("Allow Exit"), "0");
-  EXPECT_EQ(AdultDialog::GetFirstPage(), 2) << "the next sheet opens on the page Quit left";
-  AdultDialog::SetFirstPage(0);
-  Run({[&](AdultDialog&) {
-    Script("check", {"Allow Exit"});
-    Script("page", {"Activity Settings"});
-    Script("press", {"Play"});
-  }});
-  EXPECT_EQ(General("Allow Exit"), "1");
-  EXPECT_EQ(AdultDialog::GetFirstPage(), 1) << "and the one Play left";
+  const struct {
+    const char* check;
+    const char* page;
+    const char* button;
+    const char* allowExit;
+    int firstPage;
+  } cases[] = {{"Don't Allow Exit", "Users", "Quit", "0", 2}, {"Allow Exit", "Activity Settings", "Play", "1", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    AdultDialog::SetFirstPage(0);
+    Run({[&](AdultDialog&) {
+      Script("check", {c.check});
+      Script("page", {c.page});
+      Script("press", {c.button});
+    }});
+    EXPECT_EQ(General("Allow Exit"), c.allowExit);
+    EXPECT_EQ(AdultDialog::GetFirstPage(), c.firstPage) << "the next sheet opens on the page it left";
+  }
 }
 
 TEST_F(AdultDialogTest, HelpOpensTheHelpFileAtItsContentsAndCreditsShowTheCredits) {

@@ -1,5 +1,6 @@
 #include "platform/backend/Events.h"
 #include "platform/windows/VirtualKeys.h"
+#include "platform/windows/Window.h"
 #include "shell/adultdialog/CreditsDialog.h"
 #include "shell/adultdialog/tests/AdultDialogFixture.h"
 
@@ -100,6 +101,14 @@ TEST_F(CreditsDialogTest, AnyKeyAClickOrAnotherProgramClosesThemWithOk) {
     EXPECT_EQ(credits.DoModal(), IDOK);
     EXPECT_LT(Now() - start, 150u);  // closed by the event, not by the end of the script
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    if (c.deactivate) {
+      // The user comes back to the program before the next case.
+      while (!platform::WindowSystem::IsAppActive() && Now() < start + 1000) {
+        Backend().WaitEvent(50);
+        DispatchReady();
+      }
+      EXPECT_TRUE(platform::WindowSystem::IsAppActive());
+    }
   }
   EXPECT_EQ(Lines("dialog").size(), 12u);
   EXPECT_TRUE(HasLine("dialog", {{"event", "end"}, {"template", "123"}, {"caption", ""}, {"result", "1"}}));

@@ -1,4 +1,7 @@
 #include "framework/core/XExceptions.h"
+#include "framework/core/XMemory.h"
+#include "platform/base/Trace.h"
+#include "platform/machine/FileSystem.h"
 #include "framework/settings/XPrefs.h"
 #include "shell/resources/ShellStringIds.h"
 #include "shell/users/SUserList.h"
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -371,6 +375,40 @@ TEST_F(UsersStoreTest, StoredNamesThatBreakTheRuleMakeNoUsers) {
   SUserList& users = Start();
   EXPECT_EQ(Names(users), (std::vector<std::string>{"Fine", "Guest"}));
   EXPECT_EQ(users.GetUser(users.FindUser("Guest")).folder.Text(), "C:\\NEBRIX\\Kid00000");
+}
+
+// A user whose file cannot be read is left out, and the others are listed: a file far too
+// large is kept aside by the settings layer; a read that runs out of the heap pool is traced
+// and skipped. The folder search ends either way.
+TEST_F(UsersStoreTest, AUserWhoseFileCannotBeReadIsLeftOut) {
+  WriteUserFolder("Kid00001", "Eve");
+  WriteUserFolder("Kid00003", "Zed");
+  const int searches = platform::OpenFindCount();
+  {
+    machine_.WriteHostFile("C:\\NEBRIX\\Kid00002\\ORVNKID.INI", std::string(300 << 10, 'x'));
+    ::testing::internal::CaptureStderr();
+    SUserList& users = Start();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Names(users), (std::vector<std::string>{"Eve", "Guest", "Zed"}));
+    EXPECT_TRUE(HostExists("C:\\NEBRIX\\Kid00002\\ORVNKID.INI.bad"));
+    EXPECT_EQ(platform::OpenFindCount(), searches);
+    DeleteUsers();
+  }
+  {
+    machine_.WriteHostFile("C:\\NEBRIX\\Kid00002\\ORVNKID.INI", "[UserInfo]\r\nName=" + std::string(200 << 10, 'y') + "\r\n");
+    platform::Trace::StartCapture();
+    XAllocationCounter& heap = GlobalAllocationCounter();
+    ASSERT_TRUE(heap.SetPoolCeiling(heap.GetTotal() + (100 << 10)));
+    StartUsers(0);
+    heap.SetPoolCeiling(0);
+    EXPECT_EQ(Names(*GetUserList()), (std::vector<std::string>{"Eve", "Guest", "Zed"}));
+    const std::vector<std::string> lines = platform::Trace::Captured();
+    platform::Trace::StopCapture();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "users event=skipped folder=\"C:\\\\NEBRIX\\\\Kid00002\" reason=\"Out of memory.\""),
+              lines.end());
+    EXPECT_EQ(platform::OpenFindCount(), searches);
+  }
 }
 
 TEST_F(UsersStoreTest, WithoutAStoreThereIsNoCurrentUser) {

@@ -1,6 +1,7 @@
-// The OpenGL probe's cache: the first start on a display probes and keeps the answer, later
-// starts read it; other displays' answers are kept; a cache that is not a small regular file
-// is neither trusted nor written over.
+// The OpenGL probe's cache: the probe keeps its answer per display, later starts read it;
+// other displays' answers are kept; a cache that is not a small regular file is neither
+// trusted nor written over. A start chooses its view from the cache alone: a display without
+// an answer shows through the window's own pixels and is probed after the first frame.
 #include "platform/backend/sdl/GlProbeCache.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,41 @@ TEST(GlProbeCache, TheKeyNamesDriverDisplayAndTheSoftwareFlag) {
   setenv("XDG_CACHE_HOME", "/somewhere", 1);
   EXPECT_EQ(platform::ProbeCacheFile(), fs::path("/somewhere/nebrix/opengl.txt"));
   unsetenv("XDG_CACHE_HOME");
+}
+
+TEST(GlProbeCache, AStartReadsTheAnswerWithoutProbing) {
+  char tmpl[] = "/tmp/nebrix-glcache-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path cache = fs::path(tmpl) / "nebrix" / "opengl.txt";
+  EXPECT_EQ(platform::CachedAnswer(cache, "x11::0:-"), std::nullopt) << "no cache yet";
+  g_probes = 0;
+  EXPECT_TRUE(platform::CachedProbe(cache, "x11::0:-", &SoftwareProbe));
+  EXPECT_EQ(platform::CachedAnswer(cache, "x11::0:-"), true);
+  EXPECT_EQ(platform::CachedAnswer(cache, "x11::9:-"), std::nullopt) << "another display";
+  EXPECT_EQ(g_probes, 1);
+  fs::remove_all(tmpl);
+}
+
+TEST(GlProbeCache, TheViewComesFromTheRendererSettingOrTheCachedAnswer) {
+  using platform::ViewChoice;
+  using platform::ViewKind;
+  struct Case {
+    const char* renderer;
+    std::optional<bool> software;
+    ViewChoice expected;
+  } cases[] = {
+      {"surface", std::nullopt, {ViewKind::kSurface, false}},
+      {"texture", std::nullopt, {ViewKind::kTexture, false}},
+      {"texture", true, {ViewKind::kTexture, false}},
+      {"", true, {ViewKind::kSurface, false}},
+      {"", false, {ViewKind::kTexture, false}},
+      {"", std::nullopt, {ViewKind::kSurface, true}},  // never seen: no probe before the first frame
+      {"other", std::nullopt, {ViewKind::kSurface, true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ChooseView(c.renderer, c.software), c.expected)
+        << "NEBRIX_RENDERER=" << c.renderer << " cached " << (c.software ? (*c.software ? "software" : "hardware") : "none");
+  }
 }
 
 }  // namespace
