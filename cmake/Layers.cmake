@@ -11,7 +11,10 @@
 #            library                level  folders
 nebrix_layer(platform_base             10  platform/base)
 nebrix_layer(platform_dialog_template  15  platform/dialogs/template)
+nebrix_layer(platform_version_block    15  platform/version/block)
 nebrix_layer(platform_machine          20  platform/machine)
+nebrix_layer(platform_version          22  platform/version)
+nebrix_layer(platform_process          24  platform/process)
 nebrix_layer(platform_backend          30  platform/backend)
 nebrix_layer(platform_gdi              40  platform/gdi)
 nebrix_layer(platform_print            45  platform/print)

@@ -183,3 +183,22 @@ function(nebrix_pictures)
   endforeach()
   add_custom_target(${ARG_TARGET} ALL DEPENDS ${made})
 endfunction()
+
+# nebrix_program_file(PROGRAM name SCRIPT script DEST path)
+# Writes the program file that stands for the built program NAME on the CD image, as DEST (from
+# the image's root, e.g. "INSTAVO.EXE"): the name and the VERSION 1 block of its resource script
+# (nebrix_rc --program-file, docs/programs.md).
+function(nebrix_program_file)
+  cmake_parse_arguments(ARG "" "PROGRAM;SCRIPT;DEST" "" ${ARGN})
+  get_filename_component(script ${ARG_SCRIPT} ABSOLUTE)
+  set(out ${PROJECT_BINARY_DIR}/cd/${ARG_DEST})
+  get_filename_component(dir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND nebrix_rc --program-file ${ARG_PROGRAM} ${script} ${out}
+    DEPENDS nebrix_rc ${script}
+    COMMENT "Writing the program file ${ARG_DEST} of ${ARG_PROGRAM}" VERBATIM)
+  string(MAKE_C_IDENTIFIER "cd_${ARG_DEST}" target)
+  add_custom_target(${target} ALL DEPENDS ${out})
+  set_property(GLOBAL APPEND PROPERTY NEBRIX_CD_TARGETS ${target})
+endfunction()

@@ -17,13 +17,12 @@ ZBaseBroadcaster::~ZBaseBroadcaster() {
     for (ZRBNode* n = list_->GetLast(); n; n = list_->Predecessor(n)) {
       ZListOfListeners::Payload(n).listener->broadcasters_.Remove(this);
     }
-    delete list_;
   }
 }
 
 void ZBaseBroadcaster::AddListener(ZBaseListener* listener) {
   if (listener == nullptr) return;
-  if (list_ == nullptr) list_ = new ZListOfListeners;
+  if (list_ == nullptr) list_ = std::make_unique<ZListOfListeners>();
   list_->Insert(ZListenerLink{listener, listener->GetOrderKey()});
   listener->broadcasters_.Add(this);
 }

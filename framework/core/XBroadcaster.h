@@ -10,6 +10,8 @@
 #include "framework/core/XSortedList.h"
 #include "platform/base/WinTypes.h"
 
+#include <memory>
+
 class ZBaseListener;
 class ZBaseBroadcaster;
 
@@ -48,7 +50,7 @@ class ZBaseBroadcaster {
   void SetEnabled(bool enabled) { enabled_ = enabled ? 1 : 0; }
   LONG GetLinkCount() const { return list_ ? list_->GetCount() : 0; }
   bool HasListener(const ZBaseListener* listener) const;
-  const ZListOfListeners* GetLinks() const { return list_; }
+  const ZListOfListeners* GetLinks() const { return list_.get(); }
 
  private:
   friend class ZBaseListener;
@@ -59,7 +61,7 @@ class ZBaseBroadcaster {
   // Removes every link of the listener (its destruction).
   void RemoveAllLinksOf(const ZBaseListener* listener);
 
-  ZListOfListeners* list_ = nullptr;
+  std::unique_ptr<ZListOfListeners> list_;
   DWORD enabled_ = 1;
   Cursor* cursors_ = nullptr;  // broadcasts in progress, innermost first
 };

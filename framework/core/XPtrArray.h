@@ -5,6 +5,8 @@
 #include "framework/core/ZPointer.h"
 #include "platform/base/WinTypes.h"
 
+#include <memory>
+
 class XPtrArray {
  public:
   XPtrArray() = default;
@@ -70,21 +72,19 @@ class SArray {
   explicit SArray(LONG count) { SetSize(count); }
   SArray(const SArray&) = delete;
   SArray& operator=(const SArray&) = delete;
-  virtual ~SArray() { delete[] elements_; }
+  virtual ~SArray() = default;
 
   // Replaces the block with `count` default elements (none for 0).
   void SetSize(LONG count) {
-    T* block = count > 0 ? new T[static_cast<size_t>(count)]() : nullptr;
-    delete[] elements_;
-    elements_ = block;
+    elements_ = count > 0 ? std::make_unique<T[]>(static_cast<size_t>(count)) : nullptr;
     count_ = count > 0 ? count : 0;
   }
   LONG GetCount() const { return count_; }
-  T* GetData() const { return elements_; }
+  T* GetData() const { return elements_.get(); }
   T& operator[](LONG index) { return elements_[index]; }
   const T& operator[](LONG index) const { return elements_[index]; }
 
  protected:
-  T* elements_ = nullptr;
+  std::unique_ptr<T[]> elements_;
   LONG count_ = 0;
 };

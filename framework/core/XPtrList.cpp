@@ -42,7 +42,7 @@ void* XPtrList::RemoveNode(Node* node) {
     node->next->prev = node->prev;
     if (head_ == node) head_ = node->next;
   }
-  delete node;
+  delete node;  // the ring's own node: its neighbours' links were its only owner
   --count_;
   return ptr;
 }
@@ -84,7 +84,7 @@ void XPtrList::FreeNodes() {
   Node* n = head_;
   for (LONG i = 0; i < count_ && n; ++i) {
     Node* next = n->next;
-    delete n;
+    delete n;  // the ring's own node
     n = next;
   }
 }

@@ -6,6 +6,8 @@
 #pragma once
 #include "platform/base/WinTypes.h"
 
+#include <memory>
+
 class XReferenceCounted {
  public:
   // The creator holds the first reference.
@@ -16,7 +18,7 @@ class XReferenceCounted {
 
   virtual void OnFirstReference() {}
   // The last reference is gone: deletes the object through its virtual destructor.
-  virtual void FinalRelease() { delete this; }
+  virtual void FinalRelease() { delete this; }  // counted references: the last one owns it
 
   void AddReference() {
     if (m_refCount++ == 0) OnFirstReference();
@@ -28,3 +30,11 @@ class XReferenceCounted {
 
   LONG m_refCount = 1;
 };
+
+// Holds one reference and releases it when it goes: a creator's first reference until it is
+// handed on (release()).
+struct XReferenceReleaser {
+  void operator()(XReferenceCounted* object) const { object->ReleaseReference(); }
+};
+template <class T>
+using XReferenceHolder = std::unique_ptr<T, XReferenceReleaser>;

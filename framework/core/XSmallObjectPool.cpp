@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -80,7 +81,7 @@ void FreeBlocks(Pool* pool) {
       b = next;
     } while (b != pool->first);
   }
-  delete pool;
+  delete pool;  // the pools are plain pointers on purpose: objects freed by later statics still reach them
 }
 
 bool PoolHasUsedItems(const Pool* pool) {
@@ -93,18 +94,13 @@ bool PoolHasUsedItems(const Pool* pool) {
 }
 
 Pool* CreatePool(size_t size) {
-  Pool* pool = new Pool{};
+  auto pool = std::make_unique<Pool>();
   const size_t payload = size <= 16 ? 16 : (size + 15) & ~size_t(15);  // room for the free link
   pool->stride = sizeof(ItemHeader) + payload;
   pool->itemsPerBlock = XSmallObjectPool::kItemsPerBlock;
   pool->mostEmptyBlocks = XSmallObjectPool::kMostEmptyBlocks;
-  try {
-    pool->current = NewBlock(*pool);
-  } catch (...) {
-    delete pool;
-    throw;
-  }
-  return pool;
+  pool->current = NewBlock(*pool);
+  return pool.release();
 }
 
 }  // namespace

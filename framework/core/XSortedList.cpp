@@ -2,13 +2,7 @@
 
 #include "framework/core/XRandom.h"
 
-namespace {
-// The sentinel: black, size 0, every link to itself.
-class Sentinel final : public ZRBNode {};
-}  // namespace
-
 XSortedListBase::XSortedListBase() {
-  nil_ = new Sentinel;
   nil_->parent = nil_->left = nil_->right = nil_;
   nil_->sizeAndColor = 0;
   root_ = first_ = last_ = nil_;
@@ -16,7 +10,6 @@ XSortedListBase::XSortedListBase() {
 
 XSortedListBase::~XSortedListBase() {
   DeleteSubtree(root_);
-  delete nil_;
 }
 
 void XSortedListBase::InitNode(ZRBNode* node) const {
@@ -34,7 +27,7 @@ void XSortedListBase::DeleteSubtree(ZRBNode* n) {
     } else {
       ZRBNode* p = n->parent;
       if (p != nil_) (p->left == n ? p->left : p->right) = nil_;
-      delete n;
+      delete n;  // the tree owns its nodes through their links
       n = p;
     }
   }
@@ -247,7 +240,7 @@ void XSortedListBase::RemoveNode(ZRBNode* z) {
   if (removedBlack) DeleteFixup(x);
   nil_->parent = nil_->left = nil_->right = nil_;
   nil_->sizeAndColor = 0;
-  delete z;
+  delete z;  // unlinked above: the tree was its owner
   --count_;
   if (count_ == 0) root_ = first_ = last_ = nil_;
 }

@@ -6,6 +6,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class ZRBNode {
@@ -102,7 +103,9 @@ class XSortedListBase {
   ZRBNode* root_;
   ZRBNode* first_;
   ZRBNode* last_;
-  ZRBNode* nil_;
+  // The sentinel: black, size 0, every link to itself.
+  ZRBNode sentinel_;
+  ZRBNode* const nil_ = &sentinel_;
 };
 
 template <typename T>
@@ -199,12 +202,12 @@ class XSortedByPtrList {
   XSortedByPtrList() = default;
   XSortedByPtrList(const XSortedByPtrList&) = delete;
   XSortedByPtrList& operator=(const XSortedByPtrList&) = delete;
-  virtual ~XSortedByPtrList() { delete list_; }
+  virtual ~XSortedByPtrList() = default;
 
   bool Contains(P p) const { return list_ && list_->Find(p) != nullptr; }
   // Adds p unless it is there already.
   void Add(P p) {
-    if (list_ == nullptr) list_ = new XSortedPtrList;
+    if (list_ == nullptr) list_ = std::make_unique<XSortedPtrList>();
     if (list_->Find(p) == nullptr) list_->Insert(p);
   }
   // Removes p when it is there; false when it was not.
@@ -220,8 +223,8 @@ class XSortedByPtrList {
   P GetAt(LONG index) const {
     return static_cast<P>(const_cast<void*>(XSortedPtrList::Payload(list_->GetAt(index))));
   }
-  XSortedPtrList* GetList() const { return list_; }
+  XSortedPtrList* GetList() const { return list_.get(); }
 
  private:
-  XSortedPtrList* list_ = nullptr;
+  std::unique_ptr<XSortedPtrList> list_;
 };

@@ -34,6 +34,7 @@ XAnimationLayer::~XAnimationLayer() {
   // tracks here still finds them in the list and takes them out.
   while (!animations_.IsEmpty()) {
     XAnimation* animation = static_cast<XAnimation*>(animations_.RemoveHead());
+    // Owned, yet its maker may delete it first: each animation leaves the list itself.
     if (animation->GetLayer() != nullptr && animation->IsOwned()) delete animation;
   }
 }

@@ -35,7 +35,7 @@ XBasicPane::XBasicPane(uint32_t kind, XPane* parent, const XRect& frame)
 XBasicPane::~XBasicPane() {
   // A gesture on a pane that goes away ends with it: its tracker would report to nothing.
   if (XTracker* tracker = GetCurrentTracker(); tracker != nullptr && tracker->GetPane() == this) {
-    delete tracker;
+    DeleteCurrentTracker();
   }
   DetachFromParent(true);
   XWindow::ForgetHoverPane(this);
@@ -148,7 +148,7 @@ int XBasicPane::MouseDown(const XEvent& event) {
 int XBasicPane::MouseUp(const XEvent& event) {
   if (XTracker* tracker = GetCurrentTracker()) {
     tracker->End(event);
-    delete tracker;
+    DeleteCurrentTracker();
     return 1;
   }
   int result = 0;

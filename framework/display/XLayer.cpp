@@ -11,7 +11,7 @@ XLayer::~XLayer() {
     XLayer* lower = lower_;
     lower_ = nullptr;
     lower->ForgetUpper();
-    delete lower;
+    delete lower;  // each link of the chain owns the one below, which callers walk and relink
   }
 }
 

@@ -74,15 +74,11 @@ XModule::~XModule() {
 }
 
 void XModule::Open() {
-  bool fading = false;
   try {
     XCursorSaver cursor(IDC_WAIT);
     SetImageColorRemap(true);
     const bool first = g_firstModule;
-    if (!first) {
-      FadeOut();
-      fading = true;
-    }
+    if (!first) FadeOut();
     if (!resourcesOpen_) {
       OpenResources();
       resourcesOpen_ = true;
@@ -117,14 +113,13 @@ void XModule::Open() {
     if (first) {
       g_firstModule = false;
       StartScreenFade();
-      fading = true;
     }
-    fading = false;
     FadeIn();
     InstallPalette();
     OnAfterOpen();
   } catch (...) {
-    if (fading) {
+    // A fade still up, whichever step failed, ends before the close.
+    if (fade_ != nullptr) {
       try {
         FinishScreenFade(nullptr);
       } catch (...) {

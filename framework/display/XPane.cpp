@@ -11,7 +11,7 @@ void XPane::DeleteChildren() {
   while (children_.GetCount() > 0) {
     const LONG last = children_.GetCount() - 1;
     auto* child = static_cast<XBasicPane*>(children_.GetAt(last));
-    delete child;
+    delete child;  // a child's maker may delete it first: each child leaves the array itself
     if (children_.GetCount() > last) children_.RemoveAt(last);  // a child that did not leave
   }
 }

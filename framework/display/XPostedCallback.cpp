@@ -43,16 +43,16 @@ void DrainPostedCallbacks() {
     XPostedCallback* cb = q.front();
     q.pop_front();
     cb->queued_ = false;
-    const bool autoDelete = cb->autoDelete_ != 0;
-    // Deletes after the run, also when an exception leaves it; a callback that posted itself
-    // again is the queue's once more and is deleted after its next run instead.
-    struct Finish {
-      XPostedCallback* cb;
-      bool autoDelete;
-      ~Finish() {
-        if (autoDelete && !cb->IsQueued()) delete cb;
+    // An auto-deleting callback is the drain's while it runs and goes after the run, also when
+    // an exception leaves it; one that posted itself again is the queue's once more and goes
+    // after its next run instead.
+    std::unique_ptr<XPostedCallback> running(cb->autoDelete_ != 0 ? cb : nullptr);
+    struct KeepRequeued {
+      std::unique_ptr<XPostedCallback>& running;
+      ~KeepRequeued() {
+        if (running != nullptr && running->IsQueued()) (void)running.release();
       }
-    } finish{cb, autoDelete};
+    } keepRequeued{running};
     try {
       cb->Run();
     } catch (const CException& e) {

@@ -36,40 +36,39 @@ XSequenceAnimation::~XSequenceAnimation() {
 }
 
 XSpriteAnimation* XSequenceAnimation::GetTrack(int index) const {
-  return index >= 0 && index < GetTrackCount() ? tracks_[std::size_t(index)] : nullptr;
+  return index >= 0 && index < GetTrackCount() ? tracks_[std::size_t(index)].get() : nullptr;
 }
 
 void XSequenceAnimation::MakeTracks(int to) {
   to = std::min(to, kMaxTracks);
   if (to <= GetTrackCount()) return;
   while (GetTrackCount() < to) {
-    auto* track = new XSpriteAnimation(nullptr);
+    auto track = std::make_unique<XSpriteAnimation>(nullptr);
     track->SetZ(z_);
     track->SetScale(scaleX_, scaleY_);
-    tracks_.push_back(track);
-    if (layer_) track->AttachToLayer(layer_, 0);
+    tracks_.push_back(std::move(track));
+    if (layer_) tracks_.back()->AttachToLayer(layer_, 0);
   }
   OnZOrderChanged(nullptr);
 }
 
 void XSequenceAnimation::DeleteTracksFrom(int n) {
   while (GetTrackCount() > n) {
-    XSpriteAnimation* track = tracks_.back();
+    const std::unique_ptr<XSpriteAnimation> track = std::move(tracks_.back());
     tracks_.pop_back();
-    delete track;  // damages its area and leaves the layer
-  }
+  }  // each track damages its area and leaves the layer as it goes
 }
 
 void XSequenceAnimation::OnZOrderChanged(XAnimation* inFront) {
-  if (tracks_.empty() || inFront == tracks_[0]) return;
+  if (tracks_.empty() || inFront == tracks_[0].get()) return;
   auto* layer = dynamic_cast<XAnimationLayer*>(layer_);
   if (layer == nullptr) return;
   XAnimation* front = this;
   for (auto it = tracks_.rbegin(); it != tracks_.rend(); ++it) {
-    layer->MoveBehind(*it, front);
-    front = *it;
+    layer->MoveBehind(it->get(), front);
+    front = it->get();
   }
-  layer->MoveBehind(this, tracks_[0]);  // tells us with track 0 in front: nothing more to do
+  layer->MoveBehind(this, tracks_[0].get());  // tells us with track 0 in front: nothing more to do
 }
 
 void XSequenceAnimation::Step() {
@@ -243,14 +242,14 @@ void XSequenceAnimation::ShowFrame(LONG frame) {
 
 void XSequenceAnimation::SetUniformScale(XFixed scale) {
   if (scaleX_ == scale) return;
-  for (XSpriteAnimation* track : tracks_) track->SetScale(scale, scale);
+  for (const auto& track : tracks_) track->SetScale(scale, scale);
   XAnimation::SetScale(scale, scale);
 }
 
 void XSequenceAnimation::SetZ(LONG z) {
   if (z == z_) return;
   const LONG old = z_;
-  for (XSpriteAnimation* track : tracks_)
+  for (const auto& track : tracks_)
     if (track->GetZ() == old) track->SetZ(z);
   XAnimation::SetZ(z);
   // Re-sorting one by one stacks a raised group the wrong way round: track 0 would end up in
@@ -261,17 +260,17 @@ void XSequenceAnimation::SetZ(LONG z) {
 void XSequenceAnimation::AttachToLayer(XAnimationHost* layer, int owned) {
   if (layer == layer_) return;
   XAnimation::AttachToLayer(layer, owned);
-  for (XSpriteAnimation* track : tracks_) track->AttachToLayer(layer, 0);
+  for (const auto& track : tracks_) track->AttachToLayer(layer, 0);
   OnZOrderChanged(nullptr);
 }
 
 void XSequenceAnimation::Invalidate(int ownOnly) {
-  for (XSpriteAnimation* track : tracks_) track->Invalidate(ownOnly);
+  for (const auto& track : tracks_) track->Invalidate(ownOnly);
 }
 
 void XSequenceAnimation::MoveBy(LONG dx, LONG dy) {
   if (dx == 0 && dy == 0) return;
-  for (XSpriteAnimation* track : tracks_) track->MoveBy(dx, dy);
+  for (const auto& track : tracks_) track->MoveBy(dx, dy);
   origin_.x = WrappingAdd(origin_.x, dx);
   origin_.y = WrappingAdd(origin_.y, dy);
 }
@@ -281,7 +280,7 @@ void XSequenceAnimation::MoveTo(LONG x, LONG y) {
 }
 
 bool XSequenceAnimation::HitTest(LONG x, LONG y) {
-  for (XSpriteAnimation* track : tracks_)
+  for (const auto& track : tracks_)
     if (track->HitTest(x, y)) return true;
   return false;
 }

@@ -105,7 +105,7 @@ class XSequenceAnimation : public XAnimation {
   void DeleteTracksFrom(int n);
 
   XPoint origin_{0, 0};
-  std::vector<XSpriteAnimation*> tracks_;  // owned
+  std::vector<std::unique_ptr<XSpriteAnimation>> tracks_;
   std::vector<std::unique_ptr<XSequence>> queue_;
   // Sequences that ended inside an advance: kept until the outermost advance is over, so a
   // state-change handler that stops or re-queues cannot delete the one being played.

@@ -1,7 +1,6 @@
 #include "framework/display/XSprite.h"
 
 #include "framework/core/XLockable.h"
-#include "framework/core/XSortedList.h"
 #include "framework/resources/XAnimSet.h"
 #include "framework/graphics/XDrawer.h"
 #include "framework/graphics/XPixelMap.h"
@@ -9,14 +8,15 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Exceptions.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
-using SpriteMap = XSortedMap<LONG, XSpriteRef*>;
-
-// Made at first use and kept to the end of the run: shared pictures still held at exit stay
-// reachable through it.
+// The owner of every shared picture. Made at first use and kept to the end of the run: shared
+// pictures still held at exit stay reachable through it.
+using SpriteMap = std::map<LONG, std::unique_ptr<XSpriteRef>>;
 SpriteMap& Sprites() {
   static SpriteMap* map = new SpriteMap;
   return *map;
@@ -34,32 +34,32 @@ LONG ScaledInt(XFixed scale, LONG n) { return scale.MultiplyInt(n).ToInt(); }
 XSpriteRef::XSpriteRef(LONG id) : XPurgeable(true), id_(id) {}
 
 XSpriteRef::~XSpriteRef() {
-  SpriteMap& map = Sprites();
-  if (auto* node = map.FindKey(id_); node && node->payload.value == this) map.RemoveNode(node);
   if (image_) image_->ReleaseReference();
   image_ = nullptr;
 }
 
 XSpriteRef* XSpriteRef::Obtain(LONG id) {
   SpriteMap& map = Sprites();
-  if (XSpriteRef** found = map.Lookup(id)) return *found;
-  auto* made = new XSpriteRef(id);
-  try {
-    if (id != 0) {
-      made->image_ = CreateImage(id);
-      const SIZE size = made->image_->GetSize();
-      const POINT hot = made->image_->GetHotSpot();
-      made->size_ = XSize(size.cx, size.cy);
-      made->hotSpot_ = XPoint(hot.x, hot.y);
-      made->SetPriority(kIdlePriority);
-    }
-    map.Insert(id, made);
-  } catch (...) {
-    delete made;
-    throw;
+  if (auto found = map.find(id); found != map.end()) return found->second.get();
+  std::unique_ptr<XSpriteRef> made(new XSpriteRef(id));
+  if (id != 0) {
+    made->image_ = CreateImage(id);
+    const SIZE size = made->image_->GetSize();
+    const POINT hot = made->image_->GetHotSpot();
+    made->size_ = XSize(size.cx, size.cy);
+    made->hotSpot_ = XPoint(hot.x, hot.y);
+    made->SetPriority(kIdlePriority);
   }
-  return made;
+  return map.emplace(id, std::move(made)).first->second.get();
 }
+
+void XSpriteRef::LeaveCache() {
+  SpriteMap& map = Sprites();
+  const auto entry = map.find(id_);
+  if (entry == map.end() || entry->second.get() != this) return;
+  const std::unique_ptr<XSpriteRef> self = std::move(entry->second);
+  map.erase(entry);
+}  // this object ends here, out of the map
 
 void XSpriteRef::TakeHandle() {
   ++handles_;
@@ -72,7 +72,7 @@ void XSpriteRef::ReleaseHandle() {
   if (handles_ > 0) --handles_;
   if (handles_ > 0 || id_ == 0) return;
   if (IsUnloaded()) {
-    delete this;
+    LeaveCache();
   } else {
     SetPriority(kIdlePriority);
   }
@@ -138,7 +138,7 @@ LONG XSpriteRef::PurgeableSize() const {
 void XSpriteRef::Purge() {
   XPurgeable::Purge();
   if (handles_ == 0) {
-    delete this;
+    LeaveCache();
     return;
   }
   if (image_) image_->ReleaseReference();
@@ -195,24 +195,27 @@ void PreloadSprite(LONG id) {
   }
 }
 
-bool SpriteExists(LONG id) { return Sprites().FindKey(id) != nullptr; }
+bool SpriteExists(LONG id) { return Sprites().contains(id); }
 
 void DropIdleSprites() {
   SpriteMap& map = Sprites();
-  std::vector<XSpriteRef*> idle;
-  ZRBNode* it = map.GetFirst();
-  while (ZRBNode* node = map.GetNext(it)) {
-    XSpriteRef* ref = SpriteMap::Payload(node).value;
-    if (ref->handles_ == 0) idle.push_back(ref);
+  // Out of the map first, then deleted together.
+  std::vector<std::unique_ptr<XSpriteRef>> idle;
+  for (auto entry = map.begin(); entry != map.end();) {
+    if (entry->second->handles_ == 0) {
+      idle.push_back(std::move(entry->second));
+      entry = map.erase(entry);
+    } else {
+      ++entry;
+    }
   }
-  for (XSpriteRef* ref : idle) delete ref;
 }
 
-LONG GetSpriteCount() { return Sprites().GetCount(); }
+LONG GetSpriteCount() { return static_cast<LONG>(Sprites().size()); }
 
 XSpriteRef* FindSpriteRef(LONG id) {
-  XSpriteRef** found = Sprites().Lookup(id);
-  return found ? *found : nullptr;
+  const auto found = Sprites().find(id);
+  return found != Sprites().end() ? found->second.get() : nullptr;
 }
 
 void XSpriteRef::Draw(LONG x, LONG y, XDrawer& drawer, const XRect& clip, int flags,

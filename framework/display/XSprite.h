@@ -55,7 +55,7 @@ class XSpriteRef : public XPurgeable {
   // Not locked, and the pixel map, if any, not locked either.
   bool MayPurge() const override;
   LONG PurgeableSize() const override;
-  // Frees the pixels (and any undecoded image); with no handle left the object deletes itself.
+  // Frees the pixels (and any undecoded image); with no handle left the map lets go of the object.
   void Purge() override;
   // Decodes the pixels when there are none (making the image again when it was dropped).
   void Load() override;
@@ -65,11 +65,14 @@ class XSpriteRef : public XPurgeable {
  private:
   friend class XSprite;
   friend void DropIdleSprites();
+  friend struct std::default_delete<XSpriteRef>;  // the cache's map owns every shared picture
 
   explicit XSpriteRef(LONG id);
   ~XSpriteRef() override;
   // The shared object of the id, made and entered in the map when absent.
   static XSpriteRef* Obtain(LONG id);
+  // Takes this object out of the map, which deletes it: nothing of it may be used afterwards.
+  void LeaveCache();
   void TakeHandle();
   void ReleaseHandle();
   // Runs use on the decoded pixels, locked for the call; nothing for id 0, without pixels or

@@ -32,7 +32,8 @@ XStaticLayer::XStaticLayer(XLayerPane& pane, bool isScreen, XLayer* lower, XLaye
 
 XStaticLayer::~XStaticLayer() {
   // Each item is unlinked before it is deleted, so its own RemoveItem finds nothing and its
-  // damage still reaches a whole layer.
+  // damage still reaches a whole layer. Owned, yet its maker may delete it first: each item
+  // leaves the list itself.
   while (!items_.IsEmpty()) delete static_cast<XStaticSprite*>(items_.RemoveHead());
 }
 

@@ -4,22 +4,21 @@
 #include "platform/base/Clock.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 // Every existing manager in creation order; made with the first manager, freed with the last.
 // While TickAllTimers walks it, a deleted manager's entry is nulled rather than erased.
-std::vector<XTimerMgr*>* g_managers = nullptr;
+constinit std::unique_ptr<std::vector<XTimerMgr*>> g_managers;
 int g_managerWalks = 0;
-XTimerMgr* g_defaultManager = nullptr;
+// Made by the first timer without a manager, deleted when its last timer leaves.
+constinit std::unique_ptr<XTimerMgr> g_defaultManager;
 
 void CompactManagers() {
   if (g_managers == nullptr || g_managerWalks > 0) return;
   std::erase(*g_managers, nullptr);
-  if (g_managers->empty()) {
-    delete g_managers;
-    g_managers = nullptr;
-  }
+  if (g_managers->empty()) g_managers.reset();
 }
 
 }  // namespace
@@ -31,7 +30,7 @@ struct XTimerMgr::TickFrame {
 };
 
 XTimerMgr::XTimerMgr(int suspended) : suspended_(suspended) {
-  if (g_managers == nullptr) g_managers = new std::vector<XTimerMgr*>;
+  if (g_managers == nullptr) g_managers = std::make_unique<std::vector<XTimerMgr*>>();
   g_managers->push_back(this);
 }
 
@@ -40,7 +39,7 @@ XTimerMgr::~XTimerMgr() {
   for (XTimer* t : timers_) {
     if (t != nullptr) t->manager_ = nullptr;
   }
-  if (g_defaultManager == this) g_defaultManager = nullptr;
+  if (g_defaultManager.get() == this) (void)g_defaultManager.release();  // deleted by someone else
   if (g_managers != nullptr) {
     auto it = std::find(g_managers->begin(), g_managers->end(), this);
     if (it != g_managers->end()) {
@@ -109,7 +108,7 @@ void XTimerMgr::Tick() {
   }
 }
 
-XTimerMgr* XTimerMgr::GetDefaultManager() { return g_defaultManager; }
+XTimerMgr* XTimerMgr::GetDefaultManager() { return g_defaultManager.get(); }
 
 std::vector<XTimerMgr*> XTimerMgr::GetManagers() {
   std::vector<XTimerMgr*> out;
@@ -122,15 +121,14 @@ std::vector<XTimerMgr*> XTimerMgr::GetManagers() {
 }
 
 XTimerMgr* XTimerMgr::MakeDefaultManager() {
-  if (g_defaultManager == nullptr) g_defaultManager = new XTimerMgr(0);
-  return g_defaultManager;
+  if (g_defaultManager == nullptr) g_defaultManager = std::make_unique<XTimerMgr>(0);
+  return g_defaultManager.get();
 }
 
 void XTimerMgr::ReleaseDefaultManagerIfIdle(XTimerMgr* manager) {
-  if (manager != g_defaultManager || manager == nullptr) return;
+  if (manager != g_defaultManager.get() || manager == nullptr) return;
   if (manager->GetTimerCount() > 0) return;
-  g_defaultManager = nullptr;
-  delete manager;
+  g_defaultManager.reset();
 }
 
 void TickAllTimers() {

@@ -2,8 +2,15 @@
 
 #include "framework/display/XBasicPane.h"
 
+#include <memory>
+
 namespace {
-XTracker* g_currentTracker = nullptr;
+// The owner of the current tracker. Never destroyed: a tracker left at exit stays, since what
+// it tracks is gone by then.
+std::unique_ptr<XTracker>& CurrentTracker() {
+  static auto* current = new std::unique_ptr<XTracker>;
+  return *current;
+}
 }  // namespace
 
 XBaseTracker::~XBaseTracker() = default;
@@ -39,10 +46,13 @@ int XBaseTracker::OnEnd(const XEvent&) { return 0; }
 
 XTracker::XTracker(XBasicPane* pane, bool reportEveryMove) : pane_(pane) {
   reportEveryMove_ = reportEveryMove ? 1 : 0;
-  g_currentTracker = this;
+  std::unique_ptr<XTracker>& current = CurrentTracker();
+  (void)current.release();  // replaced, not deleted
+  current.reset(this);
 }
 
-XTracker::~XTracker() { g_currentTracker = nullptr; }
+// Whichever tracker is current is let go of, not deleted.
+XTracker::~XTracker() { (void)CurrentTracker().release(); }
 
 void XTracker::OnBegin(const XEvent& event) { pane_->TrackBegin(this, event); }
 XEvent& XTracker::ConvertEvent(XEvent& out, const XEvent& event) {
@@ -57,4 +67,6 @@ int XTracker::OnEnd(const XEvent& event) {
 
 void XTracker::ForgetSprite(const XTrackedSprite*) {}
 
-XTracker* GetCurrentTracker() { return g_currentTracker; }
+XTracker* GetCurrentTracker() { return CurrentTracker().get(); }
+
+void DeleteCurrentTracker() { CurrentTracker().reset(); }

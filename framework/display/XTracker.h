@@ -40,8 +40,8 @@ class XBaseTracker {
 };
 
 // A tracker bound to a pane: its hooks go to the pane's track hooks. Making one makes it the
-// current tracker (one current before is replaced, not deleted); deleting any tracker clears
-// the current tracker.
+// current tracker, which the framework owns (one current before is replaced, not deleted);
+// deleting any tracker clears the current tracker.
 class XTracker : public XBaseTracker {
  public:
   XTracker(XBasicPane* pane, bool reportEveryMove);
@@ -61,3 +61,5 @@ class XTracker : public XBaseTracker {
 };
 
 XTracker* GetCurrentTracker();
+// Ends the current tracker's gesture for good: the tracker is deleted (nothing without one).
+void DeleteCurrentTracker();

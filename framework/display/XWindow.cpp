@@ -148,7 +148,7 @@ int XWindow::DispatchMouseUp(XEvent& event) {
     XBasicPane* pane = tracker->GetPane();
     if (pane != nullptr) return pane->MouseUp(InPane(event, event.where, *pane));
     tracker->End(event);
-    delete tracker;
+    DeleteCurrentTracker();
     return 1;
   }
   XBasicPane* target = FindMouseTarget(event, false);

@@ -4,14 +4,9 @@
 #include "platform/base/Exceptions.h"
 
 XElfFetcher* NewElfFetcher(const XString& path) {
-  auto* fetcher = new XElfFetcher(path);
-  try {
-    fetcher->Open();
-  } catch (...) {
-    delete fetcher;
-    throw;
-  }
-  return fetcher;
+  XReferenceHolder<XElfFetcher> fetcher(new XElfFetcher(path));
+  fetcher->Open();
+  return fetcher.release();
 }
 
 XElfFetcher::XElfFetcher(const XString& path)

@@ -4,6 +4,8 @@
 #include "framework/core/XLockable.h"
 #include "platform/base/WinTypes.h"
 
+#include <memory>
+
 // A block of bytes shared by the handles that point to it: the last handle frees it, and its
 // data when the block owns them. A size of 0 (or less) gives a block without data.
 class XMemBlock {
@@ -17,14 +19,16 @@ class XMemBlock {
   // Nothing happens when the size is unchanged; a size of 0 frees the data.
   void Resize(LONG newSize, bool zeroFill);
 
-  BYTE* GetData() const { return data_; }
+  BYTE* GetData() const { return data_.get(); }
   LONG GetSize() const { return size_; }
 
   DWORD refCount = 1;
   DWORD ownsData = 1;
 
  private:
-  BYTE* data_ = nullptr;
+  void LetGoOfForeignData();
+
+  std::unique_ptr<BYTE[]> data_;
   LONG size_ = 0;
 };
 

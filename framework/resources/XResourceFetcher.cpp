@@ -5,7 +5,7 @@ XResourceFetcher::~XResourceFetcher() { ReleaseAll(); }
 
 void XResourceFetcher::FinalRelease() {
   ReleaseAll();
-  delete this;
+  delete this;  // counted references: the last one owns the fetcher
 }
 
 void XResourceFetcher::ReleaseAll() {

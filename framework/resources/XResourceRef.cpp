@@ -22,7 +22,7 @@ bool XResourceRef::Release() {
     return IsLoaded();
   }
   if (count_ <= 0) {
-    delete this;
+    delete this;  // counted users: the last one owns the reference
     return false;
   }
   return IsLoaded();

@@ -12,6 +12,7 @@
 namespace {
 
 using platform::DialogItemTemplate;
+using platform::MakeDialogItem;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -65,19 +66,6 @@ std::vector<std::string> Names(const std::string& folder, const std::string& pat
   }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
   return out;
-}
-
-DialogItemTemplate Item(const char* cls, int id, int x, int y, int cx, int cy, const char* text, DWORD style) {
-  DialogItemTemplate i;
-  i.className = cls;
-  i.id = id;
-  i.x = x;
-  i.y = y;
-  i.cx = cx;
-  i.cy = cy;
-  i.text = text;
-  i.style = WS_CHILD | WS_VISIBLE | style;
-  return i;
 }
 
 }  // namespace
@@ -134,20 +122,20 @@ platform::DialogTemplate CFileDialog::StandardTemplate(bool open) {
       platform::kComboBoxClass;
   const DWORD list = LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
   t.items = {
-      Item(kStaticClass, stc3, 6, 6, 76, 9, "File &Name:", SS_LEFT | WS_GROUP),
-      Item(kEditClass, edt1, 6, 16, 90, 12, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
-      Item(kListBoxClass, lst1, 6, 32, 90, 68, "", list | LBS_SORT),
-      Item(kStaticClass, -1, 110, 6, 92, 9, "&Directories:", SS_LEFT | WS_GROUP),
-      Item(kStaticClass, stc1, 110, 18, 92, 9, "", SS_LEFT | SS_NOPREFIX),
-      Item(kListBoxClass, lst2, 110, 32, 92, 68, "", list),
-      Item(kStaticClass, stc2, 6, 104, 90, 9, "List Files of &Type:", SS_LEFT | WS_GROUP),
-      Item(kComboBoxClass, cmb1, 6, 114, 90, 52, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-      Item(kStaticClass, stc4, 110, 104, 92, 9, "Dri&ves:", SS_LEFT | WS_GROUP),
-      Item(kComboBoxClass, cmb2, 110, 114, 92, 68, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-      Item(kButtonClass, IDOK, 208, 6, 50, 14, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
-      Item(kButtonClass, IDCANCEL, 208, 24, 50, 14, "Cancel", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
-      Item(kButtonClass, pshHelp, 208, 46, 50, 14, "&Help", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
-      Item(kButtonClass, chx1, 208, 68, 50, 12, "&Read Only", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
+      MakeDialogItem(kStaticClass, stc3, 6, 6, 76, 9, "File &Name:", SS_LEFT | WS_GROUP),
+      MakeDialogItem(kEditClass, edt1, 6, 16, 90, 12, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+      MakeDialogItem(kListBoxClass, lst1, 6, 32, 90, 68, "", list | LBS_SORT),
+      MakeDialogItem(kStaticClass, -1, 110, 6, 92, 9, "&Directories:", SS_LEFT | WS_GROUP),
+      MakeDialogItem(kStaticClass, stc1, 110, 18, 92, 9, "", SS_LEFT | SS_NOPREFIX),
+      MakeDialogItem(kListBoxClass, lst2, 110, 32, 92, 68, "", list),
+      MakeDialogItem(kStaticClass, stc2, 6, 104, 90, 9, "List Files of &Type:", SS_LEFT | WS_GROUP),
+      MakeDialogItem(kComboBoxClass, cmb1, 6, 114, 90, 52, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+      MakeDialogItem(kStaticClass, stc4, 110, 104, 92, 9, "Dri&ves:", SS_LEFT | WS_GROUP),
+      MakeDialogItem(kComboBoxClass, cmb2, 110, 114, 92, 68, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+      MakeDialogItem(kButtonClass, IDOK, 208, 6, 50, 14, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
+      MakeDialogItem(kButtonClass, IDCANCEL, 208, 24, 50, 14, "Cancel", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+      MakeDialogItem(kButtonClass, pshHelp, 208, 46, 50, 14, "&Help", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+      MakeDialogItem(kButtonClass, chx1, 208, 68, 50, 12, "&Read Only", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
   };
   return t;
 }

@@ -11,19 +11,6 @@ using platform::DialogTemplate;
 
 namespace {
 
-DialogItemTemplate Control(const char* cls, int id, int x, int y, int cx, int cy, const char* text, DWORD style) {
-  DialogItemTemplate i;
-  i.className = cls;
-  i.id = id;
-  i.x = x;
-  i.y = y;
-  i.cx = cx;
-  i.cy = cy;
-  i.text = text;
-  i.style = WS_CHILD | WS_VISIBLE | style;
-  return i;
-}
-
 DialogTemplate PrintTemplate(bool setup, DWORD flags) {
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -32,37 +19,37 @@ DialogTemplate PrintTemplate(bool setup, DWORD flags) {
   t.cy = setup ? 96 : 112;
   using namespace platform;
   t.items = {
-      Control(kButtonClass, -1, 6, 4, 208, 40, "Printer", BS_GROUPBOX),
-      Control(kStaticClass, -1, 12, 17, 30, 8, "&Name:", SS_LEFT),
-      Control(kComboBoxClass, CPrintDialog::kPrinter, 44, 15, 164, 80, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL),
-      Control(kStaticClass, -1, 12, 31, 30, 8, "Where:", SS_LEFT),
-      Control(kStaticClass, CPrintDialog::kWhere, 44, 31, 164, 8, "", SS_LEFT | SS_NOPREFIX),
+      MakeDialogItem(kButtonClass, -1, 6, 4, 208, 40, "Printer", BS_GROUPBOX),
+      MakeDialogItem(kStaticClass, -1, 12, 17, 30, 8, "&Name:", SS_LEFT),
+      MakeDialogItem(kComboBoxClass, CPrintDialog::kPrinter, 44, 15, 164, 80, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL),
+      MakeDialogItem(kStaticClass, -1, 12, 31, 30, 8, "Where:", SS_LEFT),
+      MakeDialogItem(kStaticClass, CPrintDialog::kWhere, 44, 31, 164, 8, "", SS_LEFT | SS_NOPREFIX),
   };
   if (setup) {
-    t.items.push_back(Control(kButtonClass, -1, 6, 48, 100, 40, "Orientation", BS_GROUPBOX));
-    t.items.push_back(Control(kButtonClass, CPrintDialog::kPortrait, 12, 60, 80, 10, "P&ortrait",
+    t.items.push_back(MakeDialogItem(kButtonClass, -1, 6, 48, 100, 40, "Orientation", BS_GROUPBOX));
+    t.items.push_back(MakeDialogItem(kButtonClass, CPrintDialog::kPortrait, 12, 60, 80, 10, "P&ortrait",
                               BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
-    t.items.push_back(Control(kButtonClass, CPrintDialog::kLandscape, 12, 73, 80, 10, "L&andscape", BS_AUTORADIOBUTTON));
+    t.items.push_back(MakeDialogItem(kButtonClass, CPrintDialog::kLandscape, 12, 73, 80, 10, "L&andscape", BS_AUTORADIOBUTTON));
   } else {
-    t.items.push_back(Control(kButtonClass, -1, 6, 48, 100, 44, "Print range", BS_GROUPBOX));
-    t.items.push_back(Control(kButtonClass, CPrintDialog::kAll, 12, 59, 80, 10, "&All", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
-    DialogItemTemplate pages = Control(kButtonClass, CPrintDialog::kPages, 12, 70, 80, 10, "Pa&ges", BS_AUTORADIOBUTTON);
+    t.items.push_back(MakeDialogItem(kButtonClass, -1, 6, 48, 100, 44, "Print range", BS_GROUPBOX));
+    t.items.push_back(MakeDialogItem(kButtonClass, CPrintDialog::kAll, 12, 59, 80, 10, "&All", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+    DialogItemTemplate pages = MakeDialogItem(kButtonClass, CPrintDialog::kPages, 12, 70, 80, 10, "Pa&ges", BS_AUTORADIOBUTTON);
     if (flags & PD_NOPAGENUMS) pages.style |= WS_DISABLED;
-    DialogItemTemplate sel = Control(kButtonClass, CPrintDialog::kSelection, 12, 81, 80, 10, "&Selection", BS_AUTORADIOBUTTON);
+    DialogItemTemplate sel = MakeDialogItem(kButtonClass, CPrintDialog::kSelection, 12, 81, 80, 10, "&Selection", BS_AUTORADIOBUTTON);
     if (flags & PD_NOSELECTION) sel.style |= WS_DISABLED;
     t.items.push_back(pages);
     t.items.push_back(sel);
-    t.items.push_back(Control(kButtonClass, -1, 112, 48, 102, 28, "Copies", BS_GROUPBOX));
-    t.items.push_back(Control(kStaticClass, -1, 118, 61, 56, 8, "Number of &copies:", SS_LEFT));
-    t.items.push_back(Control(kEditClass, CPrintDialog::kCopies, 178, 59, 28, 12, "", WS_BORDER | WS_TABSTOP | ES_NUMBER));
-    DialogItemTemplate file = Control(kButtonClass, CPrintDialog::kToFile, 112, 80, 100, 10, "Print to fi&le", BS_AUTOCHECKBOX | WS_TABSTOP);
+    t.items.push_back(MakeDialogItem(kButtonClass, -1, 112, 48, 102, 28, "Copies", BS_GROUPBOX));
+    t.items.push_back(MakeDialogItem(kStaticClass, -1, 118, 61, 56, 8, "Number of &copies:", SS_LEFT));
+    t.items.push_back(MakeDialogItem(kEditClass, CPrintDialog::kCopies, 178, 59, 28, 12, "", WS_BORDER | WS_TABSTOP | ES_NUMBER));
+    DialogItemTemplate file = MakeDialogItem(kButtonClass, CPrintDialog::kToFile, 112, 80, 100, 10, "Print to fi&le", BS_AUTOCHECKBOX | WS_TABSTOP);
     if (flags & PD_HIDEPRINTTOFILE) file.style &= ~WS_VISIBLE;
     if (flags & PD_DISABLEPRINTTOFILE) file.style |= WS_DISABLED;
     t.items.push_back(file);
   }
   const int y = t.cy - 20;
-  t.items.push_back(Control(kButtonClass, IDOK, t.cx - 114, y, 50, 14, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
-  t.items.push_back(Control(kButtonClass, IDCANCEL, t.cx - 58, y, 50, 14, "Cancel", BS_PUSHBUTTON | WS_TABSTOP));
+  t.items.push_back(MakeDialogItem(kButtonClass, IDOK, t.cx - 114, y, 50, 14, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
+  t.items.push_back(MakeDialogItem(kButtonClass, IDCANCEL, t.cx - 58, y, 50, 14, "Cancel", BS_PUSHBUTTON | WS_TABSTOP));
   return t;
 }
 

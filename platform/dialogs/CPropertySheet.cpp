@@ -22,16 +22,7 @@ constexpr int kTabHeight = 12;  // dialog units of the tab row
 constexpr int kButtonW = 50, kButtonH = 14, kGap = 4;
 
 DialogItemTemplate Button(int id, const char* text, int x, int y, DWORD style) {
-  DialogItemTemplate b;
-  b.className = platform::kButtonClass;
-  b.id = id;
-  b.text = text;
-  b.x = x;
-  b.y = y;
-  b.cx = kButtonW;
-  b.cy = kButtonH;
-  b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
-  return b;
+  return platform::MakeDialogItem(platform::kButtonClass, id, x, y, kButtonW, kButtonH, text, WS_TABSTOP | style);
 }
 
 std::string LoadStringId(UINT id) { return id ? platform::FindExeString(id).value_or("") : std::string(); }
@@ -166,15 +157,8 @@ DialogTemplate CPropertySheet::SheetTemplate() {
     const int y = pageSize_.cy + 11;
     t.cy = y + kButtonH + kMargin;
     int x = t.cx - kMargin - kButtonW;
-    DialogItemTemplate line;
-    line.className = platform::kStaticClass;
-    line.id = -1;
-    line.style = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
-    line.x = kMargin;
-    line.y = pageSize_.cy + 4;
-    line.cx = t.cx - 2 * kMargin;
-    line.cy = 1;
-    t.items.push_back(line);
+    t.items.push_back(
+        platform::MakeDialogItem(platform::kStaticClass, -1, kMargin, pageSize_.cy + 4, t.cx - 2 * kMargin, 1, "", SS_ETCHEDHORZ));
     std::vector<DialogItemTemplate> buttons;
     if (help) {
       buttons.push_back(Button(IDHELP, "Help", x, y, BS_PUSHBUTTON));

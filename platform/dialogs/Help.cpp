@@ -47,24 +47,10 @@ DialogTemplate ViewerTemplate(const std::string& title) {
   t.cx = 280;
   t.cy = 200;
   t.caption = title;
-  DialogItemTemplate text;
-  text.className = kEditClass;
-  text.id = kTextId;
-  text.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY;
-  text.x = 6;
-  text.y = 6;
-  text.cx = 268;
-  text.cy = 168;
-  DialogItemTemplate close;
-  close.className = kButtonClass;
-  close.id = IDCANCEL;
-  close.text = "&Close";
-  close.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
-  close.x = 224;
-  close.y = 180;
-  close.cx = 50;
-  close.cy = 14;
-  t.items = {text, close};
+  t.items = {
+      MakeDialogItem(kEditClass, kTextId, 6, 6, 268, 168, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY),
+      MakeDialogItem(kButtonClass, IDCANCEL, 224, 180, 50, 14, "&Close", WS_TABSTOP | BS_DEFPUSHBUTTON),
+  };
   return t;
 }
 

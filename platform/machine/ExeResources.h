@@ -25,7 +25,13 @@
 //     "A" 5025 VIRTKEY CONTROL ALT                 # key, command, options (commas allowed)
 //   END
 //
-// Kinds: STRING, BITMAP, ICON, CURSOR, DIALOG, MENU, ACCELERATORS, RCDATA. A resource is named
+//   VERSION 1 BEGIN                                # the version form, up to END
+//     FILEVERSION 1,2,0,0                          # (tools/rc/VersionScript.h)
+//     FILETYPE APP
+//     VALUE "FileVersion" "1.02"
+//   END
+//
+// Kinds: STRING, BITMAP, ICON, CURSOR, DIALOG, MENU, ACCELERATORS, RCDATA, VERSION. A resource is named
 // by a number or by a name (letters, digits and '_', not starting with a digit). A string is
 // in double quotes with the escapes \" \\ \n \t \r and \xHH; its bytes are kept as written.
 // The contents of files are kept as they are, except PNG pictures: a BITMAP from an indexed
@@ -34,7 +40,9 @@
 // later parts of the layer read the formats. A DIALOG written as BEGIN ... END is a template in
 // the dialog form (docs/dialogs.md), stored compiled (platform/dialogs/template/DialogTemplate.h);
 // the ACCELERATORS form is stored as the system's table of 8-byte records
-// (platform/windows/Accelerators.h).
+// (platform/windows/Accelerators.h), the VERSION form as a version block
+// (platform/version/block/VersionBlock.h), which `nebrix_rc --program-file` also writes into the
+// program file that stands for the program on a drive (docs/programs.md).
 #pragma once
 #include "platform/base/WinTypes.h"
 
@@ -47,6 +55,7 @@ namespace platform {
 
 enum class ExeResType : int {
   String = 1, Bitmap = 2, Icon = 3, Cursor = 4, Dialog = 5, Menu = 6, Accelerators = 7, RcData = 8,
+  Version = 9,
 };
 
 struct ExeResource {

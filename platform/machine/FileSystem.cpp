@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -354,4 +356,56 @@ BOOL FindClose(HANDLE find) {
   if (!platform::g_finds.erase(state)) return Fail(ERROR_INVALID_HANDLE);
   delete state;
   return TRUE;
+}
+
+namespace {
+std::atomic<UINT> g_errorMode{0};
+std::atomic<UINT> g_nextTempNumber{0};
+}  // namespace
+
+UINT SetErrorMode(UINT mode) { return g_errorMode.exchange(mode); }
+
+UINT GetTempFileName(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
+  if (!folder || !tempFileName) {
+    Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::string base(folder);
+  if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+  base += std::string(prefix ? prefix : "").substr(0, 3);
+  auto nameOf = [&](UINT number) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", number & 0xFFFF);
+    return base + hex + ".TMP";
+  };
+  auto give = [&](const std::string& name) {
+    const std::size_t n = std::min<std::size_t>(name.size(), MAX_PATH - 1);
+    std::memcpy(tempFileName, name.data(), n);
+    tempFileName[n] = 0;
+  };
+  if (unique != 0) {
+    give(nameOf(unique));
+    return unique & 0xFFFF;
+  }
+  const MappedPath dir = platform::CurrentMachine().Map(folder);
+  if (!dir.ok()) return Fail(dir.error), 0;
+  if (!dir.exists || !dir.isDirectory) return Fail(ERROR_PATH_NOT_FOUND), 0;
+  // Numbers are tried from one that moves with every call and with the process, so that two
+  // programs making names in one folder seldom meet; a number whose file exists is passed.
+  UINT start = g_nextTempNumber.fetch_add(1) + static_cast<UINT>(::getpid()) * 7919u;
+  for (UINT tries = 0; tries < 0xFFFF; ++tries) {
+    const UINT number = ((start + tries) % 0xFFFF) + 1;
+    const std::string name = nameOf(number);
+    MappedPath m;
+    if (!platform::MapForChange(name.c_str(), m)) return 0;
+    const int fd = ::open(m.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      give(m.windowsPath);
+      return number;
+    }
+    if (errno != EEXIST) return Fail(CFileException::ErrnoToOsError(errno)), 0;
+  }
+  Fail(ERROR_FILE_EXISTS);
+  return 0;
 }

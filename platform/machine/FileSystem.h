@@ -62,6 +62,21 @@ HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data);
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data);  // ERROR_NO_MORE_FILES at the end
 BOOL FindClose(HANDLE find);
 
+// A name for a temporary file in `folder`: the folder, up to three characters of the prefix, the
+// number in four hexadecimal digits and ".TMP" ("C:\\WINDOWS\\TEMP\\PDT1A2B.TMP"). With `unique`
+// 0 a number whose file does not exist yet is chosen and the file is made, empty (the call's
+// answer is the number); otherwise the name of that number is given and nothing is made. The
+// buffer holds MAX_PATH characters. 0 on failure (a folder that is missing or cannot be
+// written), with the error in GetLastError().
+UINT GetTempFileName(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR tempFileName);
+
+// The process's error mode: the boxes Windows shows itself for a missing disc or file. There are
+// no such boxes here, so the mode is only kept; the answer is the mode before.
+constexpr UINT SEM_FAILCRITICALERRORS = 0x0001;
+constexpr UINT SEM_NOGPFAULTERRORBOX = 0x0002;
+constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
+UINT SetErrorMode(UINT mode);
+
 namespace platform {
 // A search of FindFirstFile that ends (FindClose) when it goes, however the loop over it ends.
 class FindHandle {

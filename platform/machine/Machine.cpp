@@ -4,6 +4,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/machine/Registry.h"
+#include "platform/machine/RunningPrograms.h"
 #include "platform/base/WinError.h"
 #include "platform/base/StringHelpers.h"
 
@@ -128,6 +129,28 @@ std::optional<std::uint64_t> ParseByteCount(const std::string& text) {
   return value * unit;
 }
 
+// The options before a drive's host folder ("free=300K", "label=NEBRIX"), taken off the front
+// of `rest` into the entry; answers why they are bad, or null.
+const char* TakeDriveOptions(std::string& rest, DriveEntry& d) {
+  for (;;) {
+    const bool free = rest.rfind("free=", 0) == 0;
+    const bool label = rest.rfind("label=", 0) == 0;
+    if (!free && !label) return nullptr;
+    const std::size_t end = rest.find_first_of(" \t");
+    const std::size_t start = free ? 5 : 6;
+    const std::string value = rest.substr(start, end == std::string::npos ? end : end - start);
+    if (free) {
+      const std::optional<std::uint64_t> bytes = ParseByteCount(value);
+      if (!bytes) return "bad free space (bytes, or a number with K or M)";
+      d.freeBytes = bytes;
+    } else {
+      if (value.empty() || value.size() > DriveEntry::kMaxLabel) return "bad volume label (1 to 11 characters)";
+      d.label = value;
+    }
+    rest = end == std::string::npos ? std::string() : TrimLine(rest.substr(end));
+  }
+}
+
 }  // namespace
 
 DriveTable ParseDriveTable(std::string_view text) {
@@ -155,15 +178,9 @@ DriveTable ParseDriveTable(std::string_view text) {
     const std::string kind = rest.substr(0, sp);
     std::string host = sp == std::string::npos ? std::string() : TrimLine(rest.substr(sp));
     DriveEntry d;
-    if (host.rfind("free=", 0) == 0) {
-      const std::size_t end = host.find_first_of(" \t");
-      const std::optional<std::uint64_t> bytes = ParseByteCount(host.substr(5, end == std::string::npos ? end : end - 5));
-      if (!bytes) {
-        fail("bad free space (bytes, or a number with K or M)");
-        continue;
-      }
-      d.freeBytes = bytes;
-      host = end == std::string::npos ? std::string() : TrimLine(host.substr(end));
+    if (const char* why = TakeDriveOptions(host, d)) {
+      fail(why);
+      continue;
     }
     d.letter = AsciiUpper(line[0]);
     if (kind == "fixed") d.kind = DriveKind::Fixed;
@@ -190,7 +207,7 @@ DriveTable ParseDriveTable(std::string_view text) {
 
 std::string FormatDriveTable(const std::vector<DriveEntry>& drives) {
   std::string out =
-      "# Drive table: <letter>: <fixed|cdrom|removable> <host folder>\n"
+      "# Drive table: <letter>: <fixed|cdrom|removable> [free=N] [label=NAME] <host folder>\n"
       "# A relative host folder lies in the machine folder; $CD is the built CD image.\n";
   for (const auto& d : drives) {
     out += d.letter;
@@ -198,6 +215,7 @@ std::string FormatDriveTable(const std::vector<DriveEntry>& drives) {
     out += KindName(d.kind);
     out += ' ';
     if (d.freeBytes) out += "free=" + std::to_string(*d.freeBytes) + ' ';
+    if (!d.label.empty()) out += "label=" + d.label + ' ';
     out += d.hostSpec;
     out += '\n';
   }
@@ -222,6 +240,14 @@ Machine::Machine(fs::path root, fs::path cdImage)
   if (ec) throw std::runtime_error("cannot create the machine folder " + root_.string() + ": " +
                                    ec.message());
   root_ = fs::absolute(root_);
+  const bool freshRegistry = !fs::exists(RegistryFile(), ec) && !fs::is_symlink(RegistryFile(), ec);
+  ReadDriveTable();
+  ReadWindowsSetting();
+  MakeFreshDefaults(freshRegistry);
+}
+
+void Machine::ReadDriveTable() {
+  std::error_code ec;
   const fs::path table = DriveTableFile();
   bool tableRead = false;  // a table file was there and read (bad lines or not)
   if (fs::exists(table, ec)) {
@@ -255,19 +281,72 @@ Machine::Machine(fs::path root, fs::path cdImage)
     changed = true;
   }
   if (!tableRead && !HasDrive('D')) {
-    drives_.push_back({'D', DriveKind::CdRom, "$CD"});
+    drives_.push_back({'D', DriveKind::CdRom, "$CD", std::nullopt, kCdLabel});
     changed = true;
   }
   std::sort(drives_.begin(), drives_.end(),
             [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });
   if (changed && driveErrors_.empty()) SaveDriveTableLocked();
+}
 
-  // Drive C: with its Windows folder and the system profile.
+// windows.txt, when there is one: a file that is not a small regular file of one good setting
+// is said on stderr and in the trace, and the default stands.
+void Machine::ReadWindowsSetting() {
+  std::error_code ec;
+  const fs::path file = WindowsSettingFile();
+  if (!fs::exists(file, ec) && !fs::is_symlink(file, ec)) return;
+  std::string error;
+  std::optional<ReportedWindows> w;
+  if (!fs::is_regular_file(file, ec)) {
+    error = "not a regular file";
+  } else if (fs::file_size(file, ec) > 4096) {
+    error = "larger than 4 KB";
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    w = ParseReportedWindows(ss.str(), error);
+  }
+  if (w) {
+    windows_ = *w;
+    return;
+  }
+  std::fprintf(stderr, "nebrix: %s: %s (the machine reports Windows 4.0)\n", file.string().c_str(), error.c_str());
+  Trace::Line("windows", {{"file", file.string()}, {"error", error}});
+}
+
+// Drive C: with its Windows folder, the system profile and the places programs install to;
+// a machine whose registry is new gets the value that names the programs folder.
+void Machine::MakeFreshDefaults(bool freshRegistry) {
+  std::error_code ec;
   const fs::path c = DriveHost('C');
   fs::create_directories(c / "WINDOWS" / "SYSTEM", ec);
   fs::create_directories(c / "WINDOWS" / "TEMP", ec);
   const fs::path winIni = c / "WINDOWS" / "WIN.INI";
   if (!fs::exists(winIni, ec)) WriteFileAtomically(winIni, "[windows]\r\n");
+  if (const MappedPath m = Map(ProgramFilesFolder()); m.ok() && !m.exists) fs::create_directories(m.host, ec);
+  if (const MappedPath m = Map(WindowsFolder() + "\\Start Menu\\Programs"); m.ok() && !m.exists) {
+    fs::create_directories(m.host, ec);
+  }
+  if (!freshRegistry || !DriveReady('C')) return;
+  Registry& registry = GetRegistry();
+  HKEY key = nullptr;
+  if (registry.CreateKey(HKEY_LOCAL_MACHINE, kCurrentVersionKey, &key, nullptr) != ERROR_SUCCESS) return;
+  const std::string folder = ProgramFilesFolder();
+  registry.SetValue(key, "ProgramFilesDir", REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                    static_cast<DWORD>(folder.size() + 1));
+  registry.CloseKey(key);
+}
+
+ReportedWindows Machine::Windows() const {
+  std::lock_guard lock(mutex_);
+  return windows_;
+}
+
+void Machine::SetWindows(const ReportedWindows& windows) {
+  std::lock_guard lock(mutex_);
+  windows_ = windows;
+  WriteFileAtomically(WindowsSettingFile(), FormatReportedWindows(windows));
 }
 
 Machine::~Machine() = default;
@@ -545,10 +624,29 @@ namespace {
 // The program's own machine, made on first use. A machine folder that cannot be made (the
 // path names a file, or lies under one) leaves the program nothing to run on: one line, and
 // the program ends with an error.
+//
+// A program started from a program file by another program (or by hand, with the variable)
+// gets its Windows program path and current folder from the environment: NEBRIX_PROGRAM_PATH,
+// and NEBRIX_CURRENT_DIRECTORY or else the program file's folder. Then the program registers
+// on the machine, which boots it after a recorded restart (RunningPrograms.h).
+Machine& StartDefaultMachine(Machine& m) {
+  const char* program = std::getenv("NEBRIX_PROGRAM_PATH");
+  if (program && *program) {
+    m.SetProgramPath(program);
+    const char* current = std::getenv("NEBRIX_CURRENT_DIRECTORY");
+    std::string folder = current && *current ? std::string(current) : std::string(program);
+    if (!(current && *current)) folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    m.SetCurrentDirectory(folder);
+  }
+  StartProgramOnMachine(m);
+  return m;
+}
+
 Machine& DefaultMachine() {
   try {
     static Machine defaultMachine(Machine::DefaultRoot());
-    return defaultMachine;
+    static Machine& started = StartDefaultMachine(defaultMachine);
+    return started;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "nebrix: %s\n", e.what());
     std::exit(2);
@@ -634,6 +732,62 @@ BOOL GetDiskFreeSpace(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPer
   if (bytesPerSector) *bytesPerSector = f.bytesPerSector;
   if (freeClusters) *freeClusters = f.freeClusters;
   if (totalClusters) *totalClusters = f.totalClusters;
+  return TRUE;
+}
+
+namespace {
+
+// "X:\\" (or "X:/", "x:\\"): the letter, else 0.
+char RootLetter(LPCSTR rootPath) {
+  if (!rootPath || !platform::IsLetter(rootPath[0]) || rootPath[1] != ':' ||
+      (rootPath[2] != '\\' && rootPath[2] != '/') || rootPath[3] != 0) {
+    return 0;
+  }
+  return platform::AsciiUpper(rootPath[0]);
+}
+
+bool CopyName(const std::string& text, LPSTR buffer, DWORD size) {
+  if (!buffer) return true;
+  if (size <= text.size()) return false;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+BOOL GetVolumeInformation(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                          DWORD* maxComponentLength, DWORD* fileSystemFlags, LPSTR fileSystemName,
+                          DWORD fileSystemNameSize) {
+  platform::Machine& m = platform::CurrentMachine();
+  const char letter = RootLetter(rootPath);
+  if (!letter) {
+    SetLastError(ERROR_INVALID_NAME);
+    return FALSE;
+  }
+  std::optional<platform::DriveEntry> drive;
+  for (const auto& d : m.Drives()) {
+    if (d.letter == letter) drive = d;
+  }
+  if (!drive) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (!m.DriveReady(letter)) {
+    SetLastError(ERROR_NOT_READY);
+    return FALSE;
+  }
+  const std::string fileSystem = drive->kind == platform::DriveKind::CdRom ? "CDFS" : "FAT";
+  if (!CopyName(drive->label, volumeName, volumeNameSize) || !CopyName(fileSystem, fileSystemName, fileSystemNameSize)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  if (serialNumber) {
+    DWORD serial = 0x4E580000u + static_cast<DWORD>(letter);  // "NX" and the letter
+    for (char c : drive->label) serial = serial * 31 + static_cast<unsigned char>(c);
+    *serialNumber = serial;
+  }
+  if (maxComponentLength) *maxComponentLength = 255;
+  if (fileSystemFlags) *fileSystemFlags = 0;
   return TRUE;
 }
 

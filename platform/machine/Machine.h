@@ -9,9 +9,14 @@
 //   hd/                   drive C:, with WINDOWS, WINDOWS\SYSTEM and WINDOWS\TEMP
 //   hd/WINDOWS/WIN.INI    the system profile
 //   registry.dat          the registry (platform/machine/Registry.h)
-// Drive D: is the CD-ROM drive; by default it holds the built CD image.
+//   windows.txt           the Windows version the machine reports (WindowsVersion.h; optional)
+// Drive D: is the CD-ROM drive; by default it holds the built CD image, labelled kCdLabel.
+// A fresh machine also has what a fresh Windows has for programs to install into: the folders
+// "C:\Program Files" and "C:\WINDOWS\Start Menu\Programs", and the registry value
+// HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion "ProgramFilesDir" naming the first.
 #pragma once
 #include "platform/base/WinTypes.h"
+#include "platform/machine/WindowsVersion.h"
 
 #include <filesystem>
 #include <memory>
@@ -30,8 +35,9 @@ enum class DriveKind { Fixed, CdRom, Removable };
 
 struct DriveEntry {
   DriveEntry() = default;
-  DriveEntry(char l, DriveKind k, std::string host, std::optional<std::uint64_t> free = std::nullopt)
-      : letter(l), kind(k), hostSpec(std::move(host)), freeBytes(free) {}
+  DriveEntry(char l, DriveKind k, std::string host, std::optional<std::uint64_t> free = std::nullopt,
+             std::string volumeLabel = {})
+      : letter(l), kind(k), hostSpec(std::move(host)), freeBytes(free), label(std::move(volumeLabel)) {}
 
   char letter = 'C';            // upper case
   DriveKind kind = DriveKind::Fixed;
@@ -40,6 +46,10 @@ struct DriveEntry {
   // The free space the drive reports instead of its host folder's (a machine state for
   // tests: "free=300K" in the table); none: the host's.
   std::optional<std::uint64_t> freeBytes;
+  // The volume label GetVolumeInformation reports ("label=NEBRIX" in the table): at most
+  // kMaxLabel characters, none of them blank; empty: the volume has no label.
+  std::string label;
+  static constexpr std::size_t kMaxLabel = 11;
   friend bool operator==(const DriveEntry&, const DriveEntry&) = default;
 };
 
@@ -48,10 +58,12 @@ struct DriveTable {
   std::vector<std::string> errors;  // one text per line that could not be read
 };
 
-// Reads a drive table. Each line is "<letter>: <fixed|cdrom|removable> [free=N] <host folder>";
+// Reads a drive table. Each line is
+//   "<letter>: <fixed|cdrom|removable> [free=N] [label=NAME] <host folder>";
 // blank lines and lines starting with '#' are skipped. N is the drive's free space in bytes, or
-// with K or M in kilobytes or megabytes of 1024 (a disk nearly full, for tests). Bad lines are
-// reported in `errors` and left out; a later line for a letter replaces an earlier one.
+// with K or M in kilobytes or megabytes of 1024 (a disk nearly full, for tests); NAME is the
+// volume label (up to 11 characters, no blanks). Bad lines are reported in `errors` and left
+// out; a later line for a letter replaces an earlier one.
 DriveTable ParseDriveTable(std::string_view text);
 std::string FormatDriveTable(const std::vector<DriveEntry>& drives);
 
@@ -87,6 +99,12 @@ class Machine {
   const std::filesystem::path& CdImage() const { return cdImage_; }
   std::filesystem::path RegistryFile() const { return root_ / "registry.dat"; }
   std::filesystem::path DriveTableFile() const { return root_ / "drives.txt"; }
+  std::filesystem::path WindowsSettingFile() const { return root_ / "windows.txt"; }
+  // The volume label of the CD drive of a fresh drive table.
+  static constexpr const char* kCdLabel = "NEBRIX";
+  // The programs folder of a fresh machine and the registry key and value that name it.
+  static std::string ProgramFilesFolder() { return "C:\\Program Files"; }
+  static constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
   // Problems met while reading the drive table (empty when it read cleanly).
   std::vector<std::string> DriveTableErrors() const;
 
@@ -131,9 +149,17 @@ class Machine {
   // The machine's registry (its file is RegistryFile()), loaded on first use.
   Registry& GetRegistry();
 
+  // The Windows version the machine reports (windows.txt; the Windows 95 family, 4.0 build 950,
+  // without it). Setting it saves the file.
+  ReportedWindows Windows() const;
+  void SetWindows(const ReportedWindows& windows);
+
  private:
   std::filesystem::path HostOf(const DriveEntry& d) const;
   void SaveDriveTableLocked() const;
+  void ReadDriveTable();
+  void ReadWindowsSetting();
+  void MakeFreshDefaults(bool freshRegistry);
   // Map() step by step: the full Windows path, the names under its root, the drive's host
   // folder (ready or not), and the walk down the names on the host.
   MappedPath MapImpl(std::string_view path, bool allowWildcardLast, std::string* pattern) const;
@@ -147,6 +173,7 @@ class Machine {
   std::vector<std::string> driveErrors_;
   std::string currentDirectory_ = "C:\\";
   std::string programPath_;
+  ReportedWindows windows_;
   std::unique_ptr<Registry> registry_;
 };
 
@@ -184,6 +211,15 @@ UINT GetDriveType(LPCSTR rootPath);  // "C:\", "C:", "c:/"; nullptr: the current
 DWORD GetLogicalDrives();            // bit 0 = A:
 BOOL GetDiskFreeSpace(LPCSTR rootPath, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
                       DWORD* freeClusters, DWORD* totalClusters);
+// The volume of a drive's root ("D:\\"): its label (the drive table's; empty when it has none),
+// a serial number made from the letter and the label, the longest name (255), no flags, and
+// the file system ("FAT", "CDFS" on a CD drive). Every pointer may be null. Fails with
+// ERROR_INVALID_NAME for a path that is not a root, ERROR_PATH_NOT_FOUND for a drive that is
+// not in the table, ERROR_NOT_READY for a drive without its disc (a floppy drive whose host
+// folder is missing), ERROR_INSUFFICIENT_BUFFER when the label or name does not fit.
+BOOL GetVolumeInformation(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                          DWORD* maxComponentLength, DWORD* fileSystemFlags, LPSTR fileSystemName,
+                          DWORD fileSystemNameSize);
 // Truncates to the buffer (ERROR_INSUFFICIENT_BUFFER); returns the length copied.
 DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 // Copy calls: the result is the length copied (without the terminating zero); when the buffer

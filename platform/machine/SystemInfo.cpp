@@ -1,6 +1,7 @@
 #include "platform/machine/SystemInfo.h"
 
 #include "platform/base/WinError.h"
+#include "platform/machine/Machine.h"
 
 #include <unistd.h>
 
@@ -99,17 +100,21 @@ void SetHostMemoryForTesting(std::optional<HostMemory> memory) {
 
 }  // namespace platform
 
-DWORD GetVersion() { return 0xC3B60004u; }
+DWORD GetVersion() { return platform::VersionWord(platform::CurrentMachine().Windows()); }
 
 BOOL GetVersionEx(OSVERSIONINFO* info) {
   if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  info->dwMajorVersion = 4;
-  info->dwMinorVersion = 0;
-  info->dwBuildNumber = 0x040003B6;  // 4.0, build 950
-  info->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+  const platform::ReportedWindows w = platform::CurrentMachine().Windows();
+  info->dwMajorVersion = w.major;
+  info->dwMinorVersion = w.minor;
+  // The Windows 95 family puts the version above the build number; NT has the build alone.
+  info->dwBuildNumber = w.family == platform::WindowsFamily::NT ? w.build : (w.major << 24) | (w.minor << 16) | w.build;
+  info->dwPlatformId = w.family == platform::WindowsFamily::NT       ? VER_PLATFORM_WIN32_NT
+                       : w.family == platform::WindowsFamily::Win32s ? VER_PLATFORM_WIN32s
+                                                                     : VER_PLATFORM_WIN32_WINDOWS;
   std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
   return TRUE;
 }

@@ -1,4 +1,5 @@
-// What the system says about itself: the Windows 95 family, version 4.0 (build 950), a Pentium
+// What the system says about itself: the Windows the machine reports (by default the Windows 95
+// family, version 4.0, build 950; platform/machine/WindowsVersion.h), a Pentium
 // processor, and the host's memory figures clamped so that no 32-bit figure, and no sum of two
 // of them, wraps (each at most 2 GB - 1, as the Windows 95 family reports them).
 #pragma once
@@ -52,7 +53,7 @@ struct SYSTEM_INFO {
 };
 
 // Low byte the major version (4), next byte the minor (0), high bit set for the Windows 95
-// family, then the build number: 0xC3B60004.
+// family, then the build number: 0xC3B60004 by default (platform::VersionWord).
 DWORD GetVersion();
 // Fills the record when its size field is 148; otherwise FALSE with ERROR_INVALID_PARAMETER.
 BOOL GetVersionEx(OSVERSIONINFO* info);

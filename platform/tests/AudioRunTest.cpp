@@ -52,9 +52,8 @@ std::vector<BYTE> ReadFile(const std::filesystem::path& p) {
 // One run: three buffers of 2756 bytes kept full for 2 s, keys at fixed times changing what
 // the next buffer holds; answers the refills made.
 int RunOnce(const std::string& prefix) {
-  SetBackend(std::make_unique<HeadlessBackend>(0));
-  HeadlessBackend& b = *CurrentHeadless();
-  b.SetQuitWhenIdle(false);
+  const testing::ScopedHeadless headless({.startMs = 0, .quitWhenIdle = false});
+  HeadlessBackend& b = headless.backend();
   EXPECT_TRUE(MixingStage::Get().StartCapture(prefix));
   Refiller r;
   const WAVEFORMATEX f = PcmFormat(1, 22050, 8);

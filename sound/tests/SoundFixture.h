@@ -10,6 +10,7 @@
 #include "platform/audio/MixingStage.h"
 #include "platform/audio/WaveOut.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/base/Trace.h"
 #include "sound/CSoundChannel.h"
 #include "sound/CSoundReader.h"
@@ -135,12 +136,11 @@ inline std::vector<BYTE> ImaImage(const std::vector<SHORT>& samples, DWORD rate 
   return out;
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public platform::testing::HeadlessTest {
  protected:
   void SetUp() override {
-    auto b = std::make_unique<platform::HeadlessBackend>(1000);
-    backend_ = b.get();
-    platform::SetBackend(std::move(b));
+    HeadlessTest::SetUp();
+    backend_ = &backend();
     ResetSoundFormatForTests();
     ResetSoundActiveForTests();
     ResetSoundChannelsForTests();
@@ -161,6 +161,7 @@ class SoundTest : public ::testing::Test {
     platform::SetWaveOutDeviceCount(std::nullopt);
     platform::MixingStage::Get().Shutdown();
     platform::MixingStage::SetMasterGain(0xFFFFFFFF);
+    HeadlessTest::TearDown();
   }
   // A recording device with a table of n channels.
   RecordingDevice& UseRecordingDevice(int n = 8) {
@@ -170,7 +171,6 @@ class SoundTest : public ::testing::Test {
     return static_cast<RecordingDevice&>(*device_);
   }
   void AddSound(XResType type, LONG id, std::vector<BYTE> bytes) { fetcher_->Add(type, id, std::move(bytes)); }
-  platform::VirtualClock& clock() { return backend_->Virtual(); }
 
   platform::HeadlessBackend* backend_ = nullptr;
   MemoryFetcher* fetcher_ = nullptr;

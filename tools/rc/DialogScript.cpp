@@ -1,5 +1,7 @@
 #include "tools/rc/DialogScript.h"
 
+#include "tools/rc/ScriptWords.h"
+
 #include "platform/dialogs/ControlStyles.h"
 #include "tools/rc/RcScript.h"
 #include "tools/common/ToolWords.h"
@@ -21,47 +23,16 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The words of a line: bare words, and texts in double quotes (kept with a leading '"' so that
-// a text is never taken for a keyword).
+// The words of a line (ScriptWords.h), with this file's failure.
 std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size() || line[i] == '#') break;
-    if (line[i] == '"') {
-      std::string text = "\"";
-      for (++i;; ++i) {
-        if (i >= line.size()) throw Failure{"unterminated string"};
-        const char c = line[i];
-        if (c == '"') {
-          ++i;
-          break;
-        }
-        if (c == '\\') {
-          if (++i >= line.size()) throw Failure{"unterminated string"};
-          switch (line[i]) {
-            case '"': text += '"'; break;
-            case '\\': text += '\\'; break;
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            default: throw Failure{"unknown escape"};
-          }
-          continue;
-        }
-        text += c;
-      }
-      out.push_back(text);
-      continue;
-    }
-    const std::size_t b = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    out.push_back(line.substr(b, i - b));
+  try {
+    return ScriptWords(line);
+  } catch (const RcFailure& f) {
+    throw Failure{f.what};
   }
-  return out;
 }
 
-bool IsText(const std::string& w) { return !w.empty() && w[0] == '"'; }
+bool IsText(const std::string& w) { return IsScriptText(w); }
 
 long Number(const std::string& w, const char* what) {
   if (w.empty() || IsText(w)) throw Failure{std::string("expected ") + what};
@@ -160,14 +131,12 @@ const std::map<std::string, Kind> kKinds = {
 
 platform::DialogItemTemplate ParseControl(const std::vector<std::string>& w, const Kind& kind) {
   if (w.size() < 6) throw Failure{"a control needs an id, x, y, width and height"};
-  platform::DialogItemTemplate item;
-  item.className = kind.className;
-  item.style = kind.style | WS_CHILD | WS_VISIBLE;
-  item.id = static_cast<int>(Number(w[1], "control id"));
-  item.x = static_cast<int>(Number(w[2], "x"));
-  item.y = static_cast<int>(Number(w[3], "y"));
-  item.cx = static_cast<int>(Number(w[4], "width"));
-  item.cy = static_cast<int>(Number(w[5], "height"));
+  const auto id = static_cast<int>(Number(w[1], "control id"));
+  const auto x = static_cast<int>(Number(w[2], "x"));
+  const auto y = static_cast<int>(Number(w[3], "y"));
+  const auto cx = static_cast<int>(Number(w[4], "width"));
+  const auto cy = static_cast<int>(Number(w[5], "height"));
+  platform::DialogItemTemplate item = platform::MakeDialogItem(kind.className, id, x, y, cx, cy, "", kind.style);
   if (item.cx < 0 || item.cy < 0) throw Failure{"a negative control size"};
   std::size_t k = 6;
   if (k < w.size() && IsText(w[k])) item.text = w[k++].substr(1);

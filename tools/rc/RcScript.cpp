@@ -2,6 +2,7 @@
 
 #include "tools/rc/DialogScript.h"
 #include "tools/rc/ImageResources.h"
+#include "tools/rc/VersionScript.h"
 #include "tools/common/ToolWords.h"
 
 #include <cctype>
@@ -14,7 +15,7 @@ namespace {
 
 const std::pair<const char*, const char*> kKinds[] = {
     {"STRING", "String"}, {"BITMAP", "Bitmap"}, {"ICON", "Icon"}, {"CURSOR", "Cursor"},
-    {"DIALOG", "Dialog"}, {"MENU", "Menu"}, {"ACCELERATORS", "Accelerators"}, {"RCDATA", "RcData"},
+    {"DIALOG", "Dialog"}, {"MENU", "Menu"}, {"ACCELERATORS", "Accelerators"}, {"RCDATA", "RcData"}, {"VERSION", "Version"},
 };
 
 // A failure on the current line; ParseResourceScript adds the line number.
@@ -207,6 +208,34 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
         }
         records[records.size() - 8] = static_cast<char>(records[records.size() - 8] | 0x80);  // the last record
         r.bytes = records;
+        resources.push_back(std::move(r));
+        continue;
+      } else if (r.kind == "Version") {
+        // The version form: the block's lines up to END.
+        if (Word(line, i) != "BEGIN" || !Word(line, i).empty()) throw Failure{"a version is written as VERSION id BEGIN"};
+        const int first = lineNo;
+        std::vector<ScriptLine> block;
+        bool ended = false;
+        while (std::getline(in, line)) {
+          ++lineNo;
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          std::size_t j = 0;
+          if (Word(line, j) == "END" && Word(line, j).empty()) {
+            ended = true;
+            break;
+          }
+          block.push_back(ScriptLine{lineNo, line});
+        }
+        if (!ended) {
+          lineNo = first;
+          throw Failure{"the version has no END"};
+        }
+        try {
+          r.bytes = platform::WriteVersionBlock(ParseVersionBlock(first, block));
+        } catch (const RcFailure& f) {
+          lineNo = f.line;
+          throw Failure{f.what};
+        }
         resources.push_back(std::move(r));
         continue;
       } else if (r.kind == "Dialog" && Word(line, i) == "BEGIN") {

@@ -4,7 +4,14 @@
 // dependency file naming the script and every file it uses. A file the script names is looked
 // for beside the script, then under each DIR in turn (files made at build time, such as the
 // pictures that pictool draws). Exits 1 with "script:line: why" on the first error.
+//
+// nebrix_rc --program-file PROGRAM SCRIPT OUTPUT
+// Writes the program file that stands for the built program PROGRAM on a drive of the machine
+// (platform/version/block/ProgramFile.h): the name and the script's VERSION 1 block. The files
+// the script names are not read.
 #include "tools/rc/RcScript.h"
+
+#include "platform/version/block/ProgramFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +22,49 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+int WriteProgramFile(const std::string& program, const fs::path& script, const fs::path& output) {
+  std::ifstream in(script, std::ios::binary);
+  std::error_code ec;
+  if (!in || !fs::is_regular_file(script, ec)) {
+    std::fprintf(stderr, "%s: cannot read the script\n", script.string().c_str());
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    const auto resources = rc::ParseResourceScript(text.str(), [](const std::string&) { return std::string(); });
+    for (const rc::RcResource& r : resources) {
+      if (r.kind != "Version" || r.id != 1 || !r.name.empty()) continue;
+      const std::string bytes = platform::WriteProgramFile({program, r.bytes});
+      std::ofstream o(output, std::ios::binary | std::ios::trunc);
+      o << bytes;
+      if (!o) {
+        std::fprintf(stderr, "%s: cannot write\n", output.string().c_str());
+        return 1;
+      }
+      return 0;
+    }
+    std::fprintf(stderr, "%s: the script has no VERSION 1\n", script.string().c_str());
+  } catch (const rc::RcFailure& f) {
+    std::fprintf(stderr, "%s:%d: %s\n", script.string().c_str(), f.line, f.what.c_str());
+  } catch (const platform::VersionBlockError& e) {
+    std::fprintf(stderr, "%s: %s\n", script.string().c_str(), e.what());
+  }
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--program-file") {
+    if (argc != 5) {
+      std::fprintf(stderr, "usage: nebrix_rc --program-file PROGRAM SCRIPT OUTPUT\n");
+      return 2;
+    }
+    return WriteProgramFile(argv[2], fs::absolute(argv[3]), argv[4]);
+  }
   std::vector<fs::path> searched;
   for (int i = 3; i + 1 < argc && std::string(argv[i]) == "--files"; i += 2) searched.push_back(argv[i + 1]);
   if (argc < 3 || (argc - 3) != int(searched.size()) * 2) {

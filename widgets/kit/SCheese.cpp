@@ -33,7 +33,8 @@ SCheeseTracker::SCheeseTracker(const XRect& track, SKindaPane* pane, SCheese* ch
     : SCursorTracker(track, pane, kNoLimits), cheese_(cheese) {}
 
 SCheeseTracker::~SCheeseTracker() {
-  if (cheese_ != nullptr && cheese_->tracker_ == this) cheese_->tracker_ = nullptr;
+  // Deleted as the current hot tracker (its pane's doing): the controller lets go.
+  if (cheese_ != nullptr && cheese_->tracker_.get() == this) (void)cheese_->tracker_.release();
   Confine(false);
 }
 
@@ -90,24 +91,23 @@ SCheese::SCheese() = default;
 SCheese::~SCheese() {
   ReleaseImages();
   ::ClipCursor(nullptr);
-  if (cursor_ != nullptr) {
-    cursor_->SetHolder(nullptr);
-    delete cursor_;
-  }
-  delete tracker_;
+  DeleteCursor();
+  tracker_.reset();
 }
 
 void SCheese::OnCursorDeleted(SCursor* cursor) {
-  if (cursor == cursor_) cursor_ = nullptr;
+  if (cursor == cursor_.get()) (void)cursor_.release();  // its layer deleted it first
+}
+
+void SCheese::DeleteCursor() {
+  if (cursor_ == nullptr) return;
+  cursor_->SetHolder(nullptr);
+  cursor_.reset();
 }
 
 void SCheese::SetPane(SKindaPane* pane, XAnimationHost* layer) {
-  if (cursor_ != nullptr) {
-    cursor_->SetHolder(nullptr);
-    delete cursor_;
-    cursor_ = nullptr;
-  }
-  cursor_ = new SCursor(layer, 1);
+  DeleteCursor();
+  cursor_ = std::make_unique<SCursor>(layer, 1);
   cursor_->SetHolder(this);
   pane_ = pane;
 }
@@ -162,13 +162,9 @@ void SCheese::StartTracking() {
   tracker_ = MakeTracker();
 }
 
-void SCheese::StopTracking() {
-  SCheeseTracker* tracker = tracker_;
-  tracker_ = nullptr;
-  delete tracker;
-}
+void SCheese::StopTracking() { tracker_.reset(); }
 
-SCheeseTracker* SCheese::MakeTracker() { return new SCheeseTracker(track_, pane_, this); }
+std::unique_ptr<SCheeseTracker> SCheese::MakeTracker() { return std::make_unique<SCheeseTracker>(track_, pane_, this); }
 
 void SCheese::SetPaused(int paused) {
   paused_ = paused;

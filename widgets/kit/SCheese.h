@@ -86,7 +86,9 @@ class SCheese : private SCursorHolder {
   virtual void OnTrackEnter();
   virtual void OnTrackLeave();
   virtual void OnCursorMove(LONG x, LONG y);
-  virtual SCheeseTracker* MakeTracker();
+  // The hot tracker of the track rectangle, held by the controller (and by its pane while it
+  // is the current hot tracker: whichever deletes it first, the other lets go).
+  virtual std::unique_ptr<SCheeseTracker> MakeTracker();
   // The subclass applies the speeds: directions kRight or kLeft, kUp or kDown, magnitudes in
   // 16.16. Nothing here.
   virtual void Move(int horizontal, int vertical, LONG speedX, LONG speedY);
@@ -111,9 +113,9 @@ class SCheese : private SCursorHolder {
   const XPoint& GetPointer() const { return pointer_; }
   int IsPaused() const { return paused_; }
   int IsEnabled() const { return enabled_; }
-  SCursor* GetCursor() const { return cursor_; }
+  SCursor* GetCursor() const { return cursor_.get(); }
   SKindaPane* GetPane() const { return pane_; }
-  SCheeseTracker* GetTracker() const { return tracker_; }
+  SCheeseTracker* GetTracker() const { return tracker_.get(); }
   std::size_t GetImageCount() const { return images_.size(); }
 
  private:
@@ -122,6 +124,7 @@ class SCheese : private SCursorHolder {
   void UpdateZone();
   void ReleaseImages();
   void OnCursorDeleted(SCursor* cursor) override;
+  void DeleteCursor();
 
   std::array<SCheeseZone, kZones> zones_{};
   float a_ = 0.0f, b_ = 0.0f, c_ = 0.0f;
@@ -135,6 +138,6 @@ class SCheese : private SCursorHolder {
   LONG width_ = 0, height_ = 0;
   LONG leftBorder_ = 0, rightBorder_ = 0, bottomBorder_ = 0, topBorder_ = 0;
   SKindaPane* pane_ = nullptr;
-  SCursor* cursor_ = nullptr;
-  SCheeseTracker* tracker_ = nullptr;
+  std::unique_ptr<SCursor> cursor_;  // owned by its layer too, which may delete it first
+  std::unique_ptr<SCheeseTracker> tracker_;
 };

@@ -7,9 +7,9 @@
 
 namespace {
 
-XFlicAnimation* NewDialogFlic(SKindaDialog& dialog, LONG flicId) {
+std::unique_ptr<XFlicAnimation> NewDialogFlic(SKindaDialog& dialog, LONG flicId) {
   if (dialog.GetLayer() == nullptr) throw CResourceException("A dialog flic needs a layer.");
-  XFlicAnimation* flic = NewFlicAnimation(*dialog.GetLayer(), dialog.GetPosition(), flicId, false);
+  std::unique_ptr<XFlicAnimation> flic(NewFlicAnimation(*dialog.GetLayer(), dialog.GetPosition(), flicId, false));
   if (flic == nullptr) throw CResourceException("The dialog flic cannot be made.");
   return flic;
 }
@@ -37,7 +37,6 @@ SDialogFlic::SDialogFlic(SKindaDialog& dialog, LONG flicId, int splitFrame, int 
     canceller_ = std::make_unique<SDialogFlicCanceller>(*this, dialog, cancelByKey, cancelByClick);
   } catch (...) {
     flic_->SetObserver(nullptr);
-    delete flic_;
     throw;
   }
   const XRect bounds = flic_->GetBounds();
@@ -48,7 +47,7 @@ SDialogFlic::~SDialogFlic() {
   canceller_.reset();
   endCallback_.reset();
   flic_->SetObserver(nullptr);
-  delete flic_;
+  flic_.reset();
 }
 
 void SDialogFlic::PlayOpening(std::unique_ptr<XPostedCallback> endCallback) {

@@ -56,7 +56,7 @@ class SDialogFlic : public XFlicAnimationObserver {
   bool HasEndCallback() const { return endCallback_ != nullptr; }
 
  private:
-  XFlicAnimation* flic_;
+  std::unique_ptr<XFlicAnimation> flic_;
   int splitFrame_;
   bool done_ = true;
   std::unique_ptr<XPostedCallback> endCallback_;

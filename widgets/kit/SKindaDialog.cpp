@@ -46,7 +46,7 @@ void LeaveDialogList(SKindaDialog* dialog) {
 // --- SKindaDialogStep ---
 
 SKindaDialogStep::SKindaDialogStep(SKindaDialog& dialog, Action action) : dialog_(&dialog), action_(action) {
-  dialog.steps_.push_back(this);
+  dialog.steps_.emplace_back(this);  // the dialog's until the step runs
 }
 
 SKindaDialogStep::~SKindaDialogStep() {
@@ -79,21 +79,29 @@ SKindaDialog::~SKindaDialog() {
   if (pane_ != nullptr) pane_->ForgetDialog(this);
   warp_.reset();
   flic_.reset();
-  // Deleting a queued step takes it off the queue; each one forgets itself in its destructor.
-  while (!steps_.empty()) delete steps_.back();
+  DeleteQueuedSteps();
   children_.clear();
   ownedChildren_.clear();
   groups_.clear();
 }
 
 void SKindaDialog::ForgetStep(SKindaDialogStep* step) {
-  steps_.erase(std::remove(steps_.begin(), steps_.end(), step), steps_.end());
+  const auto held = std::find_if(steps_.begin(), steps_.end(), [step](const auto& s) { return s.get() == step; });
+  if (held == steps_.end()) return;
+  (void)held->release();  // running (the queue deletes it afterwards) or being deleted
+  steps_.erase(held);
+}
+
+void SKindaDialog::DeleteQueuedSteps() {
+  // Each step leaves the queue as it goes.
+  while (!steps_.empty()) {
+    const std::unique_ptr<SKindaDialogStep> step = std::move(steps_.back());
+    steps_.pop_back();
+  }
 }
 
 int SKindaDialog::GetQueuedStepCount() const {
-  return static_cast<int>(std::count_if(steps_.begin(), steps_.end(), [](const SKindaDialogStep* s) {
-    return s->IsQueued();
-  }));
+  return static_cast<int>(std::count_if(steps_.begin(), steps_.end(), [](const auto& s) { return s->IsQueued(); }));
 }
 
 void SKindaDialog::PostStep(SKindaDialogStep::Action action) { (new SKindaDialogStep(*this, action))->Post(); }
@@ -105,7 +113,7 @@ void SKindaDialog::ReleaseDialogsOf(SKindaPane* pane) {
     if (!IsInDialogList(dialog) || dialog->pane_ != pane) continue;
     dialog->Abandon();
     dialog->ForgetAnimations();
-    while (!dialog->steps_.empty()) delete dialog->steps_.back();
+    dialog->DeleteQueuedSteps();
     pane->ForgetDialog(dialog);
     dialog->pane_ = nullptr;
     dialog->layer_ = nullptr;

@@ -220,7 +220,9 @@ class SKindaDialog : public XCmdTarget {
   friend class SKindaDialogStep;
   friend class SDialogAnimation;
   friend class SDialogFlic;
+  // Lets go of the step without deleting it.
   void ForgetStep(SKindaDialogStep* step);
+  void DeleteQueuedSteps();
   // Shows the children on the layer (pane coordinates) or takes them off (dialog coordinates).
   void AttachChildren();
   void DetachChildren();
@@ -256,7 +258,7 @@ class SKindaDialog : public XCmdTarget {
   XPoint warpOrigin_{0, 0};
   LONG flicId_ = 0;
   int flicSplitFrame_ = -1;
-  std::vector<SKindaDialogStep*> steps_;
+  std::vector<std::unique_ptr<SKindaDialogStep>> steps_;  // made and not yet run
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

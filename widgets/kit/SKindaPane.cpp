@@ -46,7 +46,7 @@ SKindaPane::~SKindaPane() {
   // The dialogs' widgets are owned animations of this pane's layers while open: the dialogs
   // take them off before the layers go (and delete them later themselves).
   SKindaDialog::ReleaseDialogsOf(this);
-  if (SKindaTracker* tracker = OwnHotTracker()) delete tracker;
+  if (OwnHotTracker() != nullptr) DeleteCurrentHotTracker();
   if (g_activityPane == this) g_activityPane = nullptr;
   hoverTimer_.reset();
 }
@@ -122,7 +122,7 @@ int SKindaPane::ChangeHotRect(int index, const XEvent& event) {
       tracker->previous_ = tracker->current_;
       tracker->current_ = tracker->ToRect(event);
       tracker->Leave(tracker->current_);
-      delete tracker;
+      if (GetCurrentHotTracker() == tracker) DeleteCurrentHotTracker();
       result = 1;
     }
   }

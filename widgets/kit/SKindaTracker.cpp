@@ -2,21 +2,34 @@
 
 #include "widgets/kit/SKindaPane.h"
 
+#include <memory>
+
 namespace {
-SKindaTracker* g_hotTracker = nullptr;
+// The owner of the current hot tracker. Never destroyed: one left at exit stays, since its
+// pane is gone by then.
+std::unique_ptr<SKindaTracker>& HotTracker() {
+  static auto* hot = new std::unique_ptr<SKindaTracker>;
+  return *hot;
+}
 }  // namespace
 
-SKindaTracker* GetCurrentHotTracker() { return g_hotTracker; }
+SKindaTracker* GetCurrentHotTracker() { return HotTracker().get(); }
 
-SKindaTracker::SKindaTracker(const XRect& rect, SKindaPane* pane) : rect_(rect), pane_(pane) { g_hotTracker = this; }
+void DeleteCurrentHotTracker() { HotTracker().reset(); }
+
+SKindaTracker::SKindaTracker(const XRect& rect, SKindaPane* pane) : rect_(rect), pane_(pane) {
+  std::unique_ptr<SKindaTracker>& hot = HotTracker();
+  (void)hot.release();  // replaced, not deleted: its maker still holds it
+  hot.reset(this);
+}
 
 SKindaTracker::~SKindaTracker() {
-  if (g_hotTracker == this) g_hotTracker = nullptr;
+  if (HotTracker().get() == this) (void)HotTracker().release();
   SRealTracker* press = pressTracker_;
   pressTracker_ = nullptr;
   if (press == nullptr) return;
   press->hot_ = nullptr;
-  if (GetCurrentTracker() == press && !press->IsEnding()) delete press;
+  if (GetCurrentTracker() == press && !press->IsEnding()) DeleteCurrentTracker();
 }
 
 XEvent SKindaTracker::ToRect(const XEvent& event) const {

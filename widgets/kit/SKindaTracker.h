@@ -13,7 +13,7 @@ class SRealTracker;
 
 class SKindaTracker {
  public:
-  // Becomes the current hot tracker.
+  // Becomes the current hot tracker (one current before is replaced, not deleted).
   SKindaTracker(const XRect& rect, SKindaPane* pane);
   // No longer the current hot tracker. A press tracker of its own that is still the current
   // mouse tracker is deleted with it (unless its release is being handled, after which the
@@ -78,5 +78,8 @@ class SRealTracker : public XTracker {
   bool ending_ = false;
 };
 
-// The current hot-rectangle tracker, or null.
+// The current hot-rectangle tracker, or null. The framework owns it while it is current; its
+// maker may still delete it first.
 SKindaTracker* GetCurrentHotTracker();
+// Deletes the current hot tracker (nothing without one).
+void DeleteCurrentHotTracker();

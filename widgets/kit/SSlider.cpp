@@ -9,11 +9,12 @@
 #include "platform/windows/Window.h"
 
 #include <algorithm>
+#include <memory>
 
 SSliderThumb::SSliderThumb(XAnimationHost* layer, SSlider* slider) : XSpriteAnimation(layer), slider_(slider) {}
 
 SSliderThumb::~SSliderThumb() {
-  if (slider_ != nullptr) slider_->thumb_ = nullptr;
+  if (slider_ != nullptr) (void)slider_->thumb_.release();  // its layer deleted it first
 }
 
 int SSliderThumb::OnMouseDown(const XEvent&) { return slider_ != nullptr ? slider_->StartDrag() : 0; }
@@ -27,7 +28,7 @@ SSlider::SSlider(XAnimationHost* layer, const XPoint& position, LONG trackSprite
       margin_(thumbOffset.x),
       marginY_(thumbOffset.y) {
   ChangeSpriteAt(trackSprite, position.x, position.y);
-  thumb_ = new SSliderThumb(layer, this);
+  thumb_ = std::make_unique<SSliderThumb>(layer, this);
   thumb_->ChangeSpriteAt(thumbSprite, home_.x, home_.y);
 }
 
@@ -35,7 +36,7 @@ SSlider::~SSlider() {
   if (auto* tracker = dynamic_cast<SSliderTracker*>(GetCurrentTracker()); tracker != nullptr) tracker->ForgetSlider(this);
   if (thumb_ != nullptr) {
     thumb_->ForgetSlider();
-    delete thumb_;
+    thumb_.reset();
   }
 }
 

@@ -13,6 +13,8 @@
 #include "framework/display/XSpriteAnimation.h"
 #include "framework/display/XTracker.h"
 
+#include <memory>
+
 class SSlider;
 class XWindow;
 
@@ -67,7 +69,7 @@ class SSlider : public XSpriteAnimation {
   LONG GetMargin() const { return margin_; }
   const XPoint& GetHome() const { return home_; }
   // Null once the thumb's layer deleted it.
-  SSliderThumb* GetThumb() const { return thumb_; }
+  SSliderThumb* GetThumb() const { return thumb_.get(); }
   // The thumb's offset from home.
   LONG GetThumbOffset() const;
 
@@ -89,7 +91,7 @@ class SSlider : public XSpriteAnimation {
   void FollowPointer(LONG x);
   void SnapThumb();
 
-  SSliderThumb* thumb_ = nullptr;
+  std::unique_ptr<SSliderThumb> thumb_;  // owned by its layer too, which may delete it first
   LONG trackSprite_;
   LONG thumbSprite_;
   XPoint home_;

@@ -9,7 +9,7 @@ void CLinkList::Clear() {
   while (link != nullptr) {
     CLink* next = link->next_;
     link->next_ = nullptr;
-    if (link->owned_ != 0) delete link;
+    if (link->owned_ != 0) delete link;  // an intrusive list: a link appended as owned is the list's
     link = next;
   }
 }
@@ -44,7 +44,7 @@ bool CLinkList::Unlink(CLink* link) {
 }
 
 void CLinkList::Remove(CLink* link) {
-  if (Unlink(link) && link->owned_ != 0) delete link;
+  if (Unlink(link) && link->owned_ != 0) delete link;  // appended as owned: the list's
 }
 
 CLink* CLinkList::Find(const CLink* link) const {

@@ -126,8 +126,7 @@ CTextBox::~CTextBox() {
   if (CTextBoxList* list = GetCurrentFocusList()) list->RemoveBox(this);
   if (animation_ != nullptr) {
     animation_->SetHolder(nullptr);
-    delete animation_;  // owned: see the member's comment
-    animation_ = nullptr;
+    animation_.reset();
   }
   placed_.Clear();
   colorMap_.reset();
@@ -160,15 +159,15 @@ void CTextBox::JoinFocusList() {
   if (CTextBoxList* list = GetCurrentFocusList()) {
     list->SetFocus(this);
   } else {
-    SetCurrentFocusList(new CTextBoxList(this));
+    SetCurrentFocusList(std::make_unique<CTextBoxList>(this));
   }
 }
 
 void CTextBox::OnTextSpriteDeleted(CTextSpriteAnimation* sprite) {
-  if (sprite != animation_) return;
+  if (sprite != animation_.get()) return;
   // The layer is going while the box lives on: the caret goes while the layer can still take
   // it out, and nothing is drawn again.
-  animation_ = nullptr;
+  (void)animation_.release();
   caret_.reset();
   owner_ = nullptr;
   detached_ = true;
@@ -227,7 +226,7 @@ void CTextBox::Hide() {
 
 void CTextBox::BringToFront() {
   if (owner_ == nullptr || animation_ == nullptr) return;
-  owner_->BringToFront(animation_);
+  owner_->BringToFront(animation_.get());
   BringEmbedsToFront(1);
   BringEmbedsToFront(0);
   if (caret_ != nullptr) owner_->BringToFront(caret_.get());

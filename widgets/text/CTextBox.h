@@ -196,7 +196,7 @@ class CTextBox : public CLink, private CTextSpriteHolder {
   XAnimationLayer* GetOwner() const { return owner_; }
   const CTextLineDescList& GetLines() const { return lines_; }
   EmbedList& GetPlacedEmbeds() { return placed_; }
-  CTextBoxAnimation* GetAnimation() const { return animation_; }
+  CTextBoxAnimation* GetAnimation() const { return animation_.get(); }
   CCursor* GetCursor() const { return caret_.get(); }
   // The layer deleted the animation first: the box draws nothing and takes no keys any more.
   bool IsDetached() const { return detached_; }
@@ -262,8 +262,8 @@ class CTextBox : public CLink, private CTextSpriteHolder {
   // The rectangle of the last layout (the text rectangle, or the whole width while the box
   // has none yet).
   XRect layoutRect_;
-  // Owned, with a raw pointer because its layer may delete it first and tell the box
-  // (OnTextSpriteDeleted); the box deletes it otherwise.
-  CTextBoxAnimation* animation_ = nullptr;
+  // Owned by its layer too, which may delete it first and tell the box (OnTextSpriteDeleted);
+  // the box deletes it otherwise.
+  std::unique_ptr<CTextBoxAnimation> animation_;
   bool detached_ = false;
 };

@@ -67,7 +67,7 @@ void CTextBox::Update() {
     animation_->Invalidate(0);
     animation_->Resize(frame_.Size());
   } else {
-    animation_ = new CTextBoxAnimation(static_cast<XAnimationHost*>(owner_), frame_, this);
+    animation_ = std::make_unique<CTextBoxAnimation>(static_cast<XAnimationHost*>(owner_), frame_, this);
     animation_->SetHolder(this);
     BringEmbedsToFront(0);
     if (caret_ != nullptr && owner_ != nullptr) owner_->BringToFront(caret_.get());

@@ -7,34 +7,27 @@
 
 namespace {
 CTextEnvironment* g_environment = nullptr;
-CTextFontList* g_fontList = nullptr;   // owned through the environments
-CTextBoxList* g_focusList = nullptr;   // owned through the environments
+// Owned through the environments: the one that ends deletes them.
+constinit std::unique_ptr<CTextFontList> g_fontList;
+constinit std::unique_ptr<CTextBoxList> g_focusList;
 }  // namespace
 
 CTextEnvironment* GetCurrentTextEnvironment() { return g_environment; }
-CTextFontList* GetCurrentFontList() { return g_fontList; }
-CTextBoxList* GetCurrentFocusList() { return g_focusList; }
+CTextFontList* GetCurrentFontList() { return g_fontList.get(); }
+CTextBoxList* GetCurrentFocusList() { return g_focusList.get(); }
 
-void SetCurrentFocusList(CTextBoxList* list) {
-  if (list == g_focusList) return;
-  delete g_focusList;
-  g_focusList = list;
-}
+void SetCurrentFocusList(std::unique_ptr<CTextBoxList> list) { g_focusList = std::move(list); }
 
 CTextEnvironment::CTextEnvironment(XAnimationLayer* layer, XBasicPane* pane, LONG defaultFontId, LONG unused)
     : pane_(pane), layer_(layer), defaultFontId_(defaultFontId) {
-  delete g_fontList;
-  g_fontList = nullptr;
-  auto fonts = std::make_unique<CTextFontList>(layer, defaultFontId, unused);
-  g_fontList = fonts.release();
+  g_fontList.reset();
+  g_fontList = std::make_unique<CTextFontList>(layer, defaultFontId, unused);
   g_environment = this;
 }
 
 CTextEnvironment::~CTextEnvironment() {
-  delete g_fontList;
-  g_fontList = nullptr;
-  delete g_focusList;
-  g_focusList = nullptr;
+  g_fontList.reset();
+  g_focusList.reset();
   reader_.reset();
   g_environment = nullptr;
 }

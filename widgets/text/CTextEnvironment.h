@@ -53,5 +53,5 @@ class CTextEnvironment {
 CTextEnvironment* GetCurrentTextEnvironment();
 // The focus list (made by the first editable text box), or null.
 CTextBoxList* GetCurrentFocusList();
-// Installs a focus list; the environment's destructor deletes it.
-void SetCurrentFocusList(CTextBoxList* list);
+// Installs a focus list (the one before is deleted); the environment's destructor deletes it.
+void SetCurrentFocusList(std::unique_ptr<CTextBoxList> list);

@@ -122,29 +122,23 @@ class CTextSpriteHandle final : private CTextSpriteHolder {
   CTextSpriteHandle& operator=(const CTextSpriteHandle&) = delete;
 
   void reset(T* sprite = nullptr) {
-    T* old = sprite_;
-    sprite_ = sprite;
-    if (old != nullptr) {
-      old->SetHolder(nullptr);
-      delete old;
-    }
+    if (sprite_ != nullptr) sprite_->SetHolder(nullptr);
+    sprite_.reset(sprite);
     if (sprite_ != nullptr) sprite_->SetHolder(this);
   }
   // Lets go without deleting: the caller owns the sprite now.
   T* release() {
-    T* sprite = sprite_;
-    if (sprite != nullptr) sprite->SetHolder(nullptr);
-    sprite_ = nullptr;
-    return sprite;
+    if (sprite_ != nullptr) sprite_->SetHolder(nullptr);
+    return sprite_.release();
   }
-  T* get() const { return sprite_; }
-  T* operator->() const { return sprite_; }
+  T* get() const { return sprite_.get(); }
+  T* operator->() const { return sprite_.get(); }
   T& operator*() const { return *sprite_; }
   explicit operator bool() const { return sprite_ != nullptr; }
 
  private:
   void OnTextSpriteDeleted(CTextSpriteAnimation* sprite) override {
-    if (sprite == sprite_) sprite_ = nullptr;
+    if (sprite == sprite_.get()) (void)sprite_.release();  // its layer deleted it first
   }
-  T* sprite_ = nullptr;
+  std::unique_ptr<T> sprite_;
 };

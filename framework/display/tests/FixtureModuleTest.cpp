@@ -16,6 +16,7 @@
 #include "platform/windows/MessageQueue.h"
 #include "platform/gdi/Palette.h"
 #include "platform/gdi/Screen.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/testing/TestMachine.h"
 #include "platform/base/Trace.h"
 #include "platform/windows/WindowDC.h"
@@ -126,18 +127,14 @@ platform::Rgb ModuleColour(BYTE index) {
   return platform::Rgb{q.red, q.green, q.blue};
 }
 
-class FixtureModuleTest : public ::testing::Test {
+class FixtureModuleTest : public platform::testing::HeadlessTest {
  protected:
+  FixtureModuleTest() : HeadlessTest({.quitWhenIdle = false, .captureTrace = true}) {}
   void SetUp() override {
-    auto b = std::make_unique<platform::HeadlessBackend>(1000);
-    backend = b.get();
-    platform::SetBackend(std::move(b));
-    backend->SetQuitWhenIdle(false);
+    HeadlessTest::SetUp();
+    backend = &HeadlessTest::backend();
     clock = std::make_unique<SamplingClock>(backend->GetClock());
     platform::SetClock(clock.get());
-    platform::MessageQueue::Current().Clear();
-    platform::TheScreen().Reset();
-    platform::Trace::StartCapture();
     Log().clear();
     SetCommandTarget(nullptr);
     XModule::ResetFirstModuleOfRun();
@@ -158,10 +155,9 @@ class FixtureModuleTest : public ::testing::Test {
     SetImageColorRemap(true);
     SetCommandTarget(nullptr);
     DrainPostedCallbacks();
-    platform::MessageQueue::Current().Clear();
-    platform::Trace::StopCapture();
     platform::SetClock(&backend->GetClock());
     XModule::ResetFirstModuleOfRun();
+    HeadlessTest::TearDown();
   }
 
   // Asks for the module and runs the loop until `shown` (the module asked for by default)

@@ -8,6 +8,7 @@
 #include "framework/graphics/XPixelMapDrawer.h"
 #include "framework/graphics/XPixelMap.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/windows/Cursor.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
@@ -100,27 +101,24 @@ class LinkedView : public platform::Window {
   }
 };
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public platform::testing::HeadlessTest {
  protected:
+  FrameTest() : HeadlessTest({.quitWhenIdle = false}) {}
   void SetUp() override {
-    auto b = std::make_unique<platform::HeadlessBackend>(1000);
-    backend = b.get();
-    platform::SetBackend(std::move(b));
-    backend->SetQuitWhenIdle(false);
-    platform::MessageQueue::Current().Clear();
-    platform::Input::Reset();
+    HeadlessTest::SetUp();
+    backend = &HeadlessTest::backend();
     FrameLog().clear();
     SetCommandTarget(nullptr);
     ASSERT_TRUE(view.Create(nullptr, RECT{0, 0, 640, 480}, WS_VISIBLE));
     window = std::make_unique<RecordingWindow>(&view);
   }
   void TearDown() override {
-    delete GetCurrentTracker();
+    DeleteCurrentTracker();
     top.reset();
     window.reset();
     if (view.IsCreated()) view.Destroy();
     SetCommandTarget(nullptr);
-    platform::MessageQueue::Current().Clear();
+    HeadlessTest::TearDown();
   }
   // A top pane over the whole view.
   XTopPane& MakeTop() {

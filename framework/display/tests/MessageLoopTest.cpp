@@ -7,6 +7,7 @@
 #include "framework/display/XTimer.h"
 #include "platform/base/Clock.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/base/Trace.h"
@@ -48,14 +49,12 @@ class IdleApp : public TestApp {
   int idlePasses = 0;
 };
 
-class MessageLoopTest : public ::testing::Test {
+class MessageLoopTest : public platform::testing::HeadlessTest {
  protected:
+  MessageLoopTest() : HeadlessTest({.quitWhenIdle = false}) {}
   void SetUp() override {
-    auto b = std::make_unique<platform::HeadlessBackend>(1000);
-    backend = b.get();
-    platform::SetBackend(std::move(b));
-    backend->SetQuitWhenIdle(false);
-    platform::MessageQueue::Current().Clear();
+    HeadlessTest::SetUp();
+    backend = &HeadlessTest::backend();
     AppLog().clear();
     SetCommandTarget(nullptr);
     XModule::ResetFirstModuleOfRun();
@@ -73,7 +72,7 @@ class MessageLoopTest : public ::testing::Test {
     SetShellServices(nullptr);
     SetCommandTarget(nullptr);
     DrainPostedCallbacks();
-    platform::MessageQueue::Current().Clear();
+    HeadlessTest::TearDown();
   }
   LoggingModule* Current() { return static_cast<LoggingModule*>(GetCurrentModule()); }
   // What the modules were asked, without the idle hooks.
@@ -84,8 +83,6 @@ class MessageLoopTest : public ::testing::Test {
     }
     return out;
   }
-  platform::VirtualClock& clock() { return backend->Virtual(); }
-
   platform::HeadlessBackend* backend = nullptr;
   ShellDouble shell;
   XMainFrame frame;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -78,13 +80,19 @@ class HookModule : public XModule {
     if (closeThrows == 2) throw std::runtime_error("not the class library");
   }
   XSize GetLayoutSize(const XSize&) override { return layout; }
-  void StartScreenFade() override { FrameLog().push_back("fade out"); }
+  void StartScreenFade() override {
+    FrameLog().push_back("fade out");
+    XModule::StartScreenFade();
+    if (throwInFade) throw CResourceException("no fade");
+  }
   void FinishScreenFade(const XColors* target) override {
     FrameLog().push_back(std::string("fade in") + (target != nullptr ? " to table" : ""));
+    XModule::FinishScreenFade(target);
   }
 
   int paletteCount = 4;
   bool throwInOpen = false;
+  bool throwInFade = false;
   int closeThrows = 0;
   XSize layout{640, 480};
 };
@@ -261,6 +269,30 @@ TEST_F(ModuleTest, AFailingOpenClosesWhatWasBuiltEndsTheFadeAndPassesOn) {
   EXPECT_EQ(window->GetRootPane(), nullptr);
   EXPECT_EQ(m.GetPalette(), nullptr);
   EXPECT_FALSE(m.IsOpened());
+}
+
+// The fade is up as soon as it is made: a failure on the way to black still ends it before the
+// close, for the first module of the run and for a later one.
+TEST_F(ModuleTest, AFadeThatFailsOnItsWayToBlackIsStillEndedBeforeTheClose) {
+  for (bool first : {true, false}) {
+    SCOPED_TRACE(first);
+    if (first) {
+      XModule::ResetFirstModuleOfRun();
+    } else {
+      Make().Open();
+      module->Close();
+    }
+    module.reset();
+    FrameLog().clear();
+    HookModule& m = Make();
+    m.throwInFade = true;
+    EXPECT_THROW(m.Open(), CResourceException);
+    ASSERT_GE(FrameLog().size(), 2u);
+    const auto fadeOut = std::find(FrameLog().begin(), FrameLog().end(), "fade out");
+    ASSERT_NE(fadeOut, FrameLog().end());
+    EXPECT_EQ(*std::next(fadeOut), "fade in") << "the fade ends right after the failure";
+    EXPECT_FALSE(m.IsOpened());
+  }
 }
 
 TEST_F(ModuleTest, SetPaletteKeepsAnEqualTableAndInstallsADifferentOne) {

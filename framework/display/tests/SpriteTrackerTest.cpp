@@ -99,7 +99,7 @@ class SpriteTrackerTest : public FrameTest {
     pane->SetLayers(layer);
   }
   void TearDown() override {
-    delete GetCurrentTracker();
+    DeleteCurrentTracker();
     root.reset();
     linked.window = nullptr;
     screen.reset();

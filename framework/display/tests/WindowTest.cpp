@@ -87,7 +87,7 @@ class DragTest : public FrameTest {
     FrameLog().clear();
   }
   void TearDown() override {
-    delete GetCurrentTracker();
+    DeleteCurrentTracker();
     root.reset();
     linked.window = nullptr;
     linkedWindow.reset();

@@ -1,6 +1,6 @@
 #include "framework/graphics/XCursorSaver.h"
 
-#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ platform::CursorImage Image() {
 }
 
 // A headless backend, program cursors 5000 and 5003, the arrow as default, a show count of 0.
-class Cursors : public ::testing::Test {
+class Cursors : public platform::testing::HeadlessTest {
  protected:
   void SetUp() override {
-    platform::SetBackend(std::make_unique<platform::HeadlessBackend>(1000));
+    HeadlessTest::SetUp();
     platform::RegisterProgramCursor(5000, Image());
     platform::RegisterProgramCursor(5003, Image());
     SetDefaultCursorId(kArrowCursorId);
@@ -33,6 +33,7 @@ class Cursors : public ::testing::Test {
     SetDefaultCursorId(kArrowCursorId);
     SetCursorById(kArrowCursorId);
     platform::ForgetProgramCursors();
+    HeadlessTest::TearDown();
   }
   static std::string Shown() { return platform::CursorName(GetCursor()); }
 };

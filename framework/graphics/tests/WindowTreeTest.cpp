@@ -1,6 +1,6 @@
 #include "framework/graphics/RefreshWindowTree.h"
 
-#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
@@ -24,11 +24,10 @@ class PaintCounter : public platform::Window {
 // A visible top-level window with two children, the first of which has a child of its own.
 // Each child lies outside its parent's client area, so that what is invalidated or painted in
 // a child comes from the refresh itself and not from its parent's area.
-class WindowTree : public ::testing::Test {
+class WindowTree : public platform::testing::HeadlessTest {
  protected:
   void SetUp() override {
-    platform::SetBackend(std::make_unique<platform::HeadlessBackend>(1000));
-    platform::MessageQueue::Current().Clear();
+    HeadlessTest::SetUp();
     root.Create(nullptr, RECT{0, 0, 200, 100}, WS_VISIBLE);
     a.Create(&root, RECT{300, 0, 350, 50}, WS_CHILD | WS_VISIBLE);
     b.Create(&root, RECT{400, 0, 450, 50}, WS_CHILD | WS_VISIBLE);
@@ -41,7 +40,7 @@ class WindowTree : public ::testing::Test {
   void TearDown() override {
     platform::Input::SetMainWindow(nullptr);
     root.Destroy();
-    platform::MessageQueue::Current().Clear();
+    HeadlessTest::TearDown();
   }
   std::vector<PaintCounter*> All() { return {&root, &a, &b, &a1}; }
   std::vector<bool> Invalid() {

@@ -65,7 +65,9 @@ TEST(AtomicFile, ANewFileNeverReplacesOne) {
 TEST(AtomicFile, ARegistryThatCannotBeSavedSaysSo) {
   platform::ScopedTestMachine m;
   // The registry's file is in the way (a folder): nothing can be read or kept aside, so
-  // changes are refused rather than reported as saved.
+  // changes are refused rather than reported as saved. (A fresh machine's registry file is
+  // made with the machine: it goes first.)
+  fs::remove(m.machine().RegistryFile());
   fs::create_directories(m.machine().RegistryFile());
   platform::Registry r(m.machine().RegistryFile());
   EXPECT_FALSE(r.LoadError().empty());

@@ -1,5 +1,7 @@
 #include "platform/dialogs/template/DialogTemplate.h"
 
+#include "platform/base/WindowStyles.h"
+
 #include <cstring>
 #include <limits>
 
@@ -69,6 +71,20 @@ class Reader {
 };
 
 }  // namespace
+
+DialogItemTemplate MakeDialogItem(std::string className, int id, int x, int y, int cx, int cy, std::string text,
+                                  DWORD style) {
+  DialogItemTemplate item;
+  item.className = std::move(className);
+  item.id = id;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  item.text = std::move(text);
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  return item;
+}
 
 std::string WriteDialogTemplate(const DialogTemplate& t) {
   Writer w;

@@ -30,6 +30,11 @@ struct DialogItemTemplate {
   friend bool operator==(const DialogItemTemplate&, const DialogItemTemplate&) = default;
 };
 
+// One control of a template, the way programs write them: a visible child (WS_CHILD |
+// WS_VISIBLE with the style given) of the class at (x, y), cx by cy dialog units.
+DialogItemTemplate MakeDialogItem(std::string className, int id, int x, int y, int cx, int cy, std::string text,
+                                  DWORD style);
+
 struct DialogTemplate {
   DWORD style = 0;
   DWORD exStyle = 0;

@@ -16,11 +16,11 @@ constexpr int kEdit = 10, kMulti = 11, kList = 12, kMultiList = 13, kCombo = 14;
 
 DialogTemplate ControlsTemplate() {
   DialogTemplate t = Template("Controls", 200, 180,
-                              {Item(kEditClass, kEdit, 5, 5, 90, 12, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
-                               Item(kEditClass, kMulti, 5, 20, 60, 40, "", WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN),
-                               Item(kListBoxClass, kList, 100, 5, 90, 50, "", WS_BORDER | LBS_NOTIFY | LBS_SORT),
-                               Item(kListBoxClass, kMultiList, 100, 60, 90, 50, "", WS_BORDER | LBS_NOTIFY | LBS_MULTIPLESEL),
-                               Item(kComboBoxClass, kCombo, 5, 70, 80, 60, "", CBS_DROPDOWNLIST | WS_TABSTOP)});
+                              {MakeDialogItem(kEditClass, kEdit, 5, 5, 90, 12, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+                               MakeDialogItem(kEditClass, kMulti, 5, 20, 60, 40, "", WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN),
+                               MakeDialogItem(kListBoxClass, kList, 100, 5, 90, 50, "", WS_BORDER | LBS_NOTIFY | LBS_SORT),
+                               MakeDialogItem(kListBoxClass, kMultiList, 100, 60, 90, 50, "", WS_BORDER | LBS_NOTIFY | LBS_MULTIPLESEL),
+                               MakeDialogItem(kComboBoxClass, kCombo, 5, 70, 80, 60, "", CBS_DROPDOWNLIST | WS_TABSTOP)});
   t.style |= WS_VISIBLE;
   return t;
 }

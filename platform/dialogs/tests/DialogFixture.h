@@ -13,19 +13,6 @@
 
 namespace platform::testing {
 
-inline DialogItemTemplate Item(const char* cls, int id, int x, int y, int cx, int cy, std::string text, DWORD style) {
-  DialogItemTemplate i;
-  i.className = cls;
-  i.id = id;
-  i.x = x;
-  i.y = y;
-  i.cx = cx;
-  i.cy = cy;
-  i.text = std::move(text);
-  i.style = WS_CHILD | WS_VISIBLE | style;
-  return i;
-}
-
 inline DialogTemplate Template(std::string caption, int cx, int cy, std::vector<DialogItemTemplate> items) {
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;

@@ -29,14 +29,14 @@ constexpr int kName = 1005, kTick = 1006, kRadioA = 1007, kRadioB = 1008, kApply
 
 DialogTemplate NameTemplate() {
   return Template("Add User", 162, 80,
-                  {Item(kStaticClass, -1, 7, 7, 55, 8, "&New User Name:", SS_LEFT),
-                   Item(kEditClass, kName, 7, 17, 90, 14, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
-                   Item(kButtonClass, kTick, 7, 35, 90, 10, "&Remember me", BS_AUTOCHECKBOX | WS_TABSTOP),
-                   Item(kButtonClass, kRadioA, 7, 48, 60, 10, "&Home", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
-                   Item(kButtonClass, kRadioB, 7, 60, 60, 10, "&School", BS_AUTORADIOBUTTON),
-                   Item(kButtonClass, IDOK, 105, 9, 50, 14, "&OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
-                   Item(kButtonClass, IDCANCEL, 105, 26, 50, 14, "&Cancel", BS_PUSHBUTTON | WS_TABSTOP),
-                   Item(kButtonClass, kApply, 105, 43, 50, 14, "A&pply", BS_PUSHBUTTON | WS_TABSTOP)});
+                  {MakeDialogItem(kStaticClass, -1, 7, 7, 55, 8, "&New User Name:", SS_LEFT),
+                   MakeDialogItem(kEditClass, kName, 7, 17, 90, 14, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+                   MakeDialogItem(kButtonClass, kTick, 7, 35, 90, 10, "&Remember me", BS_AUTOCHECKBOX | WS_TABSTOP),
+                   MakeDialogItem(kButtonClass, kRadioA, 7, 48, 60, 10, "&Home", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+                   MakeDialogItem(kButtonClass, kRadioB, 7, 60, 60, 10, "&School", BS_AUTORADIOBUTTON),
+                   MakeDialogItem(kButtonClass, IDOK, 105, 9, 50, 14, "&OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+                   MakeDialogItem(kButtonClass, IDCANCEL, 105, 26, 50, 14, "&Cancel", BS_PUSHBUTTON | WS_TABSTOP),
+                   MakeDialogItem(kButtonClass, kApply, 105, 43, 50, 14, "A&pply", BS_PUSHBUTTON | WS_TABSTOP)});
 }
 
 class NameDialog : public CDialog {

@@ -38,7 +38,7 @@ using DialogUnitsPlacementTest = DialogTest;
 
 TEST_F(DialogUnitsPlacementTest, AControlLandsWhereTheBaseUnitsPutIt) {
   CDialog dlg;
-  DialogTemplate t = Template("Units", 100, 60, {Item(kButtonClass, 1, 7, 7, 50, 14, "OK", BS_DEFPUSHBUTTON)});
+  DialogTemplate t = Template("Units", 100, 60, {MakeDialogItem(kButtonClass, 1, 7, 7, 50, 14, "OK", BS_DEFPUSHBUTTON)});
   t.style |= WS_VISIBLE;
   ASSERT_TRUE(dlg.CreateIndirect(t));
   // MS Sans Serif 8: 7 by 13 pixels a base unit.

@@ -41,7 +41,7 @@ class PaletteCounter : public CStatic {
 
 TEST_F(DialogTest, APaletteRealisedInTheForegroundReachesTheControlsOfADialog) {
   CDialog dlg;
-  DialogTemplate t = Template("Palette", 100, 40, {Item(kStaticClass, 7, 5, 5, 40, 10, "x", SS_LEFT)});
+  DialogTemplate t = Template("Palette", 100, 40, {MakeDialogItem(kStaticClass, 7, 5, 5, 40, 10, "x", SS_LEFT)});
   t.style |= WS_VISIBLE;
   ASSERT_TRUE(dlg.CreateIndirect(t));
   PaletteCounter counter;

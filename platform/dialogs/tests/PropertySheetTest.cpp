@@ -14,7 +14,7 @@ class CountingPage : public CPropertyPage {
  public:
   CountingPage(UINT id, const std::string& caption) : CPropertyPage(id) {
     InitModalIndirect(Template(caption, 120, 60,
-                               {Item(kEditClass, 100 + static_cast<int>(id), 5, 5, 60, 12, "", WS_BORDER | WS_TABSTOP)}));
+                               {MakeDialogItem(kEditClass, 100 + static_cast<int>(id), 5, 5, 60, 12, "", WS_BORDER | WS_TABSTOP)}));
   }
   int loads = 0, saves = 0;
   std::string text;

@@ -105,3 +105,33 @@ TEST(InstanceLock, AKilledHolderLeavesTheLockFree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any title may name a lock: its file name is safe, and long titles stay apart.
+TEST(InstanceLock, ANameBecomesASafeFileName) {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"Vantoro Nebrix Raverazi", "Vantoro Nebrix Raverazi.lock"},
+      {"Welcome To Orvane!", "Welcome To Orvane!.lock"},
+      {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd.lock"},
+      {"a/b\\c:d*e?\"f\"\n", "a%2Fb%5Cc%3Ad%2Ae%3F%22f%22%0A.lock"},
+      {"", "%.lock"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::LockFileName(c.name), c.file) << c.name;
+  const std::string longA(300, 'a');
+  std::string longB = longA;
+  longB.back() = 'b';
+  const std::string a = platform::LockFileName(longA), b = platform::LockFileName(longB);
+  EXPECT_EQ(a.size(), 100u + 9u + 5u);
+  EXPECT_NE(a, b);
+  platform::ScopedTestMachine m;
+  platform::InstanceLock lock("Setup: step 1/2");
+  EXPECT_TRUE(lock.Held());
+  EXPECT_EQ(lock.File(), m.Root() / "Setup%3A step 1%2F2.lock");
+  EXPECT_EQ(platform::HeldLockNamed("Setup: step 1/2"), 0);  // this process's own
+}
+
+}  // namespace

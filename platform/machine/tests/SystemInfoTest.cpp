@@ -1,12 +1,14 @@
 #include "platform/machine/SystemInfo.h"
 
 #include "platform/base/WinError.h"
+#include "platform/testing/TestMachine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(SystemInfo, ReportsWindows95Version4) {
+  platform::ScopedTestMachine machine;
   const DWORD v = GetVersion();
   EXPECT_EQ(v & 0xFF, 4u);            // major
   EXPECT_EQ((v >> 8) & 0xFF, 0u);     // minor

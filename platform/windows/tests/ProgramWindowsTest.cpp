@@ -2,13 +2,25 @@
 // accelerator tables turning key presses into commands, cursors from the program's cursor
 // files, and the program's window brought in front of the host's others.
 #include "platform/base/Trace.h"
+#include "platform/machine/InstanceLock.h"
 #include "platform/testing/HeadlessFixture.h"
+#include "platform/testing/TestMachine.h"
 #include "platform/windows/Accelerators.h"
 #include "platform/windows/Cursor.h"
+#include "platform/windows/ProgramWindows.h"
 #include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +177,88 @@ TEST_F(ProgramWindowsTest, TheForegroundWindowComesInFrontOfTheHostsWindows) {
   const auto lines = platform::Trace::Captured();
   platform::Trace::StopCapture();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "display event=front"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program of the machine folder whose main window has a title: in a child process it
+// holds the one-copy lock of that name, and it writes a byte to a pipe for each request to
+// come to the front. Only calls that are safe after a fork.
+class ProgramWithAWindow {
+ public:
+  ProgramWithAWindow(const std::filesystem::path& lockFile, const std::string& title) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(front_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      g_frontPipe = front_[1];
+      struct sigaction onFront {};
+      onFront.sa_handler = [](int) { (void)!::write(g_frontPipe, "f", 1); };
+      ::sigaction(SIGUSR1, &onFront, nullptr);
+      const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      char pid[16];
+      const int n = std::snprintf(pid, sizeof pid, "%d\n", static_cast<int>(::getpid()));
+      const std::string record = std::string(pid, static_cast<std::size_t>(n)) + title + "\n";
+      if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) ::_exit(1);
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    char byte = 0;
+    if (child_ < 0 || ::read(ready[0], &byte, 1) != 1) child_ = -1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~ProgramWithAWindow() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      int status = 0;
+      ::waitpid(child_, &status, 0);
+    }
+    ::close(front_[0]);
+    ::close(front_[1]);
+  }
+  bool Running() const { return child_ > 0; }
+  // True once the program was asked to the front.
+  bool AskedToFront() {
+    char byte = 0;
+    return ::read(front_[0], &byte, 1) == 1;
+  }
+
+ private:
+  static inline int g_frontPipe = -1;
+  pid_t child_ = -1;
+  int front_[2] = {-1, -1};
+};
+
+TEST_F(ProgramWindowsTest, AWindowIsFoundInThisProgramOrInAnotherOfTheMachineFolder) {
+  platform::ScopedTestMachine m;
+  RecordingWindow own;
+  ASSERT_TRUE(own.Create(nullptr, RECT{0, 0, 10, 10}, WS_VISIBLE, "Welcome To Orvane!"));
+  EXPECT_TRUE(platform::TopLevelWindowExists("Welcome To Orvane!"));
+  EXPECT_TRUE(platform::BringTopLevelWindowToFront("Welcome To Orvane!"));
+  EXPECT_EQ(GetForegroundWindow(), &own);
+  EXPECT_FALSE(platform::TopLevelWindowExists("Vantoro Nebrix Raverazi"));
+  EXPECT_FALSE(platform::BringTopLevelWindowToFront("Vantoro Nebrix Raverazi"));
+
+  ProgramWithAWindow product(m.Root() / platform::LockFileName("Vantoro Nebrix Raverazi"), "Vantoro Nebrix Raverazi");
+  ASSERT_TRUE(product.Running());
+  EXPECT_TRUE(platform::TopLevelWindowExists("Vantoro Nebrix Raverazi"));
+  EXPECT_FALSE(platform::TopLevelWindowExists("Vantoro Nebrix"));
+  EXPECT_TRUE(platform::BringTopLevelWindowToFront("Vantoro Nebrix Raverazi"));
+  EXPECT_TRUE(product.AskedToFront());
+}
+
+// A lock file left by a program that ended, or one recording another name, is no window.
+TEST_F(ProgramWindowsTest, ALockNobodyHoldsIsNoWindow) {
+  platform::ScopedTestMachine m;
+  std::ofstream(m.Root() / "Vantoro Nebrix Raverazi.lock") << "4242\nVantoro Nebrix Raverazi\n";
+  EXPECT_FALSE(platform::TopLevelWindowExists("Vantoro Nebrix Raverazi"));
+  ProgramWithAWindow other(m.Root() / "Other.lock", "Something else");
+  ASSERT_TRUE(other.Running());
+  EXPECT_FALSE(platform::TopLevelWindowExists("Other"));
 }
 
 }  // namespace

@@ -65,16 +65,10 @@ class AdultDialogFixture : public ShellFixture {
   }
 
   // Takes and dispatches every message ready now, without waiting.
-  static void DispatchReady() {
-    MSG m;
-    for (int n = 0; n < 10000 && platform::MessageQueue::Current().Peek(m, nullptr, 0, 0, PM_REMOVE); ++n) {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
-  }
+  static void DispatchReady() { platform::testing::ScopedHeadless::DispatchReady(); }
 
  private:
-  FreshHeadless headless_;
+  platform::testing::ScopedHeadless headless_{kTracedHeadless};
   ScreenScope screen_{false};
 };
 

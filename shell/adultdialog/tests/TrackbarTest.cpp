@@ -26,24 +26,8 @@ class BarHost : public CDialog {
     t.style = WS_POPUP | WS_VISIBLE;
     t.cx = 200;
     t.cy = 60;
-    platform::DialogItemTemplate bar;
-    bar.className = platform::kScrollBarClass;
-    bar.id = kBar;
-    bar.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    bar.x = 8;
-    bar.y = 8;
-    bar.cx = widthUnits;
-    bar.cy = 14;
-    platform::DialogItemTemplate button;
-    button.className = platform::kButtonClass;
-    button.id = kButton;
-    button.text = "OK";
-    button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    button.x = 8;
-    button.y = 30;
-    button.cx = 40;
-    button.cy = 14;
-    t.items = {bar, button};
+    t.items = {platform::MakeDialogItem(platform::kScrollBarClass, kBar, 8, 8, widthUnits, 14, "", WS_TABSTOP),
+               platform::MakeDialogItem(platform::kButtonClass, kButton, 8, 30, 40, 14, "OK", WS_TABSTOP)};
     CreateIndirect(t);
   }
   ~BarHost() override {

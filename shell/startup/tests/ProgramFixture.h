@@ -6,6 +6,7 @@
 #include "framework/display/XModule.h"
 #include "framework/display/XWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/base/Trace.h"
 #include "platform/gdi/Screen.h"
 #include "platform/windows/Input.h"
@@ -38,23 +39,11 @@ class SizedModule : public XModule {
 class ProgramFixture : public ShellFixture {
  protected:
   ProgramFixture() {
-    auto backend = std::make_unique<platform::HeadlessBackend>(0);
-    backend_ = backend.get();
-    platform::SetBackend(std::move(backend));
-    platform::MessageQueue::Current().Clear();
-    platform::TheScreen().Reset();
-    platform::Input::Reset();
     XModule::ResetFirstModuleOfRun();
     machine_.WriteHostFile("C:\\Data\\Plaza.elf", "disc");
-    platform::Trace::StartCapture();
-  }
-  ~ProgramFixture() override {
-    platform::Trace::StopCapture();
-    while (!platform::WindowSystem::TopLevels().empty()) platform::WindowSystem::TopLevels().back()->Destroy();
-    platform::MessageQueue::Current().Clear();
   }
 
-  platform::HeadlessBackend& backend() { return *backend_; }
+  platform::HeadlessBackend& backend() { return headless_.backend(); }
 
   // The user closes the program at `ms`.
   void CloseAt(std::uint64_t ms) {
@@ -112,7 +101,7 @@ class ProgramFixture : public ShellFixture {
   std::vector<std::pair<ModuleId, XSize>> modules;
 
  private:
-  platform::HeadlessBackend* backend_ = nullptr;
+  platform::testing::ScopedHeadless headless_{{.startMs = 0, .captureTrace = true}};
 };
 
 }  // namespace shell_tests

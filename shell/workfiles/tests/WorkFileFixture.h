@@ -8,6 +8,7 @@
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/tests/DistinctPalette.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/base/Trace.h"
 #include "platform/machine/ExeResources.h"
 #include "platform/windows/Input.h"
@@ -42,29 +43,7 @@ inline FFileKind TileKind() { return FFileKind(1, "TCS Tile Idea", 0, kTileExten
 inline FFileKind BitmapKind() { return FFileKind(4, "", 0, kBitmapExtension, kBitmapDescription); }
 
 // A fresh headless backend (its script, its clock) with the trace captured, for a test's length.
-class FreshHeadless {
- public:
-  FreshHeadless() {
-    auto b = std::make_unique<platform::HeadlessBackend>(1000);
-    backend_ = b.get();
-    platform::SetBackend(std::move(b));
-    platform::MessageQueue::Current().Clear();
-    platform::Input::Reset();
-    platform::Trace::StartCapture();
-  }
-  ~FreshHeadless() {
-    platform::Trace::StopCapture();
-    while (!platform::WindowSystem::TopLevels().empty()) platform::WindowSystem::TopLevels().back()->Destroy();
-    platform::MessageQueue::Current().Clear();
-    // A test whose program lost the focus (the credits closed by another program) leaves it
-    // active again: the next one starts as a run does.
-    platform::WindowSystem::SetAppActive(true);
-  }
-  platform::HeadlessBackend& backend() { return *backend_; }
-
- private:
-  platform::HeadlessBackend* backend_ = nullptr;
-};
+inline constexpr platform::testing::HeadlessOptions kTracedHeadless{.captureTrace = true};
 
 class WorkFileFixture : public ShellFixture {
  protected:
@@ -127,7 +106,7 @@ class WorkFileFixture : public ShellFixture {
   void Answer(const std::string& answer) { headless_.backend().PushAnswer(answer); }
 
  private:
-  FreshHeadless headless_;
+  platform::testing::ScopedHeadless headless_{kTracedHeadless};
   ScreenScope screen_{true};
   CPalId palette_;
   // The kinds' texts over the main program's string table.

@@ -7,6 +7,7 @@
 #include "platform/dialogs/Icon.h"
 #include "platform/windows/Accelerators.h"
 #include "platform/windows/Cursor.h"
+#include "platform/version/block/VersionBlock.h"
 #include "tools/png/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,63 @@ TEST(RcScriptTest, AcceleratorsBecomeTheSystemsTable) {
       {"ACCELERATORS 1 BEGIN\nKEY 1\nEND\n", 2, "an accelerator needs a key: a character in double quotes or a key code"},
       {"ACCELERATORS 1 BEGIN\n\"A\" 70000\nEND\n", 2, "an accelerator needs a command number"},
       {"ACCELERATORS 1 BEGIN\n\"A\" 1 HYPER\nEND\n", 2, "unknown accelerator option HYPER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Parse(c.text);
+      ADD_FAILURE() << "parsed";
+    } catch (const rc::RcFailure& f) {
+      EXPECT_EQ(f.line, c.line);
+      EXPECT_EQ(f.what, c.what);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The version form becomes the version block the version service reads.
+TEST(RcScriptTest, TheVersionFormCompilesToAVersionBlock) {
+  const auto r = Parse(
+      "VERSION 1 BEGIN\n"
+      "  FILEVERSION 1,2,0,7   # the file's\n"
+      "  FILETYPE DLL\n"
+      "  TRANSLATION 0x0407 1252\n"
+      "  VALUE \"CompanyName\" \"Orvane\"\n"
+      "  VALUE \"FileVersion\" \"1.02\"\n"
+      "END\n");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].kind, "Version");
+  const platform::VersionResource v = platform::ReadVersionBlock(r[0].bytes);
+  EXPECT_EQ(v.fixed.dwFileVersionMS, 0x00010002u);
+  EXPECT_EQ(v.fixed.dwFileVersionLS, 0x00000007u);
+  EXPECT_EQ(v.fixed.dwProductVersionMS, 0x00010002u);  // the file's when not given
+  EXPECT_EQ(v.fixed.dwFileType, VFT_DLL);
+  EXPECT_EQ(v.language, 0x0407);
+  EXPECT_EQ(v.codePage, 1252);
+  EXPECT_EQ(v.strings, (std::vector<std::pair<std::string, std::string>>{{"CompanyName", "Orvane"}, {"FileVersion", "1.02"}}));
+  EXPECT_TRUE(platform::FindVersionValue(r[0].bytes, "\\StringFileInfo\\040704E4\\FileVersion"));
+}
+
+TEST(RcScriptTest, BadVersionLinesNameTheirLineAndReason) {
+  const struct {
+    const char* text;
+    int line;
+    const char* what;
+  } cases[] = {
+      {"VERSION 1\n", 1, "a version is written as VERSION id BEGIN"},
+      {"VERSION 1 BEGIN\n FILEVERSION 1,0,0,0\n", 1, "the version has no END"},
+      {"VERSION 1 BEGIN\n FILETYPE APP\nEND\n", 1, "the version has no FILEVERSION"},
+      {"VERSION 1 BEGIN\n FILEVERSION 1,2,3\nEND\n", 2, "a version is four numbers"},
+      {"VERSION 1 BEGIN\n FILEVERSION 1,2,3,70000\nEND\n", 2, "bad version number 70000"},
+      {"VERSION 1 BEGIN\n FILEVERSION 1,0,0,0\n FILETYPE GAME\nEND\n", 3, "bad file type GAME"},
+      {"VERSION 1 BEGIN\n FILEVERSION 1,0,0,0\n VALUE \"A\" B\nEND\n", 3,
+       "VALUE takes a name and a text, each in double quotes"},
+      {"VERSION 1 BEGIN\n FILEVERSION 1,0,0,0\n VALUE \"A\" \"1\"\n VALUE \"A\" \"2\"\nEND\n", 4,
+       "the value A is given twice"},
+      {"VERSION 1 BEGIN\n FILEVERSION 1,0,0,0\n DATE today\nEND\n", 3, "unknown version line DATE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

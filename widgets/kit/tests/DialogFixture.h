@@ -209,7 +209,7 @@ class DialogTest : public kittest::KitTest {
     DrainPostedCallbacks();
   }
   void TearDown() override {
-    delete GetCurrentTracker();
+    DeleteCurrentTracker();
     dialogs.clear();
     top.reset();
     DrainPostedCallbacks();

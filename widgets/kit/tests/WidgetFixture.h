@@ -64,7 +64,7 @@ class WidgetTest : public kittest::KitTest {
     DrainPostedCallbacks();
   }
   void TearDown() override {
-    delete GetCurrentTracker();
+    DeleteCurrentTracker();
     BeforeLayersGo();
     environment.reset();
     top.reset();

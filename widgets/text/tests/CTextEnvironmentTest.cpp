@@ -65,7 +65,7 @@ TEST_F(CTextEnvironmentTest, AnEnvironmentIsCurrentWithItsFontListAndGoneWithIt)
     EXPECT_EQ(GetCurrentFontList()->GetDefaultFont()->GetId(), kFont);
     EXPECT_EQ(environment.GetDefaultFontId(), kFont);
     EXPECT_EQ(environment.GetPane(), &pane);
-    SetCurrentFocusList(new CTextBoxList);
+    SetCurrentFocusList(std::make_unique<CTextBoxList>());
   }
   EXPECT_EQ(GetCurrentTextEnvironment(), nullptr);
   EXPECT_EQ(GetCurrentFontList(), nullptr);
@@ -98,12 +98,13 @@ TEST_F(CTextEnvironmentTest, KeysGoToTheFocusListAndATakenKeyRepaintsThePane) {
   CTextEnvironment environment(nullptr, &pane, kFont, 12);
   XEvent key;
   EXPECT_EQ(environment.DispatchKey(key), 0) << "no focus list";
-  auto* refusing = new TakingList(0);
-  SetCurrentFocusList(refusing);
+  auto made = std::make_unique<TakingList>(0);
+  TakingList* refusing = made.get();
+  SetCurrentFocusList(std::move(made));
   EXPECT_EQ(environment.DispatchKey(key), 0);
   EXPECT_EQ(refusing->keys, 1);
   EXPECT_EQ(pane.repaints, 0);
-  SetCurrentFocusList(new TakingList(1));
+  SetCurrentFocusList(std::make_unique<TakingList>(1));
   EXPECT_EQ(environment.DispatchKey(key), 1);
   EXPECT_EQ(pane.repaints, 1);
 }

@@ -12,6 +12,7 @@
 #include "framework/display/XLayerPane.h"
 #include "framework/graphics/XPixelMap.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/testing/HeadlessFixture.h"
 #include "platform/base/Clock.h"
 #include "widgets/text/CCursor.h"
 #include "widgets/text/CTextBox.h"
@@ -60,9 +61,6 @@ class DamagePane : public XLayerPane {
 class TextBoxTest : public TextFixture {
  protected:
   TextBoxTest() {
-    auto headless = std::make_unique<platform::HeadlessBackend>(1000);
-    backend = headless.get();
-    platform::SetBackend(std::move(headless));
     AddFont(kBoxFont, BoxGlyphs(), kAscent, kDescent, kInk);
     AddFont(kOtherFont, BoxGlyphs(kAscent + 3), kAscent + 3, kDescent, kInk);
     pane = std::make_unique<DamagePane>(XRect(0, 0, 640, 480));
@@ -130,7 +128,8 @@ class TextBoxTest : public TextFixture {
   }
   platform::VirtualClock& clock() { return backend->Virtual(); }
 
-  platform::HeadlessBackend* backend = nullptr;
+  platform::testing::ScopedHeadless headless;
+  platform::HeadlessBackend* backend = &headless.backend();
   std::unique_ptr<DamagePane> pane;
   XAnimationLayer* layer = nullptr;
   std::unique_ptr<CTextEnvironment> environment;

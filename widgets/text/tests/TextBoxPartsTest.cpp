@@ -138,7 +138,7 @@ class TextSpriteDragTest : public TextBoxPartsTest {
     e.shift = shift;
     return e;
   }
-  void TearDown() override { delete GetCurrentTracker(); }
+  void TearDown() override { DeleteCurrentTracker(); }
 };
 
 TEST_F(TextSpriteDragTest, ADraggableSpriteFollowsThePointerInFrontAndGoesBackInTheZOrder) {
