@@ -29,7 +29,8 @@ namespace {
 const char kHelp[] =
     "Usage:\n"
     "  fontsheet make FONT OUT.pcx OUT.txt --size PX --palette FILE --ink N --marker N\n"
-    "                 [--chars RANGES] [--spacing N] [--max-ascent N] [--width N] [--png FILE]\n"
+    "                 [--chars RANGES] [--draw CODE=UNICODE,...] [--spacing N] [--max-ascent N]\n"
+    "                 [--width N] [--png FILE]\n"
     "  fontsheet show SHEET.pcx CHARS.txt\n"
     "  fontsheet --help\n"
     "\n"
@@ -67,7 +68,7 @@ constexpr const char* kDefaultChars = "32-126,160-254";
 struct Options {
   std::vector<std::string> words;
   std::optional<long> size, ink, marker, spacing, maxAscent, width;
-  std::optional<std::string> palette, chars, png;
+  std::optional<std::string> palette, chars, png, draw;
 };
 
 long ParseNumber(const std::string& text, const std::string& what) {
@@ -98,6 +99,7 @@ Options ParseOptions(const std::vector<std::string>& args, const std::set<std::s
     if (a == "--palette") o.palette = v;
     if (a == "--chars") o.chars = v;
     if (a == "--png") o.png = v;
+    if (a == "--draw") o.draw = v;
   }
   return o;
 }
@@ -128,7 +130,8 @@ struct Raster {
   std::vector<BYTE> ink;  // rows * width, 1 for ink
 };
 
-std::vector<Raster> RenderAll(const std::string& fontPath, int pixelSize, const std::vector<BYTE>& characters) {
+std::vector<Raster> RenderAll(const std::string& fontPath, int pixelSize, const std::vector<BYTE>& characters,
+                              const DrawnAs& drawnAs) {
   FreeTypeFace ft;
   if (FT_Init_FreeType(&ft.library) != 0) throw Failure("FreeType could not start");
   if (FT_New_Face(ft.library, fontPath.c_str(), 0, &ft.face) != 0)
@@ -137,7 +140,9 @@ std::vector<Raster> RenderAll(const std::string& fontPath, int pixelSize, const 
     throw Failure(fontPath + ": cannot be set to " + std::to_string(pixelSize) + " pixels");
   std::vector<Raster> rasters;
   for (BYTE c : characters) {
-    const FT_UInt index = FT_Get_Char_Index(ft.face, FT_ULong(c));
+    const auto other = drawnAs.find(c);
+    const FT_ULong code = other != drawnAs.end() ? FT_ULong(other->second) : FT_ULong(c);
+    const FT_UInt index = FT_Get_Char_Index(ft.face, code);
     if (index == 0) throw Failure(fontPath + ": has no glyph for character " + CharName(c));
     if (FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
       throw Failure(fontPath + ": character " + CharName(c) + " cannot be rendered");
@@ -212,7 +217,8 @@ void CheckPaletteIndex(const std::vector<XPcxRgb>& palette, long index, const ch
 
 int Make(const std::vector<std::string>& args) {
   const Options o = ParseOptions(
-      args, {"--size", "--palette", "--ink", "--marker", "--chars", "--spacing", "--max-ascent", "--width", "--png"});
+      args, {"--size", "--palette", "--ink", "--marker", "--chars", "--draw", "--spacing", "--max-ascent", "--width",
+             "--png"});
   if (o.words.size() != 3) throw UsageError("make needs FONT, OUT.pcx and OUT.txt");
   if (!o.size || !o.palette || !o.ink || !o.marker) throw UsageError("make needs --size, --palette, --ink and --marker");
   if (*o.size < 4 || *o.size > 200) throw UsageError("--size takes 4 to 200 pixels");
@@ -223,13 +229,14 @@ int Make(const std::vector<std::string>& args) {
   if (width < 8 || width > 4096) throw UsageError("--width takes 8 to 4096 pixels");
   if (*o.ink == *o.marker) throw UsageError("--ink and --marker must be two colours");
   const std::vector<BYTE> characters = ParseCharacterRanges(o.chars.value_or(kDefaultChars));
+  const DrawnAs drawnAs = o.draw ? ParseDrawnAs(*o.draw, characters) : DrawnAs{};
   std::vector<XPcxRgb> palette = tools::ColorsFromBytes(*o.palette, tools::ReadWholeFile(*o.palette));
   if (palette.size() > 256) palette.resize(256);
   CheckPaletteIndex(palette, *o.ink, "--ink", *o.palette);
   CheckPaletteIndex(palette, *o.marker, "--marker", *o.palette);
 
   const std::string& fontPath = o.words[0];
-  const RenderedFont font = RenderFont(fontPath, int(*o.size), characters, int(spacing));
+  const RenderedFont font = RenderFont(fontPath, int(*o.size), characters, int(spacing), drawnAs);
   if (font.ascent > maxAscent)
     throw Failure(fontPath + ": at " + std::to_string(*o.size) + " pixels the glyphs rise " +
                   std::to_string(font.ascent) + " rows above the baseline row, more than " +
@@ -364,8 +371,30 @@ std::vector<BYTE> ParseCharacterRanges(const std::string& text) {
   return codes;
 }
 
-RenderedFont RenderFont(const std::string& fontPath, int pixelSize, const std::vector<BYTE>& characters, int spacing) {
-  const std::vector<Raster> rasters = RenderAll(fontPath, pixelSize, characters);
+DrawnAs ParseDrawnAs(const std::string& text, const std::vector<BYTE>& characters) {
+  DrawnAs drawnAs;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t equals = part.find('=');
+    if (equals == std::string::npos) throw UsageError("--draw takes CODE=UNICODE pairs, not \"" + part + "\"");
+    const long code = ParseNumber(part.substr(0, equals), "a character code");
+    const long unicode = ParseNumber(part.substr(equals + 1), "a Unicode code point");
+    if (code < 0 || code > 255 || std::find(characters.begin(), characters.end(), BYTE(code)) == characters.end())
+      throw UsageError("--draw names character " + std::to_string(code) + ", which the font's characters do not list");
+    if (unicode < 1 || unicode > 0x10FFFF) throw UsageError("--draw: " + std::to_string(unicode) + " is no Unicode character");
+    if (!drawnAs.emplace(BYTE(code), std::uint32_t(unicode)).second)
+      throw UsageError("--draw names character " + std::to_string(code) + " twice");
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return drawnAs;
+}
+
+RenderedFont RenderFont(const std::string& fontPath, int pixelSize, const std::vector<BYTE>& characters, int spacing,
+                        const DrawnAs& drawnAs) {
+  const std::vector<Raster> rasters = RenderAll(fontPath, pixelSize, characters, drawnAs);
   RenderedFont font;
   // The baseline row is the pixel row just above the baseline: a bitmap's row top - 1.
   for (const Raster& r : rasters) {

@@ -6,7 +6,9 @@
 #include "framework/formats/XGlyphSheetFormat.h"
 #include "platform/base/WinTypes.h"
 
+#include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,22 @@ struct RenderedFont {
   LONG descent = 0;
 };
 
+// The characters whose glyphs are drawn from another Unicode character (161 -> 176: the code
+// 161 of a font shows the degree sign).
+using DrawnAs = std::map<BYTE, std::uint32_t>;
+
 // Renders each character (a byte, taken as the Unicode code point of the same number, as in
-// Latin-1) in one ink, hinted for monochrome, at pixelSize; every cell is the glyph's advance
-// less `spacing` (the spacing the program adds after every glyph) and at least its ink. Throws
-// tools::ToolFailure when the font cannot be read or lacks a glyph.
-RenderedFont RenderFont(const std::string& fontPath, int pixelSize, const std::vector<BYTE>& characters, int spacing);
+// Latin-1, unless drawnAs gives it another) in one ink, hinted for monochrome, at pixelSize;
+// every cell is the glyph's advance less `spacing` (the spacing the program adds after every
+// glyph) and at least its ink. Throws tools::ToolFailure when the font cannot be read or lacks a
+// glyph.
+RenderedFont RenderFont(const std::string& fontPath, int pixelSize, const std::vector<BYTE>& characters, int spacing,
+                        const DrawnAs& drawnAs = {});
+
+// "161=176,162=8730": the characters drawn from other Unicode characters. Throws
+// tools::ToolUsageError for a bad list, a code that is not among the characters, or a code
+// point beyond Unicode.
+DrawnAs ParseDrawnAs(const std::string& text, const std::vector<BYTE>& characters);
 
 // "32-126,160-254": the character codes of a list of ranges and single codes, in order.
 // Throws tools::ToolUsageError for a bad list, a code above 255, 0xFF or a repeated code.

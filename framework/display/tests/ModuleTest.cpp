@@ -115,6 +115,14 @@ class ModuleTest : public FrameTest {
     module = std::make_unique<HookModule>(window.get(), 600000);
     return *module;
   }
+  // A module made after the run's first one opened and closed: it fades to black first.
+  HookModule& MakeLater() {
+    Make().Open();
+    module->Close();
+    module.reset();
+    FrameLog().clear();
+    return Make();
+  }
   HookModule& Opened() {
     HookModule& m = Make();
     m.Open();
@@ -257,11 +265,7 @@ TEST_F(ModuleTest, CloseOfAModuleOutsideTheCurrentChainLeavesTheTargetAlone) {
 }
 
 TEST_F(ModuleTest, AFailingOpenClosesWhatWasBuiltEndsTheFadeAndPassesOn) {
-  Make().Open();
-  module->Close();
-  module.reset();
-  FrameLog().clear();
-  HookModule& m = Make();
+  HookModule& m = MakeLater();
   m.throwInOpen = true;
   EXPECT_THROW(m.Open(), CFileException);
   EXPECT_EQ(FrameLog(), (Log{"fade out", "resources", "create palette", "pal 4 r7", "pal 4 r7", "layers",
@@ -276,15 +280,10 @@ TEST_F(ModuleTest, AFailingOpenClosesWhatWasBuiltEndsTheFadeAndPassesOn) {
 TEST_F(ModuleTest, AFadeThatFailsOnItsWayToBlackIsStillEndedBeforeTheClose) {
   for (bool first : {true, false}) {
     SCOPED_TRACE(first);
-    if (first) {
-      XModule::ResetFirstModuleOfRun();
-    } else {
-      Make().Open();
-      module->Close();
-    }
+    XModule::ResetFirstModuleOfRun();
     module.reset();
     FrameLog().clear();
-    HookModule& m = Make();
+    HookModule& m = first ? Make() : MakeLater();
     m.throwInFade = true;
     EXPECT_THROW(m.Open(), CResourceException);
     ASSERT_GE(FrameLog().size(), 2u);

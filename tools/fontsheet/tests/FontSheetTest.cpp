@@ -100,6 +100,22 @@ TEST_F(FontSheetTest, AFewCharactersMakeASmallSheet) {
   EXPECT_EQ(Read("font.txt"), (std::vector<BYTE>{'A', 'B', 'C', 'a'}));
 }
 
+TEST_F(FontSheetTest, ACodeDrawnFromAnotherCharacterShowsThatCharactersGlyph) {
+  // The same glyphs as 'A' and the degree sign: the same font-wide ascent and descent.
+  const fontsheet::RenderedFont degree = fontsheet::RenderFont(kDejaVu, 12, {'A', 176}, 1);
+  const fontsheet::RenderedFont drawn = fontsheet::RenderFont(kDejaVu, 12, {'A', 161}, 1, {{161, 176}});
+  const fontsheet::RenderedFont plain = fontsheet::RenderFont(kDejaVu, 12, {'A', 161}, 1);
+  ASSERT_EQ(drawn.glyphs.size(), 2u);
+  EXPECT_EQ(drawn.glyphs[1].character, 161);
+  EXPECT_EQ(drawn.glyphs[1].rows, degree.glyphs[1].rows) << "161 shows the degree sign";
+  EXPECT_EQ(drawn.glyphs[1].width, degree.glyphs[1].width);
+  EXPECT_EQ(drawn.glyphs[0].rows, degree.glyphs[0].rows);
+  EXPECT_NE(plain.glyphs[1].rows, drawn.glyphs[1].rows) << "without --draw 161 is the inverted exclamation mark";
+  ASSERT_EQ(Make({"--chars", "65,161", "--draw", "161=176"}), 0) << err_;
+  EXPECT_EQ(Read("font.txt"), (std::vector<BYTE>{'A', 161}));
+  EXPECT_EQ(fontsheet::ParseDrawnAs("161=176,65=8730", {65, 161}), (fontsheet::DrawnAs{{161, 176}, {65, 8730}}));
+}
+
 TEST_F(FontSheetTest, BadInputIsOneLineWithNoOutput) {
   struct Case {
     std::vector<std::string> extra;
@@ -113,6 +129,10 @@ TEST_F(FontSheetTest, BadInputIsOneLineWithNoOutput) {
       {{"--width", "20"}, 1, "cell rows; a sheet holds 10"},
       {{"--marker", "40"}, 2, "two colours"},
       {{"--ink", "0"}, 2, "from 1 to 255"},
+      {{"--chars", "65", "--draw", "66=176"}, 2, "which the font's characters do not list"},
+      {{"--chars", "65", "--draw", "65"}, 2, "CODE=UNICODE pairs"},
+      {{"--chars", "65", "--draw", "65=1114112"}, 2, "no Unicode character"},
+      {{"--chars", "65", "--draw", "65=66,65=67"}, 2, "twice"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Make(c.extra), c.code) << c.says;
