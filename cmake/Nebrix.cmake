@@ -93,6 +93,8 @@ endfunction()
 # nebrix_fuzzer(NAME SOURCE src [DEPS lib...] [CORPUS dir...] [ARGS libfuzzer-option...])
 # With CORPUS, the target fuzz_NAME runs the fuzzer for a minute on those seeds, with ARGS
 # (such as -max_len=N); new inputs go to ${build}/fuzz-work/NAME, never into the seed folders.
+# The test Fuzz.NAME.RunsItsSeeds runs it once over every seed (each folder must exist and hold
+# one), so a seed folder that the build does not make fails the fuzz build's tests.
 function(nebrix_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS;CORPUS;ARGS" ${ARGN})
   if(NOT NEBRIX_FUZZ)
@@ -108,6 +110,14 @@ function(nebrix_fuzzer name)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${work} ${ARG_CORPUS}
       COMMAND ${name} -max_total_time=60 ${ARG_ARGS} ${work} ${ARG_CORPUS}
       DEPENDS ${name} USES_TERMINAL VERBATIM)
+    if(NEBRIX_TESTS)
+      add_test(NAME Fuzz.${name}.RunsItsSeeds
+               COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DWORK=${work}-seeds
+                       "-DCORPUS=${ARG_CORPUS}" "-DARGS=${ARG_ARGS}"
+                       -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzSeeds.cmake)
+      set_tests_properties(Fuzz.${name}.RunsItsSeeds PROPERTIES
+                           ENVIRONMENT "NEBRIX_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+    endif()
   endif()
 endfunction()
 

@@ -366,7 +366,8 @@ void CSoundMixer::ReportConsumed(Channel& c) {
   }
 }
 
-bool CSoundMixer::Append(Channel& c, const BYTE* data, DWORD length, MixerSlotPtr& slot, bool loop, bool& current) {
+bool CSoundMixer::Append(Channel& c, const BYTE* data, DWORD length, MixerSlotPtr& slot, bool loop, bool half,
+                         bool& current) {
   const bool wasIdle = c.state <= 0;
   current = false;
   if (wasIdle) {
@@ -389,16 +390,34 @@ bool CSoundMixer::Append(Channel& c, const BYTE* data, DWORD length, MixerSlotPt
   e.length = length;
   e.slot = std::move(slot);
   e.loop = loop;
+  e.half = half && format_.wBitsPerSample == 8;
   if (c.advance || wasIdle) {
-    c.advance = false;
-    c.current = at;
-    c.pos = data;
-    c.consumed = 0;
+    MakeCurrent(c, at);
     current = true;
   }
   c.ended = false;
   c.state = 2;
   return true;
+}
+
+void CSoundMixer::MakeCurrent(Channel& c, int i) {
+  c.advance = false;
+  c.current = i;
+  c.pos = c.queue[std::size_t(i)].data;
+  c.consumed = 0;
+  c.half = c.queue[std::size_t(i)].half;
+}
+
+int CSoundMixer::NextWithBytes(const Channel& c, int after) {
+  for (int i = after + 1; i < c.count; ++i)
+    if (c.queue[std::size_t(i)].data) return i;
+  return -1;
+}
+
+void CSoundMixer::PassLoopBehind(Channel& c) {
+  const auto first = c.queue.begin() + c.current;
+  std::rotate(first, first + 1, c.queue.begin() + c.count);
+  MakeCurrent(c, c.current);
 }
 
 int CSoundMixer::Play(int channel, const BYTE* data, DWORD length, bool queue, MixerSlotPtr& slot, bool half, bool loop) {
@@ -408,8 +427,7 @@ int CSoundMixer::Play(int channel, const BYTE* data, DWORD length, bool queue, M
   Channel& c = channels_[std::size_t(channel)];
   bool current = false;
   if (!playing_) {
-    if (!Append(c, data, length, slot, loop, current)) return -1;
-    c.half = half && format_.wBitsPerSample == 8;
+    if (!Append(c, data, length, slot, loop, half, current)) return -1;
     currentBuffer_ = 0;
     Report(kMixerStartPlay, c, c.current);
     Report(kMixerStarted, c, c.current);
@@ -427,8 +445,7 @@ int CSoundMixer::Play(int channel, const BYTE* data, DWORD length, bool queue, M
   }
   const bool wasPlaying = c.state > 0;
   if (!queue) StopChannel(channel);
-  if (!Append(c, data, length, slot, loop, current)) return -1;
-  c.half = half && format_.wBitsPerSample == 8;
+  if (!Append(c, data, length, slot, loop, half, current)) return -1;
   // A sound queued behind one whose last bytes are already taken is current at once.
   if (!queue || !wasPlaying || current) {
     Report(kMixerStartPlay, c, c.current);
@@ -539,27 +556,34 @@ CSoundMixer::Chunk CSoundMixer::TakeChunk(Channel& c, DWORD filled) {
   if (want == 0) return chunk;
   chunk.data = c.pos;
   chunk.length = want;
+  chunk.half = c.half;
+  chunk.firstBytes = !e.heard;
+  e.heard = true;
   const DWORD remaining = e.length - c.consumed;
   const bool endsEntry = remaining <= want;
   if (endsEntry) chunk.length = remaining;
   c.consumed += chunk.length;
   c.pos += chunk.length;
   if (!endsEntry) return chunk;
+  const int next = NextWithBytes(c, c.current);
   if (e.loop && GetSoundActive()) {
-    c.pos = e.data;
-    c.consumed = 0;
-    chunk.rewound = true;
+    // Alone, a loop starts again in place; sounds queued behind it meanwhile play first, and
+    // it goes on behind them.
+    if (next < 0) {
+      c.pos = e.data;
+      c.consumed = 0;
+      chunk.rewound = true;
+    } else {
+      PassLoopBehind(c);
+      chunk.endedEntry = true;
+    }
     return chunk;
   }
   e.exhausted = true;
   c.lastExhausted = c.current;
   c.advance = true;
-  for (int i = c.current + 1; i < c.count; ++i) {
-    if (!c.queue[std::size_t(i)].data) continue;
-    c.current = i;
-    c.pos = c.queue[std::size_t(i)].data;
-    c.consumed = 0;
-    c.advance = false;
+  if (next >= 0) {
+    MakeCurrent(c, next);
     chunk.endedEntry = true;
     return chunk;
   }
@@ -567,9 +591,9 @@ CSoundMixer::Chunk CSoundMixer::TakeChunk(Channel& c, DWORD filled) {
   return chunk;
 }
 
-void CSoundMixer::MixChunk(Channel& c, BYTE* out, const Chunk& chunk) {
+void CSoundMixer::MixChunk(BYTE* out, const Chunk& chunk) {
   if (format_.wBitsPerSample == 8) {
-    if (c.half) {
+    if (chunk.half) {
       Mix8Half(out, chunk.data, chunk.length);
     } else {
       Mix8(out, chunk.data, chunk.length);
@@ -590,7 +614,6 @@ bool CSoundMixer::FillBuffer(int index) {
     if (c.state <= 0) continue;
     DWORD filled = 0;
     for (;;) {
-      Entry* first = c.current < c.count && !c.queue[std::size_t(c.current)].heard ? &c.queue[std::size_t(c.current)] : nullptr;
       const Chunk chunk = TakeChunk(c, filled);
       if (!chunk.data) {
         if (filled == 0 && --c.state < 1) {
@@ -599,14 +622,13 @@ bool CSoundMixer::FillBuffer(int index) {
         }
         break;
       }
-      if (first) first->heard = true;
-      if (first && client_)
+      if (chunk.firstBytes && client_)
         client_->OnMixerSoundHeard(c.index, runStartMs_, runFrames_ + filled / std::max<WORD>(format_.nBlockAlign, 1));
       b.source[ch] = chunk.data;
       b.sourceLength[ch] = chunk.length;
-      MixChunk(c, b.data.data() + filled, chunk);
+      MixChunk(b.data.data() + filled, chunk);
       mixed = true;
-      filled += OutputBytes(c, chunk.length);
+      filled += OutputBytes(chunk);
       if (chunk.endedEntry) Report(kMixerStarted, c, c.current);
       if (!(chunk.endedEntry || chunk.rewound) || filled >= c.chunkSize) break;
     }

@@ -76,7 +76,8 @@ class CSoundMixer {
   // `queue`, else in its place. `slot` moves into the entry when the play is accepted; answers
   // the channel, or -1 when refused (not open, a bad channel, no bytes, a full queue). A
   // looping entry starts again in place, in the same buffer, each time it runs out, until the
-  // channel is stopped.
+  // channel is stopped; when sounds were queued behind it meanwhile, they play first and the
+  // loop goes on behind them.
   int Play(int channel, const BYTE* data, DWORD length, bool queue, MixerSlotPtr& slot, bool half, bool loop);
   void StopChannel(int channel);
   void StopAll();
@@ -116,6 +117,7 @@ class CSoundMixer {
     bool exhausted = false;
     bool notified = false;
     bool loop = false;
+    bool half = false;   // played at half speed (8-bit output only)
     bool heard = false;  // its first bytes went into a buffer
   };
   struct Channel {
@@ -146,6 +148,8 @@ class CSoundMixer {
     DWORD length = 0;
     bool endedEntry = false;  // the chunk finished an entry and a later one is now current
     bool rewound = false;     // a looping entry started again in place
+    bool firstBytes = false;  // the first bytes of its entry that go into a buffer
+    bool half = false;        // taken at half speed (its entry's speed, whatever comes next)
   };
 
   bool IsWin32s() const;
@@ -161,13 +165,20 @@ class CSoundMixer {
   void WriteBuffer(int index);
   void ReportConsumed(Channel& c);
   // False when the queue is full; `current` tells whether the new entry became the current one.
-  bool Append(Channel& c, const BYTE* data, DWORD length, MixerSlotPtr& slot, bool loop, bool& current);
+  bool Append(Channel& c, const BYTE* data, DWORD length, MixerSlotPtr& slot, bool loop, bool half, bool& current);
+  // Makes entry `i` the current one, from its first byte.
+  void MakeCurrent(Channel& c, int i);
+  // The first entry after `after` that has bytes, or -1.
+  static int NextWithBytes(const Channel& c, int after);
+  // The current looping entry, at the end of a pass, goes behind the sounds queued after it
+  // (the queue does not grow), and the first of those becomes current.
+  void PassLoopBehind(Channel& c);
   Chunk TakeChunk(Channel& c, DWORD filled);
   bool FillBuffer(int index);
-  void MixChunk(Channel& c, BYTE* out, const Chunk& chunk);
+  void MixChunk(BYTE* out, const Chunk& chunk);
   void Report(int kind, Channel& c, int entry);
   void ReportNull(int kind, Channel& c);
-  DWORD OutputBytes(const Channel& c, DWORD sourceBytes) const { return c.half ? sourceBytes * 2 : sourceBytes; }
+  static DWORD OutputBytes(const Chunk& chunk) { return chunk.half ? chunk.length * 2 : chunk.length; }
 
   static void TimerTick(UINT id, UINT message, std::uintptr_t user, std::uintptr_t, std::uintptr_t);
   static void WindowTimerTick(HWND, UINT, UINT_PTR, DWORD);

@@ -71,6 +71,8 @@ class XFile {
   bool IsOpen() const { return open_; }
   // True while a save (kModeSave) is open and not yet committed.
   bool IsSaving() const { return !savePath_.empty(); }
+  // True while such a save has had a write, seek or length change fail (Close would throw it).
+  bool SaveFailed() const { return saveFailure_.has_value(); }
   const XFilePath& GetPath() const { return path_; }
 
  private:

@@ -118,6 +118,14 @@ int CommitTemporaryFile(const std::filesystem::path& temp, const std::filesystem
   return 0;
 }
 
+int CommitNewFile(const std::filesystem::path& temp, const std::filesystem::path& path) {
+  int err = SyncFile(temp);
+  if (err == 0 && ::link(temp.c_str(), path.c_str()) != 0) err = errno;
+  ::unlink(temp.c_str());
+  if (err == 0) SyncFolderOf(path);
+  return err;
+}
+
 int WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
   const std::filesystem::path temp = TemporaryPathFor(path);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // as the umask says

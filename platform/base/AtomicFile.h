@@ -5,7 +5,7 @@
 // Whole contents at once go through WriteFileAtomically. A writer that produces its file over
 // time (a file open through a long recording) writes the temporary file itself, named by
 // TemporaryPathFor, and puts it in place with CommitTemporaryFile once every write succeeded,
-// or removes it to keep the old file.
+// or removes it to keep the old file; CommitNewFile puts it in place only where no file is.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -26,6 +26,11 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 // disk, renamed over `path` and the rename made durable. Returns 0, or the host errno of the
 // step that failed; the temporary file is then removed and `path` is untouched.
 int CommitTemporaryFile(const std::filesystem::path& temp, const std::filesystem::path& path);
+
+// As CommitTemporaryFile, but never replaces a file: `path` is linked to the temporary file,
+// which fails with EEXIST when a file is there, even one that appeared since the caller looked.
+// The temporary file is removed either way.
+int CommitNewFile(const std::filesystem::path& temp, const std::filesystem::path& path);
 
 // True when `fileName` is exactly what TemporaryPathFor makes of some file's name: a name,
 // ".tmp", digits, "-" and digits.

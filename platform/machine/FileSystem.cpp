@@ -1,6 +1,7 @@
 #include "platform/machine/FileSystem.h"
 
 #include "platform/machine/CFile.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/WinError.h"
 #include "platform/base/StringHelpers.h"
 
@@ -127,54 +128,42 @@ struct FindState {
 std::mutex g_findMutex;
 std::set<FindState*> g_finds;
 
-// Copies a host file to a temporary file beside the target, then renames it into place.
+// Copies a host file through the atomic writer's temporary file beside the target (a name no
+// other writer uses), then puts it in place: over the target, or only where there is none.
 LONG CopyHostFile(const fs::path& from, const fs::path& to, bool failIfExists) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return CFileException::ErrnoToOsError(errno);
-  const fs::path temp = to.string() + ".copy" + std::to_string(::getpid());
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const fs::path temp = TemporaryPathFor(to);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) {
     const int err = errno;
     ::close(in);
     return CFileException::ErrnoToOsError(err);
   }
-  LONG error = 0;
+  int err = 0;
   char buf[65536];
-  for (;;) {
+  while (err == 0) {
     const ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      error = CFileException::ErrnoToOsError(errno);
-      break;
+      if (errno != EINTR) err = errno;
+      continue;
     }
     if (n == 0) break;
-    ssize_t off = 0;
-    while (off < n) {
+    for (ssize_t off = 0; off < n && err == 0;) {
       const ssize_t w = ::write(out, buf + off, static_cast<std::size_t>(n - off));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        error = CFileException::ErrnoToOsError(errno);
-        break;
-      }
-      off += w;
+      if (w >= 0) off += w;
+      else if (errno != EINTR) err = errno;
     }
-    if (error) break;
   }
   ::close(in);
-  if (!error && ::fsync(out) != 0) error = CFileException::ErrnoToOsError(errno);
-  if (::close(out) != 0 && !error) error = CFileException::ErrnoToOsError(errno);
-  if (!error) {
-    if (failIfExists) {
-      // link() refuses an existing target, so no file appearing meanwhile is replaced.
-      if (::link(temp.c_str(), to.c_str()) != 0) {
-        error = errno == EEXIST ? ERROR_FILE_EXISTS : CFileException::ErrnoToOsError(errno);
-      }
-    } else if (::rename(temp.c_str(), to.c_str()) != 0) {
-      error = CFileException::ErrnoToOsError(errno);
-    }
+  if (::close(out) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return CFileException::ErrnoToOsError(err);
   }
-  ::unlink(temp.c_str());
-  return error;
+  err = failIfExists ? CommitNewFile(temp, to) : CommitTemporaryFile(temp, to);
+  if (err == EEXIST && failIfExists) return ERROR_FILE_EXISTS;
+  return err != 0 ? CFileException::ErrnoToOsError(err) : 0;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -181,6 +183,9 @@ std::optional<Registry::Tree> Registry::Parse(std::string_view text, std::string
   std::size_t lineNo = 0;
   Key* current = nullptr;
   bool sawHeader = false;
+  // The upper-case names of each key's values read so far: a name met twice is found in one
+  // look-up, however many values the key holds.
+  std::unordered_map<const Key*, std::unordered_set<std::string>> valueNames;
   while (!text.empty()) {
     const std::size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
@@ -255,7 +260,7 @@ std::optional<Registry::Tree> Registry::Parse(std::string_view text, std::string
         if (hi < 0 || lo < 0) return fail("bad value data");
         v.data.push_back(static_cast<BYTE>(hi * 16 + lo));
       }
-      if (FindValue(*current, v.name)) return fail("a value named twice");
+      if (!valueNames[current].insert(UpperName(v.name)).second) return fail("a value named twice");
       current->values.push_back(std::move(v));
       continue;
     }

@@ -7,8 +7,30 @@
 #include <cstring>
 
 namespace platform::media {
+namespace {
 
-AviClip::AviClip(ClipOpening opened)
+class MemorySource final : public ClipSource {
+ public:
+  explicit MemorySource(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::int64_t ReadAt(std::uint64_t offset, BYTE* out, std::size_t count) override {
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t n = std::min<std::size_t>(count, bytes_.size() - std::size_t(offset));
+    std::memcpy(out, bytes_.data() + offset, n);
+    return std::int64_t(n);
+  }
+
+ private:
+  std::vector<BYTE> bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<ClipSource> MemoryClipSource(std::vector<BYTE> bytes) {
+  return std::make_unique<MemorySource>(std::move(bytes));
+}
+
+AviClip::AviClip(std::unique_ptr<ClipSource> source, ClipOpening opened)
     : width_(opened.width),
       height_(opened.height),
       tbNum_(opened.tbNum),
@@ -16,6 +38,9 @@ AviClip::AviClip(ClipOpening opened)
       packets_(std::move(opened.packets)),
       audio_(std::move(opened.audio)),
       codecName_(std::move(opened.codecName)),
+      announcedFrames_(opened.announcedFrames),
+      complete_(opened.endedCleanly && packets_.size() >= opened.announcedFrames),
+      source_(std::move(source)),
       codec_(std::move(opened.codec)) {}
 
 AviClip::~AviClip() = default;
@@ -29,18 +54,24 @@ std::uint64_t AviClip::MsToTick(std::uint64_t ms) const {
 }
 
 std::unique_ptr<AviClip> AviClip::Open(std::vector<BYTE> bytes, const ClipLimits& limits) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "AVI ", 4) != 0) {
+  return Open(MemoryClipSource(std::move(bytes)), limits);
+}
+
+std::unique_ptr<AviClip> AviClip::Open(std::unique_ptr<ClipSource> source, const ClipLimits& limits) {
+  BYTE riff[12];
+  if (source->ReadAt(0, riff, sizeof riff) != std::int64_t(sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "AVI ", 4) != 0) {
     throw ClipError(MCIERR_INVALID_FILE, "not an AVI file (no RIFF 'AVI ' header)");
   }
   ClipOpening opened;
-  ClipDecoderLibrary::OpenClip()(bytes, limits, opened);
+  ClipDecoderLibrary::OpenClip()(*source, limits, opened);
   if (opened.refusal != ClipRefusal::kNone) {
     throw ClipError(opened.refusal == ClipRefusal::kTooLarge ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_FILE, opened.reason);
   }
   if (!opened.codec || opened.packets.empty() || opened.tbNum <= 0 || opened.tbDen <= 0) {
     throw ClipError(MCIERR_INTERNAL, "the decoder library answered no clip");
   }
-  std::unique_ptr<AviClip> clip(new AviClip(std::move(opened)));
+  std::unique_ptr<AviClip> clip(new AviClip(std::move(source), std::move(opened)));
   clip->endTick_ = clip->packets_.back().tick + 1;
   const std::uint64_t audioMs = std::uint64_t(clip->audio_.size() / kAudioChannels) * 1000 / kAudioRate;
   clip->lengthMs_ = std::max(clip->TickToMs(clip->endTick_), audioMs);

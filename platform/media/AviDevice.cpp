@@ -6,6 +6,7 @@
 #include "platform/windows/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -29,9 +30,13 @@ std::string Now() { return std::to_string(CurrentClock().NowMs()); }
 }  // namespace
 
 // The clip's sound as a source of the mixing stage: its samples are already in the stage's
-// own format, so they pass unchanged.
+// own format, so they pass unchanged. Stopped, it does not fall silent in one sample (a click):
+// it fades out over its next few milliseconds, then has nothing more to play.
 class AviDevice::Sound final : public AudioSource {
  public:
+  // 5 ms of the clip's rate.
+  static constexpr std::size_t kFadeFrames = AviClip::kAudioRate / 200;
+
   explicit Sound(const std::vector<std::int16_t>& pcm) : pcm_(pcm) {
     format_.wFormatTag = WAVE_FORMAT_PCM;
     format_.nChannels = AviClip::kAudioChannels;
@@ -44,18 +49,43 @@ class AviDevice::Sound final : public AudioSource {
   std::size_t PeekFrames(BYTE* out, std::size_t maxFrames) override {
     const std::size_t total = pcm_.size() / 2;
     if (position_ >= total) return 0;
-    const std::size_t n = std::min(maxFrames, total - position_);
-    std::memcpy(out, &pcm_[position_ * 2], n * 4);
+    std::size_t n = std::min(maxFrames, total - position_);
+    if (!fading_) {
+      std::memcpy(out, &pcm_[position_ * 2], n * 4);
+      return n;
+    }
+    const std::size_t into = position_ - fadeStart_;
+    if (into >= kFadeFrames) return 0;
+    n = std::min(n, kFadeFrames - into);
+    auto* samples = reinterpret_cast<std::int16_t*>(out);
+    for (std::size_t i = 0; i < n; ++i) {
+      // From the full level down to the last step before silence.
+      const float gain = float(kFadeFrames - (into + i)) / float(kFadeFrames + 1);
+      for (std::size_t c = 0; c < 2; ++c)
+        samples[2 * i + c] = std::int16_t(std::lround(pcm_[(position_ + i) * 2 + c] * gain));
+    }
     return n;
   }
   void TakeFrames(std::size_t frames) override { position_ += frames; }
-  void SetPosition(std::size_t frame) { position_ = frame; }
+  // Plays on from `frame` at the full level.
+  void SetPosition(std::size_t frame) {
+    position_ = frame;
+    fading_ = false;
+  }
+  // Fades out from where it stands.
+  void FadeOut() {
+    if (fading_) return;
+    fading_ = true;
+    fadeStart_ = position_;
+  }
   bool added = false;
 
  private:
   const std::vector<std::int16_t>& pcm_;
   WAVEFORMATEX format_{};
   std::size_t position_ = 0;
+  bool fading_ = false;
+  std::size_t fadeStart_ = 0;
 };
 
 AviDevice::AviDevice(MCIDEVICEID id, std::string path, std::unique_ptr<AviClip> clip)
@@ -75,7 +105,7 @@ AviDevice::AviDevice(MCIDEVICEID id, std::string path, std::unique_ptr<AviClip> 
 
 AviDevice::~AviDevice() {
   KillTimerIfAny();
-  StopSound();
+  RemoveSound();
   TheScreen().RemoveOverlay(this);
 }
 
@@ -84,7 +114,7 @@ void AviDevice::Close(bool notify) {
   if (!notify) notifyPending_ = false;
   InvalidateDestination();
   KillTimerIfAny();
-  StopSound();
+  RemoveSound();
   TheScreen().RemoveOverlay(this);
   Trace::Line("clip", {{"event", "close"}, {"device", Number(id_)}, {"time", Now()}});
 }
@@ -404,11 +434,18 @@ void AviDevice::StartSound() {
     auto lock = stage.Lock();
     sound_->SetPosition(frame);
   }
+  if (sound_->added) return;
   stage.Add(sound_.get());
   sound_->added = true;
 }
 
 void AviDevice::StopSound() {
+  if (!sound_ || !sound_->added) return;
+  auto lock = MixingStage::Get().Lock();
+  sound_->FadeOut();
+}
+
+void AviDevice::RemoveSound() {
   if (!sound_ || !sound_->added) return;
   MixingStage::Get().Remove(sound_.get());
   sound_->added = false;

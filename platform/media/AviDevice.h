@@ -58,7 +58,11 @@ class AviDevice final : public ScreenOverlay {
   void ScheduleNext();
   void KillTimerIfAny();
   void StartSound();
+  // Fades the clip's sound out over a few milliseconds (it stays a source of the stage, silent
+  // after the fade, until the next play or the device's end).
   void StopSound();
+  // Takes the sound off the stage at once (the device closes).
+  void RemoveSound();
   void FinishPlay();
   // Ends a play without reaching its end, keeping the position it reached.
   void HaltPlay(WPARAM notifyStatus);

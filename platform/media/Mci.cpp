@@ -7,6 +7,7 @@
 #include "platform/media/AviDevice.h"
 #include "platform/media/ClipDecoderLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -19,7 +20,7 @@ using media::AviClip;
 using media::AviDevice;
 using media::ClipError;
 
-// The largest clip file read (it is read whole).
+// The largest clip file read (its frames are read from the file as they are shown).
 constexpr DWORD kMaxClipFileBytes = 512u << 20;
 
 struct Devices {
@@ -37,25 +38,41 @@ bool IsAviName(std::string_view path) {
   return path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".avi");
 }
 
-// The file's bytes; an MCI error when it cannot be read.
-MCIERROR ReadClipFile(LPCSTR path, std::vector<BYTE>& bytes) {
-  CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-    return error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath
-               ? MCIERR_FILE_NOT_FOUND
-               : MCIERR_INVALID_FILE;
+// A clip read from its file while it is open; the file is held open (shared for reading) so
+// that no one writes it meanwhile.
+class FileClipSource final : public media::ClipSource {
+ public:
+  std::uint64_t Size() const override { return size_; }
+  std::int64_t ReadAt(std::uint64_t offset, BYTE* out, std::size_t count) override {
+    if (offset >= size_) return 0;
+    const auto n = static_cast<UINT>(std::min<std::uint64_t>(count, size_ - offset));
+    try {
+      file_.Seek(static_cast<LONG>(offset), CFile::begin);
+      return file_.Read(out, n);
+    } catch (const CFileException&) {
+      return -1;
+    }
   }
-  try {
-    const DWORD length = file.GetLength();
-    if (length > kMaxClipFileBytes) return MCIERR_OUT_OF_MEMORY;
-    bytes.resize(length);
-    if (length && file.Read(bytes.data(), length) != length) return MCIERR_INVALID_FILE;
-  } catch (const CFileException&) {
-    return MCIERR_INVALID_FILE;
+  // An MCI error when the file cannot be opened or is larger than a clip may be.
+  MCIERROR Open(LPCSTR path) {
+    CFileException error;
+    if (!file_.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+      return error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath
+                 ? MCIERR_FILE_NOT_FOUND
+                 : MCIERR_INVALID_FILE;
+    }
+    try {
+      size_ = file_.GetLength();
+    } catch (const CFileException&) {
+      return MCIERR_INVALID_FILE;
+    }
+    return size_ > kMaxClipFileBytes ? MCIERR_OUT_OF_MEMORY : 0;
   }
-  return 0;
-}
+
+ private:
+  CFile file_;
+  std::uint64_t size_ = 0;
+};
 
 MCIERROR Open(DWORD flags, MCI_OPEN_PARMS* p) {
   if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
@@ -67,19 +84,23 @@ MCIERROR Open(DWORD flags, MCI_OPEN_PARMS* p) {
   if (!devices.installed) return MCIERR_DEVICE_NOT_INSTALLED;
   if (!element) return MCIERR_FILENAME_REQUIRED;
   const std::string path = p->lpstrElementName;
-  std::vector<BYTE> bytes;
-  MCIERROR result = ReadClipFile(path.c_str(), bytes);
   std::unique_ptr<AviClip> clip;
   std::string reason;
-  if (result == 0) {
-    try {
-      clip = AviClip::Open(std::move(bytes));
-    } catch (const ClipError& e) {
-      result = e.error;
-      reason = e.what();
-    } catch (const std::bad_alloc&) {
-      result = MCIERR_OUT_OF_MEMORY;
-    }
+  MCIERROR result = 0;
+  try {
+    auto source = std::make_unique<FileClipSource>();
+    result = source->Open(path.c_str());
+    if (result == MCIERR_OUT_OF_MEMORY) reason = "the file is larger than 512 MB";
+    if (result == 0) clip = AviClip::Open(std::move(source));
+  } catch (const ClipError& e) {
+    result = e.error;
+    reason = e.what();
+  } catch (const std::bad_alloc&) {
+    result = MCIERR_OUT_OF_MEMORY;
+    reason = "not enough memory";
+  } catch (const CMemoryException&) {
+    result = MCIERR_OUT_OF_MEMORY;
+    reason = "not enough memory";
   }
   if (result != 0) {
     Trace::Line("clip", {{"event", "refused"}, {"file", path}, {"error", std::to_string(result)}, {"reason", reason},

@@ -6,12 +6,15 @@
 #include "framework/formats/XWorkFileFormat.h"
 #include "framework/graphics/XPixelMap.h"
 #include "framework/graphics/XPixelMapDrawer.h"
+#include "framework/services/XMainWindowServices.h"
 #include "framework/services/XUserServices.h"
+#include "platform/base/Trace.h"
 #include "shell/system/ExceptionText.h"
 #include "shell/resources/ShellStringIds.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -23,9 +26,31 @@ XString AuthorAsWritten(const XString& author) {
 
 }  // namespace
 
-FFile::FFile(const XString& kind, const XFilePath& path) : file_(path), kind_(kind) { ResetHeader(); }
+FFile::FFile(const XString& kind, const XFilePath& path)
+    : file_(path), unwindingAtCreation_(std::uncaught_exceptions()), kind_(kind) {
+  ResetHeader();
+}
 
-FFile::~FFile() { file_.Abandon(); }
+FFile::~FFile() { CommitOnDeletion(); }
+
+void FFile::CommitOnDeletion() noexcept {
+  const bool unwinding = std::uncaught_exceptions() > unwindingAtCreation_;
+  if (!file_.IsSaving() || !written_ || file_.SaveFailed() || unwinding) {
+    file_.Abandon();
+    return;
+  }
+  try {
+    file_.Close();
+  } catch (const CFileException& e) {
+    try {
+      platform::Trace::Line("workfile", {{"event", "commit-failed"}, {"file", GetPath().Text()},
+                                         {"error", GetExceptionText(e)}});
+      if (!ReportException(e, false)) ShowWorkFileMessage(GetExceptionText(e));
+    } catch (...) {
+      // Nothing more can be told from a deletion.
+    }
+  }
+}
 
 void FFile::ResetHeader() {
   errorText_.clear();
@@ -53,6 +78,7 @@ int FFile::Capture(Operation operation) {
 
 int FFile::Open(int mode) {
   headerValid_ = 0;
+  written_ = false;
   return Capture([&] {
     if (file_.IsOpen()) file_.Close();
     file_.Open(mode == kWrite ? XFile::kModeSave : mode);
@@ -76,7 +102,10 @@ int FFile::Read(void* buffer, LONG count) {
 }
 
 int FFile::Write(const void* buffer, LONG count) {
-  return Capture([&] { file_.Write(buffer, count); });
+  return Capture([&] {
+    file_.Write(buffer, count);
+    written_ = written_ || count > 0;
+  });
 }
 
 int FFile::Seek(LONG offset, int origin) {

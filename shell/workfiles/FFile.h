@@ -10,9 +10,12 @@
 // Saving: Open(1) begins a new version of the file, written beside it; MakeThumbnail from the
 // activity's screen, WriteHeader, then the activity's Writes; Close puts the new version in
 // place of the old one only when every write succeeded, and answers 0 with the error text
-// when it could not (the old file is then as it was). A save that is never closed, or that is
-// abandoned, leaves the old file alone. A caller that drops a failed save calls Abandon: it
-// never removes the file at the path, which still holds the old work.
+// when it could not (the old file is then as it was). Deleting an FFile whose save was written
+// and not closed commits it as Close would, unless one of its writes failed or the deletion
+// comes from an exception unwinding: then the old file stays. A commit that fails there is
+// reported through the program's exception reporter (a message box) and the trace. A save that
+// is abandoned, or that nothing was written to, leaves the old file alone. A caller that drops
+// a save calls Abandon: it never removes the file at the path, which still holds the old work.
 //
 // Opening: Open(0), ReadHeader, then the activity reads GetDataSize bytes. A file that is not
 // a work file of the kind fails with FormatBadFileFormat's text; the file stays open at offset
@@ -101,10 +104,14 @@ class FFile {
   template <typename Operation>
   int Capture(Operation operation);
   int FailHeader(const XString& error);
+  // The deletion's commit of a save left open, or its abandon (see above); never throws.
+  void CommitOnDeletion() noexcept;
   void TakeThumbnail(const std::vector<BYTE>& rows);
   std::vector<BYTE> ThumbnailRows() const;
 
   XFile file_;
+  bool written_ = false;  // something was written since the save began
+  int unwindingAtCreation_;  // the exceptions unwinding when this file was made
   int headerValid_ = 0;
   XString errorText_;
   XString kind_;

@@ -261,6 +261,55 @@ TEST_F(MixerTest, ALoopingSoundPlaysPastAHundredPassesWithoutAGapUntilItIsStoppe
   }
 }
 
+// A sound queued behind a looping one plays when the loop's pass ends, and the loop goes on
+// behind it from its start, at its own speed; the queue does not grow.
+TEST_F(MixerTest, ASoundQueuedBehindALoopPlaysAtTheEndOfAPassAndTheLoopGoesOnBehindIt) {
+  struct Case {
+    const char* name;
+    bool halfSpeed;
+  };
+  for (const Case& c : {Case{"normal speed", false}, Case{"half speed", true}}) {
+    SCOPED_TRACE(c.name);
+    sound::SetHalfSpeedLoops(c.halfSpeed);
+    platform::MixingStage::Get().StartCapture((dir_ / "cap").string());
+    platform::Trace::StartCapture();  // the trace lines of this case only
+    events_.clear();
+    OpenDevice(MixerSoundClass());
+    RecordEvents();
+    const DWORD start = timeGetTime() + 100;
+    RunTo(start);
+    const std::vector<BYTE> pass = Pattern(300, 1), queued = Pattern(1000, 3);
+    SoundReaderPtr rl = Reader(pass), rq = Reader(queued);
+    const CSoundReader *loop = rl.get(), *behind = rq.get();
+    ASSERT_EQ(device_->Play(std::move(rl), 2, kPlayLooped), MMSYSERR_NOERROR);
+    RunTo(start + 500);
+    ASSERT_EQ(device_->Play(std::move(rq), 2, kPlayQueued), MMSYSERR_NOERROR);
+    EXPECT_EQ(EventsOf(behind), std::vector<int>{}) << "it waits for the pass to end";
+    RunTo(start + 1500);
+    EXPECT_EQ(EventsOf(behind), (std::vector<int>{kSoundStarted, kSoundDataDone, kSoundEnded}));
+    EXPECT_TRUE(device_->IsPlaying(2)) << "the loop goes on";
+    EXPECT_EQ(Engine().GetQueueCount(2), 2);
+    device_->Stop(2);
+    EXPECT_EQ(EventsOf(loop), (std::vector<int>{kSoundStarted, kSoundStarted, kSoundDataDone, kSoundEnded}))
+        << "started again behind the queued sound, ended once";
+    RunTo(timeGetTime() + 600);
+
+    std::vector<BYTE> heardPass;
+    for (BYTE b : pass) heardPass.insert(heardPass.end(), c.halfSpeed ? 2 : 1, b);
+    const std::size_t loopAt = HeardAt(2, 0), queuedAt = HeardAt(2, 1);
+    ASSERT_GT(queuedAt, loopAt);
+    EXPECT_EQ((queuedAt - loopAt) % heardPass.size(), 0u) << "the queued sound starts where a pass ends";
+    Expected e;
+    for (std::size_t at = loopAt; at < queuedAt; at += heardPass.size()) e.Put(at, heardPass);
+    e.Put(queuedAt, queued);
+    for (std::size_t n = 0; n < 20; ++n) e.Put(queuedAt + queued.size() + n * heardPass.size(), heardPass);
+    const std::vector<BYTE> capture = WaveOutCapture();
+    ASSERT_GE(capture.size(), e.bytes.size());
+    EXPECT_TRUE(SameStream(std::vector<BYTE>(capture.begin(), capture.begin() + std::ptrdiff_t(e.bytes.size())), e.bytes));
+    CloseDevice();
+  }
+}
+
 TEST_F(MixerTest, ARefusedSoundIsReportedAndItsReaderFreedOnce) {
   OpenDevice(MixerSoundClass());
   RecordEvents();

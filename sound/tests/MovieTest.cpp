@@ -3,8 +3,10 @@
 // stopped while a clip plays.
 #include "framework/display/XTopPane.h"
 #include "framework/display/XWindow.h"
+#include "framework/core/XMemory.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Trace.h"
+#include "platform/gdi/Screen.h"
 #include "platform/media/Mci.h"
 #include "platform/testing/TestAvi.h"
 #include "platform/testing/TestMachine.h"
@@ -135,6 +137,37 @@ TEST_F(MovieTest, FailuresToOpenBecomeTheClassLibrarysExceptions) {
   platform::SetAviVideoInstalled(false);
   EXPECT_THROW(CountingMovie(9, window.get(), XPoint(0, 0), XSize(0, 0), 0), CNotSupportedException);
   EXPECT_EQ(sound::CountOpenClips(), 0);
+}
+
+// A clip larger than the program's heap pool (16 MB unless set) plays: its frames are read
+// from the file as they are shown, never the whole file into the program's memory.
+TEST_F(MovieTest, AClipLargerThanTheHeapPoolPlaysFromItsFile) {
+  {
+    platform::testing::TestAvi avi = SolidClip(230, 320, 240);  // 230 frames of 75 KB: 17.7 MB
+    avi.frames.back()[0] = 7;
+    const std::vector<BYTE> bytes = MakeAvi(avi);
+    ASSERT_GT(bytes.size(), std::size_t(16) << 20);
+    machine.WriteHostFile("D:\\DATA\\EXTRA\\6.AVI", std::string(bytes.begin(), bytes.end()));
+  }
+  struct PoolCeiling {
+    explicit PoolCeiling(std::uint64_t bytes) { set = GlobalAllocationCounter().SetPoolCeiling(bytes); }
+    ~PoolCeiling() { GlobalAllocationCounter().SetPoolCeiling(0); }
+    bool set;
+  } pool(std::uint64_t(16) << 20);
+  ASSERT_TRUE(pool.set);
+  CountingMovie movie(6, window.get(), XPoint(0, 0), XSize(0, 0), 0);
+  auto* avi = dynamic_cast<sound::CMciAvi*>(movie.GetBackEnd());
+  ASSERT_NE(avi, nullptr);
+  EXPECT_EQ(avi->GetSize(), XSize(320, 240));
+  const std::uint64_t start = clock().NowMs();
+  ASSERT_EQ(movie.Play(), 0);
+  RunUntil(start + 22950);
+  EXPECT_EQ(movie.events, std::vector<int>{1});
+  // The last frame shows: read from the file at its time.
+  platform::TheScreen().Flush();
+  EXPECT_NE(backend_->PixelIndex(0, 0), backend_->PixelIndex(1, 0)) << "frame 229's first pixel has its own colour";
+  RunUntil(start + 23100);
+  EXPECT_EQ(movie.events, (std::vector<int>{1, 2}));
 }
 
 TEST_F(MovieTest, TheBackEndFollowsTheExtensionNotAMovInTheFolderName) {

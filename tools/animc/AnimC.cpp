@@ -3,6 +3,7 @@
 #include "platform/base/Exceptions.h"
 #include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -71,21 +72,9 @@ const char kHelp[] =
 using UsageError = tools::ToolUsageError;
 
 using tools::ReadWholeFile;
+using tools::ShownWord;
 using tools::SysError;
 using tools::WriteFileAtomically;
-
-// A word of the description as an error line shows it: at most 40 characters, anything not
-// printable as '?', so that one line stays one short line whatever the input holds.
-std::string Shown(const std::string& word) {
-  constexpr std::size_t kMaxShown = 40;
-  std::string s;
-  for (std::size_t i = 0; i < word.size() && i < kMaxShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(word[i]);
-    s += c < 0x20 || c > 0x7E ? '?' : char(c);
-  }
-  if (word.size() > kMaxShown) s += "...";
-  return s;
-}
 
 // A failure on a line of the description.
 [[noreturn]] void Bad(int line, const std::string& why) {
@@ -108,7 +97,7 @@ long long ParseNumber(int line, const std::string& word, long long lo, long long
   }
   if (ok && word[0] == '-') v = -v;
   if (!ok || v < lo || v > hi)
-    Bad(line, std::string(what) + " '" + Shown(word) + "' is not a number from " + std::to_string(lo) +
+    Bad(line, std::string(what) + " '" + ShownWord(word) + "' is not a number from " + std::to_string(lo) +
                   " to " + std::to_string(hi));
   return v;
 }
@@ -129,11 +118,11 @@ DWORD ParseType(int line, const std::string& word) {
     if (hex) return DWORD(std::stoul(word.substr(2), nullptr, 16));
   }
   if (word.empty() || word.size() > 4)
-    Bad(line, "type '" + Shown(word) + "' is not one to four characters or 0x and eight hex digits");
+    Bad(line, "type '" + ShownWord(word) + "' is not one to four characters or 0x and eight hex digits");
   DWORD t = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     const unsigned char c = i < word.size() ? static_cast<unsigned char>(word[i]) : ' ';
-    if (c < 0x20 || c > 0x7E) Bad(line, "type '" + Shown(word) + "' holds a character that is not printable");
+    if (c < 0x20 || c > 0x7E) Bad(line, "type '" + ShownWord(word) + "' holds a character that is not printable");
     t = t << 8 | c;
   }
   return t;
@@ -177,7 +166,7 @@ CommandLine SplitOptions(const std::vector<std::string>& args) {
     if (a == "--big-endian")
       w.bigEndian = true;
     else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
-      throw UsageError("unknown option '" + a + "'");
+      throw UsageError("unknown option '" + ShownWord(a) + "'");
     else
       w.words.push_back(a);
   }
@@ -252,8 +241,8 @@ XAnimSequence ParseDescription(const std::string& text) {
       bool seen[3] = {false, false, false};
       for (std::size_t i = 2; i < w.size(); i += 2) {
         int which = w[i] == "event" ? 0 : w[i] == "sound-a" ? 1 : w[i] == "sound-b" ? 2 : -1;
-        if (which < 0) Bad(line, "unknown frame value '" + Shown(w[i]) + "'");
-        if (seen[which]) Bad(line, Shown(w[i]) + " given twice");
+        if (which < 0) Bad(line, "unknown frame value '" + ShownWord(w[i]) + "'");
+        if (seen[which]) Bad(line, ShownWord(w[i]) + " given twice");
         seen[which] = true;
         LONG v = ParseId(line, w[i + 1], w[i].c_str());
         (which == 0 ? f.event : which == 1 ? f.soundA : f.soundB) = v;
@@ -266,7 +255,7 @@ XAnimSequence ParseDescription(const std::string& text) {
       if (w.size() != 5) Bad(line, "key takes a track, an image and x y");
       if (seq.trackCount == 0) Bad(line, "key in a sequence of no tracks");
       const auto track = std::size_t(ParseNumber(line, w[1], 0, seq.trackCount - 1, "track"));
-      if (keyed[track]) Bad(line, "track " + Shown(w[1]) + " given two keys in one frame");
+      if (keyed[track]) Bad(line, "track " + ShownWord(w[1]) + " given two keys in one frame");
       keyed[track] = true;
       XAnimKey& k = seq.keys[(seq.frames.size() - 1) * seq.trackCount + track];
       k.image = ParseId(line, w[2], "image");
@@ -274,7 +263,7 @@ XAnimSequence ParseDescription(const std::string& text) {
       k.x = SHORT(ParseNumber(line, w[3], -32768, 32767, "x"));
       k.y = SHORT(ParseNumber(line, w[4], -32768, 32767, "y"));
     } else {
-      Bad(line, "unknown word '" + Shown(cmd) + "'");
+      Bad(line, "unknown word '" + ShownWord(cmd) + "'");
     }
   }
   if (!haveTracks) throw Failure("no tracks line");

@@ -1,6 +1,7 @@
 #include "tools/cliptool/ClipScene.h"
 
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -180,7 +181,7 @@ Scene ParseScene(const std::string& text) {
       s.kind = SceneShape::Kind::Text;
       need = 3;
     } else {
-      Fail(line, "unknown command '" + kind + "'");
+      Fail(line, "unknown command '" + tools::ShownWord(kind) + "'");
     }
     if (w.size() < 2) Fail(line, "expected a colour index");
     const int colour = ToInt(w[1], line, "a colour index");
@@ -221,7 +222,7 @@ Scene ParseScene(const std::string& text) {
         s.dy = ToInt(w[i + 2], line, "a move");
         i += 3;
       } else {
-        Fail(line, "unexpected '" + w[i] + "'");
+        Fail(line, "unexpected '" + tools::ShownWord(w[i]) + "'");
       }
     }
     scene.shapes.push_back(std::move(s));

@@ -7,6 +7,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/png/PaletteSource.h"
 #include "tools/png/PngFile.h"
+#include "tools/common/ToolWords.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -45,7 +46,8 @@ const char kHelp[] =
     "  cliptool frames IN.avi OUTDIR\n"
     "      decodes the clip through the program's player into OUTDIR: one PNG a frame\n"
     "      (0000.png, 0001.png, ...: indexed for 8-bit frames, else true colour) and\n"
-    "      frames.txt, each frame's file and its time in ms\n"
+    "      frames.txt, each frame's file and its time in ms; a clip cut short (fewer frames\n"
+    "      than its headers announce, or a damaged end) is bad input\n"
     "  cliptool draw SCENE OUTDIR [--font FONT.ttf] [--palette FILE] [--sound FILE.wav]\n"
     "      renders a scene into OUTDIR: its frames as indexed PNGs in the scene's palette and\n"
     "      clip.txt, the manifest of make (the scene's sound, if any, with it); --palette and\n"
@@ -168,7 +170,7 @@ Manifest ParseManifest(const std::string& text, const std::string& folder) {
       if (!m.sound.empty()) throw ToolFailure(where + "a second sound track");
       m.sound = Join(folder, file);
     } else {
-      throw ToolFailure(where + "unknown command '" + kind + "'");
+      throw ToolFailure(where + "unknown command '" + tools::ShownWord(kind) + "'");
     }
   }
   if (m.frames.empty()) throw ToolFailure("the manifest has no frames");
@@ -187,10 +189,12 @@ std::vector<BYTE> EncodeClip(int width, int height, const std::vector<std::vecto
     throw ToolFailure("cram clips are a multiple of 4 pixels wide and high, not " + std::to_string(width) + " by " +
                       std::to_string(height));
   }
-  // One tick is the largest step every duration is a whole number of.
+  // One tick is the largest step every duration is a whole number of; a frame that never shows
+  // would make it 0.
   DWORD tick = 0;
   std::uint64_t total = 0;
   for (DWORD d : durationsMs) {
+    if (d == 0) throw ToolFailure("a frame shows for 0 ms");
     tick = std::gcd(tick, d);
     total += d;
   }
@@ -386,6 +390,11 @@ int Frames(const std::vector<std::string>& args, std::ostream& out) {
     throw ToolFailure(args[1] + ": " + e.what());
   }
   if (clip->FrameCount() > kMaxFrames) throw ToolFailure(args[1] + ": more than 100000 frames");
+  // The player shows what a damaged clip holds; the tool writes only a whole one.
+  if (!clip->IsComplete()) {
+    throw ToolFailure(args[1] + ": the clip is cut short or damaged (" + std::to_string(clip->PacketCount()) +
+                      " of the " + std::to_string(clip->AnnouncedFrames()) + " frames its headers announce)");
+  }
   // Everything is made before anything is written.
   std::vector<std::pair<std::string, std::vector<BYTE>>> files;
   std::string list;

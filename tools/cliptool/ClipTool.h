@@ -28,7 +28,7 @@ Manifest ParseManifest(const std::string& text, const std::string& folder);
 
 // The clip's bytes for the frames (indices, width x height each, one palette of 256 colours
 // r g b) and their durations; `codec` "zmbv" (8-bit, lossless) or "cram" (Microsoft Video 1,
-// 16-bit colour). pcm: a WAV image or empty.
+// 16-bit colour). pcm: a WAV image or empty. Throws tools::ToolFailure for a frame of 0 ms.
 std::vector<BYTE> EncodeClip(int width, int height, const std::vector<std::vector<BYTE>>& frames,
                              const std::vector<DWORD>& durationsMs, const std::vector<BYTE>& palette,
                              const std::vector<BYTE>& wav, const std::string& codec);

@@ -1,6 +1,7 @@
 #include "tools/common/ToolCommands.h"
 
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <iostream>
 
@@ -13,7 +14,7 @@ bool IsHelp(const std::string& word) { return word == "--help" || word == "-h" |
 const ToolCommand& FindCommand(const std::vector<ToolCommand>& commands, const std::string& name) {
   for (const ToolCommand& c : commands)
     if (c.name == name) return c;
-  throw ToolUsageError("unknown command '" + name + "'");
+  throw ToolUsageError("unknown command '" + ShownWord(name) + "'");
 }
 
 }  // namespace

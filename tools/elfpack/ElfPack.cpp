@@ -4,6 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,7 +90,7 @@ XResType ParseType(std::string text, const std::string& where) {
     return static_cast<XResType>(std::stoul(text.substr(2), nullptr, 16));
   XResType type = 0;
   if (!ResTypeFromText(text, type))
-    throw Failure(where + "type '" + text + "' is not four characters");
+    throw Failure(where + "type '" + tools::ShownWord(text) + "' is not four characters");
   return type;
 }
 
@@ -99,7 +100,7 @@ LONG ParseId(const std::string& text, const std::string& where) {
   long long v = std::strtoll(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno == ERANGE || v < std::numeric_limits<LONG>::min() ||
       v > std::numeric_limits<LONG>::max() || text.find_first_of(" \t") != std::string::npos)
-    throw Failure(where + "id '" + text + "' is not a 32-bit decimal number");
+    throw Failure(where + "id '" + tools::ShownWord(text) + "' is not a 32-bit decimal number");
   return static_cast<LONG>(v);
 }
 
@@ -187,7 +188,7 @@ int Pack(const std::vector<std::string>& args, std::ostream&) {
       fileDirs.emplace_back(args[i]);
     }
     else if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0)
-      throw UsageError("unknown option " + args[i]);
+      throw UsageError("unknown option " + tools::ShownWord(args[i]));
     else
       rest.push_back(args[i]);
   }

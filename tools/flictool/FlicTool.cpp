@@ -5,6 +5,7 @@
 #include "tools/flictool/FlicEncoder.h"
 #include "tools/png/PaletteSource.h"
 #include "tools/png/PngFile.h"
+#include "tools/common/ToolWords.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -91,7 +92,7 @@ Arguments ParseArguments(const std::vector<std::string>& args, bool takesRing, b
       if (++i == args.size()) throw ToolUsageError("--palette needs a file");
       a.palette = args[i];
     } else if (w.size() > 1 && w[0] == '-') {
-      throw ToolUsageError("unknown option " + w);
+      throw ToolUsageError("unknown option " + tools::ShownWord(w));
     } else {
       a.words.push_back(w);
     }
@@ -228,13 +229,13 @@ FlicManifest ParseFlicManifest(const std::string& text, const std::string& name)
     if (w[0] == "delay") {
       if (w.size() != 2) throw bad("delay takes one number of milliseconds");
       const std::optional<DWORD> delay = ParseDelay(w[1]);
-      if (!delay) throw bad("delay '" + w[1] + "' is not a number from 0 to 4294967295");
+      if (!delay) throw bad("delay '" + tools::ShownWord(w[1]) + "' is not a number from 0 to 4294967295");
       m.delay = *delay;
     } else if (w[0] == "frame") {
       if (w.size() != 2) throw bad("frame takes one file name");
       m.frames.push_back(w[1]);
     } else {
-      throw bad("'" + w[0] + "' is neither delay nor frame");
+      throw bad("'" + tools::ShownWord(w[0]) + "' is neither delay nor frame");
     }
   }
   if (m.frames.empty()) throw ToolFailure(name + ": no frames");

@@ -7,6 +7,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/png/PaletteSource.h"
 #include "tools/png/PngFile.h"
+#include "tools/common/ToolWords.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -50,7 +51,9 @@ const char kHelp[] =
     "      writes the sheet as a PNG to look at.\n"
     "show  prints the metrics the program's scan reads from a sheet and its character list:\n"
     "      the ink and marker colours, the common figures, then one line a glyph (the code,\n"
-    "      the width, the ascent, the descent and the height).\n"
+    "      the width, the ascent, the descent and the height). A sheet cut short, or a list\n"
+    "      that is not the sheet's (empty, a character twice or 255, not one a cell, a character\n"
+    "      without its glyph), is bad input: nothing is printed.\n"
     "\n"
     "The sheet is scanned back with the program's own reader and must give the metrics it was\n"
     "made with before anything is written. Exit status: 0 on success, 1 on bad input (the\n"
@@ -72,7 +75,7 @@ long ParseNumber(const std::string& text, const std::string& what) {
   char* end = nullptr;
   errno = 0;
   const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != 0 || errno != 0) throw UsageError(what + " must be a number, not \"" + text + "\"");
+  if (text.empty() || *end != 0 || errno != 0) throw UsageError(what + " must be a number, not \"" + tools::ShownWord(text) + "\"");
   return v;
 }
 
@@ -84,7 +87,7 @@ Options ParseOptions(const std::vector<std::string>& args, const std::set<std::s
       o.words.push_back(a);
       continue;
     }
-    if (!allowed.count(a)) throw UsageError(args[0] + " takes no option " + a);
+    if (!allowed.count(a)) throw UsageError(args[0] + " takes no option " + tools::ShownWord(a));
     if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--size") o.size = ParseNumber(v, a);
@@ -269,6 +272,53 @@ int Make(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The bytes the run-length bits of the whole picture take, or nothing when they end before
+// its last row does.
+std::optional<std::size_t> PcxBitsLength(const XPcxRleView& view) {
+  std::size_t at = 0;
+  for (LONG row = 0; row < view.height; ++row) {
+    for (LONG filled = 0; filled < view.bytesPerLine;) {
+      if (at >= view.length) return std::nullopt;
+      const BYTE b = view.bits[at++];
+      if (b < 0xC0) {
+        ++filled;
+        continue;
+      }
+      if (at++ >= view.length) return std::nullopt;
+      filled += b & 0x3F;
+    }
+  }
+  return at;
+}
+
+// A sheet whose bits do not cover the picture, or that has no palette after them, is cut short.
+void CheckWholeSheet(const std::string& file, const std::vector<BYTE>& pcx, const XPcxHeader& header) {
+  try {
+    ReadPcxPalette(pcx.data(), pcx.size(), header);
+  } catch (const CException& e) {
+    throw Failure(file + ": " + e.GetErrorMessage());
+  }
+  const std::optional<std::size_t> bits = PcxBitsLength(PcxBitsView(pcx.data(), header));
+  if (!bits || header.bitsOffset + *bits + 769 > pcx.size())
+    throw Failure(file + ": the sheet is cut short (its picture ends before its last row)");
+}
+
+// The character list must be the sheet's: one character a cell, none twice, never 255, each
+// with its glyph.
+void CheckCharacterList(const std::string& file, const std::vector<BYTE>& characters, const XGlyphSheetMetrics& m) {
+  if (characters.empty()) throw Failure(file + ": the character list is empty");
+  std::set<BYTE> seen;
+  for (BYTE c : characters) {
+    if (c == kObjectMarkCode) throw Failure(file + ": character 255 marks embedded objects and cannot be a glyph");
+    if (!seen.insert(c).second) throw Failure(file + ": character " + CharName(c) + " is listed twice");
+  }
+  if (std::size_t(m.cells) != characters.size())
+    throw Failure(file + ": " + std::to_string(characters.size()) + " characters for the sheet's " +
+                  std::to_string(m.cells) + " cells");
+  for (BYTE c : characters)
+    if (!m.glyphs[c].present) throw Failure(file + ": character " + CharName(c) + " has no glyph in the sheet");
+}
+
 int Show(const std::vector<std::string>& args, std::ostream& out) {
   const Options o = ParseOptions(args, {});
   if (o.words.size() != 2) throw UsageError("show needs SHEET.pcx and CHARS.txt");
@@ -282,8 +332,12 @@ int Show(const std::vector<std::string>& args, std::ostream& out) {
     throw Failure(o.words[0] + ": " + e.GetErrorMessage());
   }
   if (header.depth != 8) throw Failure(o.words[0] + ": a glyph sheet is an 8-bit picture");
+  CheckWholeSheet(o.words[0], pcx, header);
   const XGlyphSheetMetrics m = ScanGlyphSheet(pixels.data(), header.width, header.height, header.width,
                                               characters.data(), LONG(characters.size()));
+  if (m.ink == 0 || m.marker == 0 || m.cellRows == 0)
+    throw Failure(o.words[0] + ": not a glyph sheet (no ink colour, marker or cell row)");
+  CheckCharacterList(o.words[1], characters, m);
   out << "ink " << int(m.ink) << " marker " << int(m.marker) << " baseline-mark " << int(m.baselineMark)
       << " cell-rows " << m.cellRows << " cells " << m.cells << " ascent " << m.largestAscent << " descent "
       << m.largestDescent << " line-height " << m.lineHeight << "\n";
@@ -306,7 +360,7 @@ std::vector<BYTE> ParseCharacterRanges(const std::string& text) {
     const std::size_t dash = part.find('-');
     const long first = ParseNumber(part.substr(0, dash), "a character code");
     const long last = dash == std::string::npos ? first : ParseNumber(part.substr(dash + 1), "a character code");
-    if (first < 0 || last > 255 || last < first) throw UsageError("bad character range \"" + part + "\"");
+    if (first < 0 || last > 255 || last < first) throw UsageError("bad character range \"" + tools::ShownWord(part) + "\"");
     for (long c = first; c <= last; ++c) {
       if (c == 255) throw UsageError("character 255 marks embedded objects and cannot be a glyph");
       if (!seen.insert(int(c)).second) throw UsageError("character " + std::to_string(c) + " is listed twice");

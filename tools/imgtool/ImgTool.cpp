@@ -11,6 +11,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/png/PaletteSource.h"
 #include "tools/png/PngFile.h"
+#include "tools/common/ToolWords.h"
 #include "platform/base/StringHelpers.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ LONG ParseLong(const std::string& text, const std::string& what) {
   long long v = std::strtoll(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno == ERANGE || v < std::numeric_limits<LONG>::min() ||
       v > std::numeric_limits<LONG>::max() || std::isspace(static_cast<unsigned char>(text[0])))
-    throw UsageError(what + " '" + text + "' is not a 32-bit decimal number");
+    throw UsageError(what + " '" + tools::ShownWord(text) + "' is not a 32-bit decimal number");
   return LONG(v);
 }
 
@@ -124,7 +125,7 @@ Options ParseOptions(const std::vector<std::string>& args, const std::vector<std
   Options o;
   auto allow = [&](const std::string& opt) {
     if (std::find(allowed.begin(), allowed.end(), opt) == allowed.end())
-      throw UsageError(args[0] + " takes no option " + opt);
+      throw UsageError(args[0] + " takes no option " + tools::ShownWord(opt));
   };
   auto value = [&](std::size_t& i, const std::string& opt) -> const std::string& {
     if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
@@ -333,7 +334,7 @@ XResourceSetMember LoadMember(const std::string& word) {
     while (n < name.size() && std::isdigit(static_cast<unsigned char>(name[n]))) ++n;
     idText = name.substr(0, n);
     if (idText.empty() || idText == "-")
-      throw UsageError("member '" + word + "' names no id (use ID=FILE or a file name that begins with the id)");
+      throw UsageError("member '" + tools::ShownWord(word) + "' names no id (use ID=FILE or a file name that begins with the id)");
   }
   XResourceSetMember m;
   m.id = ParseLong(idText, "member id");
@@ -349,7 +350,7 @@ int Set(const std::vector<std::string>& args) {
       typeText.back() == typeText.front())
     typeText = typeText.substr(1, typeText.size() - 2);
   XResType type = 0;
-  if (!ResTypeFromText(typeText, type)) throw UsageError("set type '" + typeText + "' is not four characters");
+  if (!ResTypeFromText(typeText, type)) throw UsageError("set type '" + tools::ShownWord(typeText) + "' is not four characters");
   const XResType memberType = ResourceSetMemberType(type);
   std::vector<XResourceSetMember> members;
   for (std::size_t i = 2; i < o.words.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "engine3d/maths/RMatrix.h"
 #include "engine3d/maths/RPoint.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <sstream>
 
 namespace modeltool {
+
+using tools::ShownWord;
 
 ToolTexture::ToolTexture(std::string_view name, LONG width, LONG height) {
   SetName(name);
@@ -132,16 +135,16 @@ class Parser {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(w.c_str(), &end);
-    if (w.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) Fail("\"" + w + "\" is not a number");
-    if (v < lo || v > hi) Fail(w + " lies outside " + Text(lo) + " to " + Text(hi));
+    if (w.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) Fail("\"" + ShownWord(w) + "\" is not a number");
+    if (v < lo || v > hi) Fail(ShownWord(w) + " lies outside " + Text(lo) + " to " + Text(hi));
     return v;
   }
   long long Integer(const std::string& w, long long lo, long long hi) const {
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(w.c_str(), &end, 10);
-    if (w.empty() || *end != '\0' || errno == ERANGE) Fail("\"" + w + "\" is not a whole number");
-    if (v < lo || v > hi) Fail(w + " lies outside " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (w.empty() || *end != '\0' || errno == ERANGE) Fail("\"" + ShownWord(w) + "\" is not a whole number");
+    if (v < lo || v > hi) Fail(ShownWord(w) + " lies outside " + std::to_string(lo) + " to " + std::to_string(hi));
     return v;
   }
   static std::string Text(double v) {
@@ -150,16 +153,16 @@ class Parser {
     return s.str();
   }
   const std::string& Name(const std::string& w) const {
-    if (w.size() > RNamedObj::kMaxNameLength) Fail("the name \"" + w + "\" is longer than 15 characters");
+    if (w.size() > RNamedObj::kMaxNameLength) Fail("the name \"" + ShownWord(w) + "\" is longer than 15 characters");
     return w;
   }
   RModel& Model() const {
-    if (model_ == nullptr) Fail("\"" + words_[0] + "\" before any model");
+    if (model_ == nullptr) Fail("\"" + ShownWord(words_[0]) + "\" before any model");
     return *model_;
   }
   RMaterial* MaterialNamed(const std::string& name) const {
     RMaterial* m = out_.materials.FindByName(name);
-    if (m == nullptr) Fail("no material \"" + name + "\" (materials are named before they are used)");
+    if (m == nullptr) Fail("no material \"" + ShownWord(name) + "\" (materials are named before they are used)");
     return m;
   }
 
@@ -178,13 +181,13 @@ class Parser {
     if (w == "polygon") return PolygonLine();
     if (w == "action") return ActionLine();
     if (w == "key") return KeyLine();
-    Fail("unknown word \"" + w + "\"");
+    Fail("unknown word \"" + ShownWord(w) + "\"");
   }
 
   void MaterialLine() {
     AtLeast(4, "material NAME colour INDEX ...");
     const std::string& name = Name(words_[1]);
-    if (out_.materials.FindByName(name) != nullptr) Fail("a second material \"" + name + "\"");
+    if (out_.materials.FindByName(name) != nullptr) Fail("a second material \"" + ShownWord(name) + "\"");
     if (words_[2] != "colour") Fail("expected \"colour INDEX\" after the material's name");
     // A file's index whose low byte is 255 is read as the palette entry nearest to its colour,
     // not as 255: such a material would not read back as written.
@@ -203,7 +206,7 @@ class Parser {
       } else if (f == "texture" && i + 1 < words_.size()) {
         texture = Texture(words_[++i]);
       } else {
-        Fail("unknown material setting \"" + f + "\"");
+        Fail("unknown material setting \"" + ShownWord(f) + "\"");
       }
     }
     auto m = std::make_unique<RMaterial>();
@@ -216,7 +219,7 @@ class Parser {
     if (RTexture* t = out_.textures.FindByName(file)) return t;
     try {
       std::unique_ptr<RTexture> t = textureSource_(file);
-      if (!t) Fail("the texture " + file + " cannot be made");
+      if (!t) Fail("the texture " + ShownWord(file) + " cannot be made");
       return out_.textures.Add(std::move(t));
     } catch (const ToolFailure& e) {
       Fail(e.what());
@@ -227,7 +230,7 @@ class Parser {
     Need(2, "model NAME");
     FinishModel();
     const std::string& name = Name(words_[1]);
-    if (out_.models.FindByName(name) != nullptr) Fail("a second model \"" + name + "\"");
+    if (out_.models.FindByName(name) != nullptr) Fail("a second model \"" + ShownWord(name) + "\"");
     auto model = std::make_unique<RModel>();
     model->SetMesh(name, nullptr, nullptr, 0);
     model_ = out_.models.Add(std::move(model));
@@ -238,7 +241,7 @@ class Parser {
 
   void FinishModel() {
     if (model_ != nullptr && model_->GetMesh()->GetPolygonCount() == 0)
-      Fail(std::string("the model \"") + model_->GetName() + "\" has no polygons");
+      Fail("the model \"" + ShownWord(model_->GetName()) + "\" has no polygons");
   }
 
   void ExtraLine() {
@@ -267,7 +270,7 @@ class Parser {
         } else if (axis == "z") {
           MatrixRotateZ(m, angle);
         } else {
-          Fail("rotate takes the axis x, y or z, not \"" + axis + "\"");
+          Fail("rotate takes the axis x, y or z, not \"" + ShownWord(axis) + "\"");
         }
         i += 3;
       } else if (s == "scale" && left >= 1) {
@@ -278,7 +281,7 @@ class Parser {
         MatrixScale(m, sx, sy, sz);
         i += three ? 4 : 2;
       } else {
-        Fail("a transform step is translate X Y Z, rotate AXIS DEGREES or scale S [SY SZ], not \"" + s + "\"");
+        Fail("a transform step is translate X Y Z, rotate AXIS DEGREES or scale S [SY SZ], not \"" + ShownWord(s) + "\"");
       }
     }
     return m;
@@ -480,13 +483,13 @@ class Parser {
   void ActionLine() {
     AtLeast(4, "action NAME FRAMES NODE...");
     const std::string& name = Name(words_[1]);
-    if (out_.actions.FindByName(name) != nullptr) Fail("a second action \"" + name + "\"");
+    if (out_.actions.FindByName(name) != nullptr) Fail("a second action \"" + ShownWord(name) + "\"");
     PendingAction a;
     a.frames = int(Integer(words_[2], 1, kMaxFrames));
     for (std::size_t i = 3; i < words_.size(); ++i) {
       const std::string& node = Name(words_[i]);
       for (const std::string& other : a.nodes)
-        if (SameName(other, node)) Fail("the node \"" + node + "\" twice");
+        if (SameName(other, node)) Fail("the node \"" + ShownWord(node) + "\" twice");
       a.nodes.push_back(node);
     }
     a.keys.assign(std::size_t(a.frames) * a.nodes.size(), RMatrix{});
@@ -507,7 +510,7 @@ class Parser {
         a.keys[std::size_t(frame) * a.nodes.size() + i] = Steps(3);
         return;
       }
-    Fail("the action has no node \"" + words_[2] + "\"");
+    Fail("the action has no node \"" + ShownWord(words_[2]) + "\"");
   }
 
   std::string file_;

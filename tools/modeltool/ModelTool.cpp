@@ -12,6 +12,7 @@
 #include "platform/base/Exceptions.h"
 #include "tools/common/ToolCommands.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +66,7 @@ Arguments ParseArguments(const std::vector<std::string>& args, bool takesWeld) {
     } else if (takesWeld && w == "--weld") {
       a.weld = true;
     } else if (w.size() > 1 && w[0] == '-') {
-      throw ToolUsageError("unknown option " + w);
+      throw ToolUsageError("unknown option " + tools::ShownWord(w));
     } else {
       a.words.push_back(w);
     }
@@ -103,7 +104,7 @@ std::string Joined(const std::vector<std::string>& names) {
 TextureSource ArchiveTextures(const std::optional<std::string>& archivePath) {
   if (!archivePath) {
     return [](std::string_view file) -> std::unique_ptr<RTexture> {
-      throw ToolFailure("the texture " + std::string(file) + " needs the archive of its picture (--archive)");
+      throw ToolFailure("the texture " + tools::ShownWord(file) + " needs the archive of its picture (--archive)");
     };
   }
   auto bytes = std::make_shared<std::vector<BYTE>>(tools::ReadWholeFile(*archivePath));
@@ -124,12 +125,12 @@ TextureSource ArchiveTextures(const std::optional<std::string>& archivePath) {
     const long id = std::strtol(number.c_str(), &end, 10);
     const bool pcx = kind == "pcx" || kind == "PCX", flc = kind == "flc" || kind == "FLC";
     if (number.empty() || *end != '\0' || (!pcx && !flc))
-      throw ToolFailure("the texture " + name + " is not named \"<id>.pcx\" or \"<id>.flc\"");
+      throw ToolFailure("the texture " + tools::ShownWord(name) + " is not named \"<id>.pcx\" or \"<id>.flc\"");
     XResType type = 0;
     ResTypeFromText(pcx ? "PCX " : "FLC ", type);
     const XElfEntry* entry = directory->Find(type, LONG(id));
     if (entry == nullptr)
-      throw ToolFailure("the texture " + name + ": " + path + " has no '" + (pcx ? "PCX " : "FLC ") + "' resource " + number);
+      throw ToolFailure("the texture " + tools::ShownWord(name) + ": " + path + " has no '" + (pcx ? "PCX " : "FLC ") + "' resource " + tools::ShownWord(number));
     const BYTE* data = bytes->data() + entry->offset;
     const std::size_t size = std::size_t(entry->size);
     try {
@@ -140,7 +141,7 @@ TextureSource ArchiveTextures(const std::optional<std::string>& archivePath) {
       const XFlicHeader h = ParseFlicHeader(data, size);
       return std::make_unique<ToolTexture>(name, h.width, h.height);
     } catch (const CException& e) {
-      throw ToolFailure("the texture " + name + ": its picture cannot be read (" + e.GetErrorMessage() + ")");
+      throw ToolFailure("the texture " + tools::ShownWord(name) + ": its picture cannot be read (" + e.GetErrorMessage() + ")");
     }
   };
 }

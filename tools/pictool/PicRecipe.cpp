@@ -1,6 +1,7 @@
 #include "tools/pictool/PicRecipe.h"
 
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -177,10 +178,10 @@ class Expression {
   std::optional<std::int64_t> Value(std::string& why) {
     try {
       const std::int64_t v = Sum();
-      if (at_ != text_.size()) throw std::string("unexpected '") + text_[at_] + "'";
+      if (at_ != text_.size()) throw "unexpected '" + tools::ShownWord(std::string_view(&text_[at_], 1)) + "'";
       return v;
     } catch (const std::string& e) {
-      why = e + " in \"" + text_ + "\"";
+      why = e + " in \"" + tools::ShownWord(text_) + "\"";
       return std::nullopt;
     }
   }
@@ -237,11 +238,11 @@ class Expression {
         v = height_;
       } else {
         auto it = variables_.find(name);
-        if (it == variables_.end()) throw std::string("unknown name ") + name;
+        if (it == variables_.end()) throw "unknown name " + tools::ShownWord(name);
         v = it->second;
       }
     } else {
-      throw std::string("unexpected '") + c + "'";
+      throw "unexpected '" + tools::ShownWord(std::string_view(&c, 1)) + "'";
     }
     --depth_;
     return v;
@@ -281,7 +282,7 @@ void Recipe::CheckName(const Line& line, const std::string& name) const {
   const bool ok = !name.empty() && (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_') &&
                   std::all_of(name.begin(), name.end(),
                               [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-  if (!ok || name == "width" || name == "height") Fail(line, "not a name: " + name);
+  if (!ok || name == "width" || name == "height") Fail(line, "not a name: " + tools::ShownWord(name));
 }
 
 std::string Recipe::Interpolate(const Line& line, const std::string& text) const {
@@ -411,7 +412,7 @@ FT_Face Recipe::Face(const Line& line, const std::string& name, int px) {
   auto it = faces_.find(name);
   if (it == faces_.end()) {
     auto path = sources_.fonts.find(name);
-    if (path == sources_.fonts.end()) Fail(line, "no font named " + name);
+    if (path == sources_.fonts.end()) Fail(line, "no font named " + tools::ShownWord(name));
     if (library_ == nullptr && FT_Init_FreeType(&library_) != 0) Fail(line, "FreeType could not start");
     FT_Face face = nullptr;
     if (FT_New_Face(library_, path->second.c_str(), 0, &face) != 0) Fail(line, "cannot read the font " + path->second);
@@ -617,7 +618,7 @@ void Recipe::Execute(const Line& line) {
     NeedCanvas(line);
     Text(line);
   } else {
-    Fail(line, "unknown command " + c);
+    Fail(line, "unknown command " + tools::ShownWord(c));
   }
 }
 

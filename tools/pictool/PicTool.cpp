@@ -4,6 +4,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/png/PngFile.h"
 #include "tools/pictool/PicRecipe.h"
+#include "tools/common/ToolWords.h"
 
 #include <filesystem>
 #include <map>
@@ -52,7 +53,7 @@ int Draw(const std::vector<std::string>& args, std::ostream&) {
       if (eq == std::string::npos || eq == 0 || eq + 1 == value.size()) throw ToolUsageError("--font takes NAME=FILE");
       sources.fonts[value.substr(0, eq)] = value.substr(eq + 1);
     } else if (!args[i].empty() && args[i][0] == '-') {
-      throw ToolUsageError("unknown option " + args[i]);
+      throw ToolUsageError("unknown option " + tools::ShownWord(args[i]));
     } else {
       positional.push_back(args[i]);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/ControlStyles.h"
 #include "tools/rc/RcScript.h"
+#include "tools/common/ToolWords.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -37,14 +38,14 @@ long Number(const std::string& w, const char* what) {
   if (w.empty() || IsText(w)) throw Failure{std::string("expected ") + what};
   char* end = nullptr;
   const long v = std::strtol(w.c_str(), &end, 0);
-  if (*end != '\0' || v < -32768 || v > 0x7FFFFFFFL) throw Failure{std::string("bad ") + what + " " + w};
+  if (*end != '\0' || v < -32768 || v > 0x7FFFFFFFL) throw Failure{std::string("bad ") + what + " " + tools::ShownWord(w)};
   return v;
 }
 
 DWORD Hex(const std::string& w) {
   char* end = nullptr;
   const unsigned long v = std::strtoul(w.c_str(), &end, 16);
-  if (*end != '\0' || v > 0xFFFFFFFFul) throw Failure{"bad style number " + w};
+  if (*end != '\0' || v > 0xFFFFFFFFul) throw Failure{"bad style number " + tools::ShownWord(w)};
   return static_cast<DWORD>(v);
 }
 
@@ -163,7 +164,7 @@ platform::DialogItemTemplate ParseControl(const std::vector<std::string>& w, con
         continue;
       }
     }
-    throw Failure{"unknown style " + w[k] + " for a " + (item.className.empty() ? "control" : item.className)};
+    throw Failure{"unknown style " + tools::ShownWord(w[k]) + " for a " + (item.className.empty() ? "control" : tools::ShownWord(item.className))};
   }
   if (item.className.empty()) throw Failure{"CONTROL needs CLASS \"name\""};
   return item;
@@ -202,13 +203,13 @@ platform::DialogTemplate ParseDialogBlock(int headerLine, const std::vector<Scri
           } else if (auto s = kDialogStyles.find(word); s != kDialogStyles.end()) {
             t.style |= s->second;
           } else {
-            throw Failure{"unknown dialog style " + w[k]};
+            throw Failure{"unknown dialog style " + tools::ShownWord(w[k])};
           }
         }
       } else if (head == "FONT") {
         if (w.size() < 3 || !IsText(w[2])) throw Failure{"FONT needs a point size and a face in quotes"};
         t.pointSize = static_cast<int>(Number(w[1], "point size"));
-        if (t.pointSize <= 0 || t.pointSize > 72) throw Failure{"bad point size " + w[1]};
+        if (t.pointSize <= 0 || t.pointSize > 72) throw Failure{"bad point size " + tools::ShownWord(w[1])};
         t.face = w[2].substr(1);
         for (std::size_t k = 3; k < w.size(); ++k) {
           const std::string word = Upper(w[k]);
@@ -217,14 +218,14 @@ platform::DialogTemplate ParseDialogBlock(int headerLine, const std::vector<Scri
           } else if (word == "ITALIC") {
             t.italic = true;
           } else {
-            throw Failure{"unknown font word " + w[k]};
+            throw Failure{"unknown font word " + tools::ShownWord(w[k])};
           }
         }
       } else if (auto k = kKinds.find(head); k != kKinds.end()) {
         if (t.items.size() >= 0xFFFF) throw Failure{"too many controls"};
         t.items.push_back(ParseControl(w, k->second));
       } else {
-        throw Failure{"unknown dialog line " + w[0]};
+        throw Failure{"unknown dialog line " + tools::ShownWord(w[0])};
       }
     } catch (const Failure& f) {
       throw RcFailure{line.number, f.what};

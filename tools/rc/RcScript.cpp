@@ -3,6 +3,7 @@
 #include "tools/rc/DialogScript.h"
 #include "tools/rc/ImageResources.h"
 #include "tools/rc/VersionScript.h"
+#include "tools/common/ToolWords.h"
 
 #include <cctype>
 #include <set>
@@ -110,7 +111,7 @@ std::string AcceleratorRecord(const std::string& line) {
     else if (w == "SHIFT") flags |= 0x04;
     else if (w == "CONTROL") flags |= 0x08;
     else if (w == "ALT") flags |= 0x10;
-    else if (w != "ASCII") throw Failure{"unknown accelerator option " + w};
+    else if (w != "ASCII") throw Failure{"unknown accelerator option " + tools::ShownWord(w)};
   }
   // A virtual key named by its character is the character's upper-case code, as letters are.
   if ((flags & 0x01) && character && key >= 'a' && key <= 'z') key -= 'a' - 'A';
@@ -156,18 +157,18 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
       for (const auto& [word, enumerator] : kKinds) {
         if (kind == word) r.kind = enumerator;
       }
-      if (r.kind.empty()) throw Failure{"unknown resource kind " + kind};
+      if (r.kind.empty()) throw Failure{"unknown resource kind " + tools::ShownWord(kind)};
       const std::string id = Word(line, i);
       if (id.empty()) throw Failure{"missing resource id"};
       if (id[0] >= '0' && id[0] <= '9') {
         if (id.find_first_not_of("0123456789") != std::string::npos || id.size() > 10 ||
             std::stoull(id) > 0xFFFFFFFFull) {
-          throw Failure{"bad resource number " + id};
+          throw Failure{"bad resource number " + tools::ShownWord(id)};
         }
         r.id = std::stoul(id);
       } else {
         for (char c : id) {
-          if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') throw Failure{"bad resource name " + id};
+          if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') throw Failure{"bad resource name " + tools::ShownWord(id)};
         }
         if (r.kind == "String") throw Failure{"strings are numbered"};
         r.name = id;
@@ -175,7 +176,7 @@ std::vector<RcResource> ParseResourceScript(const std::string& text, const RcFil
       // One resource a parsed id: 3 and 03 are one number, names are found whatever their case.
       std::string key = r.kind + (r.name.empty() ? ":#" + std::to_string(r.id) : ":$");
       for (char c : r.name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (!seen.insert(key).second) throw Failure{"resource " + kind + " " + id + " given twice"};
+      if (!seen.insert(key).second) throw Failure{"resource " + kind + " " + tools::ShownWord(id) + " given twice"};
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
       const std::size_t restAt = i;
       if (r.kind == "String") {

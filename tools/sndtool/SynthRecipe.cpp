@@ -1,6 +1,7 @@
 #include "tools/sndtool/SynthRecipe.h"
 
 #include "tools/common/ToolFiles.h"
+#include "tools/common/ToolWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,9 +26,9 @@ double Number(int line, const std::string& word, double low, double high, const 
   const char* end = word.data() + word.size();
   auto r = std::from_chars(word.data(), end, v);
   if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
-    Fail(line, std::string(what) + " \"" + word + "\" is not a number");
+    Fail(line, std::string(what) + " \"" + tools::ShownWord(word) + "\" is not a number");
   if (v < low || v > high)
-    Fail(line, std::string(what) + " " + word + " is outside " + std::to_string(int(low)) + " to " +
+    Fail(line, std::string(what) + " " + tools::ShownWord(word) + " is outside " + std::to_string(int(low)) + " to " +
                    std::to_string(int(high)));
   return v;
 }
@@ -35,9 +36,9 @@ double Number(int line, const std::string& word, double low, double high, const 
 // A note's frequency: A4 is 440 Hz, equal temperament.
 double NoteHz(int line, const std::string& word) {
   static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-  if (word.size() < 2) Fail(line, "\"" + word + "\" is not a note (C4, F#5, Bb3)");
+  if (word.size() < 2) Fail(line, "\"" + tools::ShownWord(word) + "\" is not a note (C4, F#5, Bb3)");
   const char letter = char(std::toupper(static_cast<unsigned char>(word[0])));
-  if (letter < 'A' || letter > 'G') Fail(line, "\"" + word + "\" is not a note (C4, F#5, Bb3)");
+  if (letter < 'A' || letter > 'G') Fail(line, "\"" + tools::ShownWord(word) + "\" is not a note (C4, F#5, Bb3)");
   int semitone = kSemitone[letter - 'A'];
   std::size_t at = 1;
   if (word[at] == '#') {
@@ -48,7 +49,7 @@ double NoteHz(int line, const std::string& word) {
     ++at;
   }
   if (at + 1 != word.size() || !std::isdigit(static_cast<unsigned char>(word[at])))
-    Fail(line, "\"" + word + "\" is not a note (C4, F#5, Bb3)");
+    Fail(line, "\"" + tools::ShownWord(word) + "\" is not a note (C4, F#5, Bb3)");
   const int octave = word[at] - '0';
   if (octave > 8) Fail(line, "octave " + std::to_string(octave) + " is above 8");
   const int fromA4 = semitone - 9 + 12 * (octave - 4);
@@ -104,7 +105,7 @@ struct Parser {
   }
 
   void Need(const std::vector<std::string>& w, std::size_t n, const char* form) {
-    if (w.size() != n) Fail(line, std::string("\"") + w[0] + "\" takes " + form);
+    if (w.size() != n) Fail(line, "\"" + tools::ShownWord(w[0]) + "\" takes " + form);
   }
 
   void Line(const std::vector<std::string>& w) {
@@ -128,7 +129,7 @@ struct Parser {
           {"sine", SynthVoice::Wave::Sine}, {"square", SynthVoice::Wave::Square},
           {"triangle", SynthVoice::Wave::Triangle}, {"saw", SynthVoice::Wave::Saw}, {"noise", SynthVoice::Wave::Noise}};
       auto it = std::find_if(std::begin(kWaves), std::end(kWaves), [&](const auto& p) { return w[1] == p.first; });
-      if (it == std::end(kWaves)) Fail(line, "no wave \"" + w[1] + "\" (sine, square, triangle, saw, noise)");
+      if (it == std::end(kWaves)) Fail(line, "no wave \"" + tools::ShownWord(w[1]) + "\" (sine, square, triangle, saw, noise)");
       voice.wave = it->second;
     } else if (k == "envelope") {
       Need(w, 5, "attack, decay, sustain and release");
@@ -159,7 +160,7 @@ struct Parser {
       Need(w, 1, "nothing");
       cursor = 0;
     } else {
-      Fail(line, "no command \"" + k + "\"");
+      Fail(line, "no command \"" + tools::ShownWord(k) + "\"");
     }
   }
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +43,23 @@ TEST(AtomicFile, ReplacesWholeOrLeavesTheOldFile) {
   for (const auto& e : fs::directory_iterator(m.Root())) {
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }
+}
+
+// A new file goes in only where there is none, even one that appeared after the caller looked;
+// the temporary file goes either way.
+TEST(AtomicFile, ANewFileNeverReplacesOne) {
+  platform::ScopedTestMachine m;
+  const fs::path file = m.Root() / "new.txt";
+  const fs::path first = platform::TemporaryPathFor(file);
+  std::ofstream(first) << "first";
+  ASSERT_EQ(platform::CommitNewFile(first, file), 0);
+  const fs::path second = platform::TemporaryPathFor(file);
+  EXPECT_NE(second, first);
+  std::ofstream(second) << "second";
+  EXPECT_EQ(platform::CommitNewFile(second, file), EEXIST);
+  EXPECT_EQ(ReadAll(file), "first");
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_FALSE(fs::exists(second));
 }
 
 TEST(AtomicFile, ARegistryThatCannotBeSavedSaysSo) {

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -313,6 +316,34 @@ TEST_F(FolderTest, MoveAndCopy) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(MoveFile("C:\\TWO.TXT", "C:\\NODIR\\X"));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+// Copies that run at once, even in one process, each write a temporary file of their own: every
+// copy succeeds, the target is one of the sources whole, and no temporary file stays behind.
+TEST_F(FolderTest, CopiesAtOnceToOneTargetEachLandWhole) {
+  constexpr int kWriters = 6;
+  std::vector<std::string> sources;
+  for (int i = 0; i < kWriters; ++i) {
+    sources.push_back(std::string(200000, char('a' + i)));
+    m.WriteHostFile("C:\\SRC\\" + std::to_string(i) + ".BIN", sources.back());
+  }
+  fs::create_directories(m.Host("C:\\OUT"));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([i, &failures] {
+      const std::string from = "C:\\SRC\\" + std::to_string(i) + ".BIN";
+      for (int n = 0; n < 20; ++n)
+        if (!CopyFile(from.c_str(), "C:\\OUT\\TARGET.BIN", FALSE)) ++failures;
+    });
+  }
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string landed = m.ReadHostFile("C:\\OUT\\TARGET.BIN");
+  EXPECT_NE(std::find(sources.begin(), sources.end(), landed), sources.end()) << "a mixed copy of " << landed.size() << " bytes";
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(m.Host("C:\\OUT"))) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"TARGET.BIN"}));
 }
 
 TEST(FileErrors, WindowsErrorsMapToCauses) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -298,6 +300,37 @@ TEST(RegistryFile, ARegistryFileThatIsNotARegularFileIsReportedAndLeftAlone) {
     EXPECT_EQ(folder ? fs::is_directory(file) : fs::is_symlink(file), true);
   }
   fs::remove_all(file);
+}
+
+// A key of many values loads in time that grows with them, not with their square: ten times
+// the values take far less than a hundred times as long (the best of two runs each), and a
+// name given twice in another case is still found at the end of 10,000 others.
+TEST(RegistryFile, ManyValuesInOneKeyLoadInLinearTime) {
+  const auto file = [](int values, const std::string& last) {
+    std::string text = "NEBRIX REGISTRY 1\nK HKEY_LOCAL_MACHINE\\Software\\Orvane\n";
+    for (int i = 0; i < values; ++i) text += "V 1 :Value" + std::to_string(i) + " 6100\n";
+    return text + last;
+  };
+  const auto bestLoadSeconds = [](const std::string& text) {
+    double best = 1e9;
+    for (int run = 0; run < 2; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      std::string why;
+      const auto tree = platform::Registry::Parse(text, why);
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      EXPECT_TRUE(tree) << why;
+    }
+    return best;
+  };
+  const double small = bestLoadSeconds(file(10000, ""));
+  const double large = bestLoadSeconds(file(100000, ""));
+  EXPECT_LT(large, 20 * small) << small << " s for 10,000 values, " << large << " s for 100,000";
+  std::string why;
+  EXPECT_FALSE(platform::Registry::Parse(file(10000, "V 1 :VALUE17 00\n"), why));
+  EXPECT_EQ(why, "line 10003: a value named twice");
+  EXPECT_FALSE(platform::Registry::Parse(
+      "NEBRIX REGISTRY 1\nK HKEY_USERS\\a\nV 1 :x 00\nK HKEY_USERS\\b\nK HKEY_USERS\\A\nV 1 :X 00\n", why));
+  EXPECT_EQ(why, "line 6: a value named twice");
 }
 
 }  // namespace

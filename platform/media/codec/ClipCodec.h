@@ -4,14 +4,17 @@
 // when a clip is about to open (ClipDecoderLibrary.h), so that a start that shows no clip yet
 // never loads FFmpeg's hundred libraries.
 //
-// The library reads a clip whole from its bytes: the video stream's packets kept in memory in
-// the order of their times, the sound decoded at once to 22050 Hz, stereo, 16-bit. Only the
-// AVI demuxer and a fixed list of the decoders such clips use are ever asked; the bytes are
-// served from memory, so a file never makes FFmpeg open anything else. What the file claims is
-// checked against the limits before it is used.
+// The library reads a clip from its source (ClipSource: the file read as needed, or bytes in
+// memory): opening walks the clip once and keeps each video packet as its place in the source,
+// in the order of their times (a packet the demuxer changed, one with a palette change beside
+// it, is kept in memory), and decodes the sound at once to 22050 Hz, stereo, 16-bit; a packet
+// is read again from the source when it is decoded, so a clip's frames never have to fit in
+// memory. Only the AVI demuxer and a fixed list of the decoders such clips use are ever asked;
+// the bytes come only through the source, so a file never makes FFmpeg open anything else.
+// What the file claims is checked against the limits before it is used.
 //
-// Only plain records and one interface cross between the two: no exception leaves the library
-// (a refusal is its kind and a reason in the answer).
+// Only plain records and two interfaces (the source, the decoder) cross between the two: no
+// exception leaves the library (a refusal is its kind and a reason in the answer).
 #pragma once
 #include "platform/base/WinTypes.h"
 
@@ -59,6 +62,16 @@ struct ClipPacket {
   bool empty = false;  // repeats the frame before it
 };
 
+// Where a clip's bytes come from. Read from the UI thread only; it outlives the clip's decoder.
+class ClipSource {
+ public:
+  virtual ~ClipSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Copies up to `count` bytes from `offset`: the number copied (fewer at the end), or -1 when
+  // the source cannot be read. Never throws.
+  virtual std::int64_t ReadAt(std::uint64_t offset, BYTE* out, std::size_t count) = 0;
+};
+
 // a x b / c rounded down, UINT64_MAX when it does not fit (times between ticks and ms).
 inline std::uint64_t MulDivFloor(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
   const unsigned __int128 p = static_cast<unsigned __int128>(a) * b / c;
@@ -92,12 +105,15 @@ struct ClipOpening {
   std::vector<ClipPacket> packets;    // in tick order, the first one a key
   std::vector<std::int16_t> audio;    // 22050 Hz stereo 16-bit, interleaved
   std::string codecName;
-  std::unique_ptr<ClipCodec> codec;
+  std::uint64_t announcedFrames = 0;  // the frames the headers announce (0: they say nothing)
+  bool endedCleanly = false;          // the data ended where the file does, not at a damaged part
+  std::unique_ptr<ClipCodec> codec;   // reads the packets from the source, which outlives it
 };
 
-// The library's one entry: reads the clip's bytes (kept by the caller for the call only).
-using OpenClipFunction = void (*)(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpening& out);
+// The library's one entry: reads the clip from the source (kept by the caller as long as the
+// codec answered lives).
+using OpenClipFunction = void (*)(ClipSource& source, const ClipLimits& limits, ClipOpening& out);
 // Its name, which changes whenever these records do: a library of another build is refused.
-constexpr const char* kOpenClipSymbol = "nebrix_open_clip_1";
+constexpr const char* kOpenClipSymbol = "nebrix_open_clip_2";
 
 }  // namespace platform::media

@@ -44,23 +44,23 @@ bool Listed(const char* list, const char* name) {
   return false;
 }
 
-// The file's bytes as FFmpeg's input.
-struct MemoryInput {
-  const std::vector<BYTE>* bytes = nullptr;
-  std::size_t pos = 0;
+// The clip's source as FFmpeg's input.
+struct SourceInput {
+  ClipSource* source = nullptr;
+  std::uint64_t pos = 0;
 
   static int Read(void* opaque, uint8_t* buf, int size) {
-    auto* self = static_cast<MemoryInput*>(opaque);
-    const std::size_t left = self->bytes->size() - self->pos;
-    const std::size_t n = std::min<std::size_t>(left, size > 0 ? std::size_t(size) : 0);
+    auto* self = static_cast<SourceInput*>(opaque);
+    if (size <= 0) return AVERROR_EOF;
+    const std::int64_t n = self->source->ReadAt(self->pos, buf, std::size_t(size));
+    if (n < 0) return AVERROR(EIO);
     if (n == 0) return AVERROR_EOF;
-    std::memcpy(buf, self->bytes->data() + self->pos, n);
-    self->pos += n;
+    self->pos += std::uint64_t(n);
     return static_cast<int>(n);
   }
   static int64_t Seek(void* opaque, int64_t offset, int whence) {
-    auto* self = static_cast<MemoryInput*>(opaque);
-    const auto size = static_cast<int64_t>(self->bytes->size());
+    auto* self = static_cast<SourceInput*>(opaque);
+    const auto size = static_cast<int64_t>(self->source->Size());
     int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
       case AVSEEK_SIZE: return size;
@@ -72,10 +72,17 @@ struct MemoryInput {
     if (offset > size || offset < -size) return AVERROR(EINVAL);
     const int64_t to = base + offset;
     if (to < 0 || to > size) return AVERROR(EINVAL);
-    self->pos = static_cast<std::size_t>(to);
+    self->pos = static_cast<std::uint64_t>(to);
     return to;
   }
 };
+
+// Whether the source holds the packet's bytes, as they are, at `offset`.
+bool SourceHolds(ClipSource& source, std::uint64_t offset, const AVPacket& packet, std::vector<BYTE>& scratch) {
+  scratch.resize(std::size_t(packet.size));
+  return source.ReadAt(offset, scratch.data(), scratch.size()) == std::int64_t(scratch.size()) &&
+         std::memcmp(scratch.data(), packet.data, scratch.size()) == 0;
+}
 
 struct FormatDeleter {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
@@ -213,19 +220,41 @@ bool ConvertFrame(const AVFrame& f, ClipPicture& pic) {
 }
 
 
+// Where one video packet is: its place in the source, or its bytes kept in memory.
+struct StoredPacket {
+  std::uint64_t offset = 0;
+  int size = 0;
+  std::uint64_t tick = 0;
+  bool key = false;
+  PacketPtr kept;  // null: read again from the source
+};
+
 // The video decoder of one clip and its packets, parallel to ClipOpening::packets.
 class FfmpegClipCodec final : public ClipCodec {
  public:
-  FfmpegClipCodec(CodecPtr video, int width, int height) : video_(std::move(video)), width_(width), height_(height) {
-    if (!frame_) TooLarge("no memory for a frame");
+  FfmpegClipCodec(CodecPtr video, int width, int height, ClipSource& source)
+      : video_(std::move(video)), width_(width), height_(height), source_(source) {
+    if (!frame_ || !read_) TooLarge("no memory for a frame");
   }
 
-  std::vector<PacketPtr>& Packets() { return packets_; }
+  std::vector<StoredPacket>& Packets() { return packets_; }
 
   bool DecodePacket(std::size_t index, ClipPicture& picture) override {
-    if (index >= packets_.size() || packets_[index]->size <= 0) return false;
+    if (index >= packets_.size() || packets_[index].size <= 0) return false;
+    const StoredPacket& p = packets_[index];
+    AVPacket* packet = p.kept.get();
+    if (!packet) {
+      // Its bytes again from its place in the source; a source that no longer holds them
+      // leaves the picture as it was.
+      packet = read_.get();
+      av_packet_unref(packet);
+      if (av_new_packet(packet, p.size) < 0) return false;
+      if (source_.ReadAt(p.offset, packet->data, std::size_t(p.size)) != std::int64_t(p.size)) return false;
+      packet->pts = packet->dts = std::int64_t(p.tick);
+      if (p.key) packet->flags |= AV_PKT_FLAG_KEY;
+    }
     AVCodecContext* ctx = video_.get();
-    if (avcodec_send_packet(ctx, packets_[index].get()) < 0) return false;
+    if (avcodec_send_packet(ctx, packet) < 0) return false;
     bool changed = false;
     AVFrame* frame = frame_.get();
     while (avcodec_receive_frame(ctx, frame) == 0) {
@@ -246,17 +275,19 @@ class FfmpegClipCodec final : public ClipCodec {
  private:
   CodecPtr video_;
   int width_, height_;
-  std::vector<PacketPtr> packets_;
+  ClipSource& source_;
+  std::vector<StoredPacket> packets_;
+  PacketPtr read_{av_packet_alloc()};  // a packet read again from the source
   FramePtr frame_{av_frame_alloc()};
 };
 
-void OpenClip(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpening& out) {
+void OpenClip(ClipSource& source, const ClipLimits& limits, ClipOpening& out) {
   QuietFfmpeg();
-  MemoryInput input{&bytes, 0};
+  SourceInput input{&source, 0};
   auto* ioBuffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
   if (!ioBuffer) TooLarge("no memory for reading");
   std::unique_ptr<AVIOContext, IoDeleter> io(
-      avio_alloc_context(ioBuffer, kIoBuffer, 0, &input, &MemoryInput::Read, nullptr, &MemoryInput::Seek));
+      avio_alloc_context(ioBuffer, kIoBuffer, 0, &input, &SourceInput::Read, nullptr, &SourceInput::Seek));
   if (!io) {
     av_free(ioBuffer);
     TooLarge("no memory for reading");
@@ -293,7 +324,8 @@ void OpenClip(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpen
     Refuse(std::string("frames of a kind this player does not decode (") + (d ? d->name : "unknown") + ")");
   }
   out.codecName = videoCodec->codec->name;
-  auto codec = std::make_unique<FfmpegClipCodec>(std::move(videoCodec), out.width, out.height);
+  out.announcedFrames = video->nb_frames > 0 ? std::uint64_t(video->nb_frames) : 0;
+  auto codec = std::make_unique<FfmpegClipCodec>(std::move(videoCodec), out.width, out.height, source);
   const std::uint64_t maxTick = MulDivFloor(limits.maxLengthMs, std::uint64_t(out.tbDen), std::uint64_t(out.tbNum) * 1000);
 
   // The sound, decoded as it comes to the stage's format; a stream of an unknown kind is left
@@ -345,12 +377,14 @@ void OpenClip(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpen
   };
 
   std::vector<ClipPacket> packets;
-  std::vector<PacketPtr> packetBytes;
+  std::vector<StoredPacket> stored;
+  std::vector<BYTE> scratch;
   std::uint64_t lastTick = 0;
   bool anyTick = false;
+  int ended = 0;
   for (;;) {
-    const int r = av_read_frame(format.get(), packet.get());
-    if (r < 0) break;  // the end, or a damaged tail: what came before stays
+    ended = av_read_frame(format.get(), packet.get());
+    if (ended < 0) break;  // the end, or a damaged tail: what came before stays
     if (packet->stream_index == videoIndex) {
       if (packets.size() >= limits.maxFrames) TooLarge("too many frames");
       std::int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -358,10 +392,26 @@ void OpenClip(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpen
       if (tick > maxTick) Refuse("a frame past the longest clip");
       videoBytes += std::size_t(packet->size);
       if (videoBytes > limits.maxVideoBytes) TooLarge("the frames are too large");
-      packets.push_back(ClipPacket{tick, (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->size <= 0});
-      PacketPtr copy(av_packet_clone(packet.get()));
-      if (!copy) TooLarge("no memory for a frame");
-      packetBytes.push_back(std::move(copy));
+      const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+      packets.push_back(ClipPacket{tick, key, packet->size <= 0});
+      // A packet found as it is in the source, at the place the demuxer gives (its data, or the
+      // chunk's header before them), is read again from there; one the demuxer changed (a
+      // palette change beside it) is kept.
+      StoredPacket s;
+      s.size = std::max(packet->size, 0);
+      s.tick = tick;
+      s.key = key;
+      const bool plain = packet->size > 0 && packet->side_data_elems == 0 && packet->pos >= 0;
+      const std::uint64_t at = std::uint64_t(std::max<std::int64_t>(packet->pos, 0));
+      if (plain && SourceHolds(source, at, *packet, scratch)) {
+        s.offset = at;
+      } else if (plain && SourceHolds(source, at + 8, *packet, scratch)) {
+        s.offset = at + 8;
+      } else if (packet->size > 0) {
+        s.kept.reset(av_packet_clone(packet.get()));
+        if (!s.kept) TooLarge("no memory for a frame");
+      }
+      stored.push_back(std::move(s));
       lastTick = anyTick ? std::max(lastTick, tick) : tick;
       anyTick = true;
     } else if (audio && packet->stream_index == audioIndex) {
@@ -369,6 +419,7 @@ void OpenClip(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpen
     }
     av_packet_unref(packet.get());
   }
+  out.endedCleanly = ended == AVERROR_EOF;
   if (audio) {
     avcodec_send_packet(audio.get(), nullptr);
     drainAudio();
@@ -384,9 +435,10 @@ void OpenClip(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpen
   codec->Packets().reserve(order.size());
   for (std::size_t i : order) {
     out.packets.push_back(packets[i]);
-    codec->Packets().push_back(std::move(packetBytes[i]));
+    codec->Packets().push_back(std::move(stored[i]));
   }
   out.packets.front().key = true;  // decoding always may start at the first frame
+  codec->Packets().front().key = true;
   out.codec = std::move(codec);
 }
 
@@ -395,13 +447,13 @@ void OpenClip(const std::vector<BYTE>& bytes, const ClipLimits& limits, ClipOpen
 }  // namespace platform::media
 
 // The entry the player looks up (kOpenClipSymbol): nothing is thrown out of it.
-extern "C" __attribute__((visibility("default"))) void nebrix_open_clip_1(const std::vector<BYTE>& bytes,
+extern "C" __attribute__((visibility("default"))) void nebrix_open_clip_2(platform::media::ClipSource& source,
                                                                           const platform::media::ClipLimits& limits,
                                                                           platform::media::ClipOpening& out) {
   using namespace platform::media;
   out = ClipOpening{};
   try {
-    OpenClip(bytes, limits, out);
+    OpenClip(source, limits, out);
     return;
   } catch (const Refusal& r) {
     out = ClipOpening{};

@@ -309,10 +309,27 @@ TEST_F(MciTest, TheClipsSoundPlaysThroughTheMixingStage) {
   EXPECT_NE(left, 0) << "the clip's sound is in the mix";
   MCI_GENERIC_PARMS g{};
   ASSERT_EQ(Send(id, MCI_STOP, 0, &g), 0u);
-  const std::vector<BYTE> after = backend().PullAudio(400);
-  bool silent = true;
-  for (BYTE b : after) silent = silent && b == 0;
-  EXPECT_TRUE(silent) << "a stopped clip is silent";
+  // A stopped clip fades out over 5 ms (110 frames) instead of falling silent in one sample,
+  // then is silent.
+  const std::vector<BYTE> after = backend().PullAudio(4 * 400);
+  const auto leftAt = [&](std::size_t frame) {
+    std::int16_t v = 0;
+    std::memcpy(&v, &after[4 * frame], 2);
+    return int(v);
+  };
+  EXPECT_GT(leftAt(0), left * 9 / 10) << "the fade starts at the clip's level";
+  for (std::size_t f = 1; f < 110; ++f) {
+    EXPECT_LE(leftAt(f), leftAt(f - 1)) << "frame " << f;
+    EXPECT_LT(leftAt(f - 1) - leftAt(f), left / 50) << "no step of more than 2 % at frame " << f;
+  }
+  EXPECT_LT(leftAt(109), left / 50) << "the fade ends next to silence";
+  for (std::size_t f = 110; f < 400; ++f) ASSERT_EQ(leftAt(f), 0) << "silent after the fade, frame " << f;
+  // Played again, it starts at its full level.
+  ASSERT_EQ(Send(id, MCI_PLAY, 0, &play), 0u);
+  const std::vector<BYTE> again = backend().PullAudio(400);
+  std::int16_t resumed = 0;
+  std::memcpy(&resumed, &again[200], 2);
+  EXPECT_EQ(resumed, left);
   MixingStage::Get().Shutdown();
 }
 

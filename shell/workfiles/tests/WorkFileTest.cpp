@@ -230,7 +230,7 @@ TEST_F(WorkFileTest, ASaveReplacesTheOldWorkOnlyOnceItIsWhollyWritten) {
     ASSERT_TRUE(f.WriteHeader());
     ASSERT_TRUE(f.Write("new", 3));
     EXPECT_EQ(machine_.ReadHostFile(path), "the old movie");  // still there while saving
-    // Deleted without Close (an activity that gave up): the old work stays.
+    f.Abandon();  // an activity that gave up
   }
   EXPECT_EQ(machine_.ReadHostFile(path), "the old movie");
   EXPECT_TRUE(Strays().empty());
@@ -275,6 +275,69 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*previous_)(int) = nullptr;
 };
+
+// A main window whose exception reporter notes what it is given.
+class ReportingMainWindow : public shell_tests::RecordingMainWindow {
+ public:
+  bool ReportException(const CException& e, bool fatal) override {
+    reported.push_back(e.GetErrorMessage() + (fatal ? " (fatal)" : ""));
+    return true;
+  }
+  std::vector<XString> reported;
+};
+
+// Deleting a file whose save was written and never closed commits it as Close would (the
+// order activities use: write, then let the file go); the old work stays when nothing was
+// written, when a write failed or when an exception is unwinding; a commit that fails there is
+// told through the exception reporter and the trace, and the old work stays.
+TEST_F(WorkFileTest, DeletingAWrittenSaveCommitsItUnlessItsWritingFailedOrAnExceptionUnwinds) {
+  ReportingMainWindow reporter;
+  SetMainWindowServices(&reporter);
+  const XString path = InFolder("MOVIE.RXV");
+  machine_.WriteHostFile(path, "the old movie");
+  const auto save = [&](const std::string& data) {
+    auto f = std::make_unique<FFile>("", path);
+    EXPECT_TRUE(f->Open(FFile::kWrite));
+    if (!data.empty()) {
+      EXPECT_TRUE(f->Write(data.data(), LONG(data.size())));
+    }
+    return f;
+  };
+  save("");  // opened, nothing written
+  EXPECT_EQ(machine_.ReadHostFile(path), "the old movie");
+  save("the new movie");
+  EXPECT_EQ(machine_.ReadHostFile(path), "the new movie");
+  EXPECT_TRUE(Strays().empty());
+  {
+    std::unique_ptr<FFile> f = save("spoilt");
+    FileSizeLimit limit(20);
+    const std::string big(100, 'b');
+    EXPECT_FALSE(f->Write(big.data(), LONG(big.size())));
+  }
+  EXPECT_EQ(machine_.ReadHostFile(path), "the new movie") << "a failed write keeps the old work";
+  try {
+    std::unique_ptr<FFile> f = save("half written");
+    throw CUserException();
+  } catch (const CUserException&) {
+  }
+  EXPECT_EQ(machine_.ReadHostFile(path), "the new movie") << "an exception unwinding keeps the old work";
+  EXPECT_TRUE(Strays().empty());
+  EXPECT_TRUE(reporter.reported.empty());
+  {
+    std::unique_ptr<FFile> f = save("shared");
+    CFile reader(path.c_str(), CFile::modeRead | CFile::shareDenyNone);
+    f.reset();
+  }
+  const XString sharing = "A sharing violation occurred while accessing " + path + ".";
+  EXPECT_EQ(reporter.reported, std::vector<XString>{sharing});
+  const std::vector<std::string> lines = Lines("workfile");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("workfile event=commit-failed file=", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("sharing violation"), std::string::npos) << lines[0];
+  EXPECT_EQ(machine_.ReadHostFile(path), "the new movie");
+  EXPECT_TRUE(Strays().empty());
+  SetMainWindowServices(nullptr);
+}
 
 TEST_F(WorkFileTest, AWriteThatFailsSpoilsTheSaveAndTheOldWorkStays) {
   const XString path = InFolder("MOVIE.RXV");

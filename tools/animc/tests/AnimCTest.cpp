@@ -140,14 +140,15 @@ TEST_F(AnimCTest, BadDescriptionsFailOnTheirLineAndWriteNothing) {
   }
 }
 
-// A word an error line shows is cut to 40 characters: a 1 MB word stays a short line.
+// A word an error line shows is cut to 60 characters and its control bytes escaped: a 1 MB
+// word stays a short line.
 TEST_F(AnimCTest, LongWordsAreCutInTheErrorLine) {
-  const std::string word(1 << 20, 'z');
+  const std::string word = HostileWord();
   for (const std::string& text : {"tracks 1\n" + word + " 1\n", "tracks " + word + "\n", "tracks 1\nref a " + word + " 1\n"}) {
     WriteText("bad.txt", text);
     EXPECT_EQ(Run({"compile", Path("bad.txt"), Path("out.anim")}), 1);
     ExpectOneLineError(1);
-    EXPECT_NE(err_.find("'" + std::string(40, 'z') + "...'"), std::string::npos) << err_.substr(0, 200);
+    EXPECT_NE(err_.find("'" + HostileWordShown() + "'"), std::string::npos) << err_.substr(0, 200);
     EXPECT_LT(err_.size(), 200u);
   }
 }

@@ -114,6 +114,21 @@ TEST_F(ClipToolTest, DurationsAndTheSoundTrackSetTheClipsTimes) {
   EXPECT_EQ(pic.pixels[0], BYTE(4 * 0)) << "b's colour";
 }
 
+// A frame of no duration is refused before anything is encoded: all of them at 0 ms would
+// make a tick of 0 to divide by.
+TEST(ClipEncodeTest, AFrameOfNoDurationIsRefused) {
+  const std::vector<std::vector<BYTE>> frames(2, std::vector<BYTE>(16, 1));
+  const std::vector<BYTE> palette(3 * 256, 0);
+  for (const std::vector<DWORD>& durations : {std::vector<DWORD>{0, 0}, std::vector<DWORD>{100, 0}}) {
+    try {
+      cliptool::EncodeClip(4, 4, frames, durations, palette, {}, "zmbv");
+      ADD_FAILURE() << "a clip was made of " << durations[0] << " and " << durations[1] << " ms";
+    } catch (const tools::ToolFailure& e) {
+      EXPECT_STREQ(e.what(), "a frame shows for 0 ms");
+    }
+  }
+}
+
 TEST(ClipSceneTest, ShapesFarLargerThanTheCanvasCostOnlyTheCanvasPixels) {
   // Each shape covers the canvas many thousand times over; drawing it walks the canvas only.
   struct Case {
@@ -178,6 +193,40 @@ TEST_F(ClipToolTest, BadInputIsOneLineAndWritesNothing) {
   EXPECT_EQ(Run({"make", P("m.txt")}), 2);
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out.str().find("cliptool make MANIFEST OUT.avi"), std::string::npos);
+}
+
+// frames writes only a whole clip: one cut in half (the player would show its first half) is
+// refused, and nothing is written.
+TEST_F(ClipToolTest, FramesOfAClipCutShortIsAnErrorThatWritesNothing) {
+  std::vector<std::vector<BYTE>> frames;
+  for (int n = 0; n < 100; ++n) frames.push_back(std::vector<BYTE>(64 * 48, BYTE(n * 37)));
+  std::vector<BYTE> palette(3 * 256);
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = BYTE(i * 7);
+  const std::vector<BYTE> whole =
+      cliptool::EncodeClip(64, 48, frames, std::vector<DWORD>(100, 100), palette, {}, "zmbv");
+  tools::WriteFileAtomically(P("whole.avi"), whole);
+  tools::WriteFileAtomically(P("half.avi"), std::vector<BYTE>(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)));
+  ASSERT_EQ(Run({"frames", P("whole.avi"), P("all")}), 0) << err.str();
+  EXPECT_TRUE(fs::exists(P("all/0099.png")));
+  EXPECT_EQ(Run({"frames", P("half.avi"), P("part")}), 1);
+  EXPECT_NE(err.str().find("half.avi: the clip is cut short or damaged ("), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("of the 100 frames its headers announce)\n"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(P("part")));
+}
+
+// A word of a manifest or a scene that an error quotes is cut short (60 characters) and its
+// control bytes escaped: the error stays one short line.
+TEST_F(ClipToolTest, AHostileWordIsShownShortAndEscaped) {
+  const std::string word = std::string("\x01\x1b[2J") + std::string(1 << 20, 'z');
+  const std::string shown = "'\\x01\\x1B[2J" + std::string(55, 'z') + "...'";
+  Write("m.txt", word + " a.png\n");
+  EXPECT_EQ(Run({"make", P("m.txt"), P("out.avi")}), 1);
+  EXPECT_EQ(err.str(), "cliptool: manifest line 1: unknown command " + shown + "\n");
+  Write("scene.txt", "canvas 10 10 frames 1 ms 100 background 0\nrect 1 0 0 2 2 " + word + "\n");
+  EXPECT_EQ(Run({"draw", P("scene.txt"), P("drawn")}), 1);
+  EXPECT_EQ(err.str(), "cliptool: scene line 2: unexpected " + shown + "\n");
+  EXPECT_FALSE(fs::exists(P("out.avi")));
+  EXPECT_FALSE(fs::exists(P("drawn")));
 }
 
 }  // namespace

@@ -64,6 +64,21 @@ class ToolTest : public ::testing::Test {
     EXPECT_EQ(err_.find('\n'), err_.size() - 1) << err_;
   }
 
+  // A word no error line may echo as it is: control bytes (an escape sequence among them) and a
+  // megabyte of letters.
+  static std::string HostileWord() { return std::string("\x01\x1b[2J") + std::string(1 << 20, 'z'); }
+  // How an error shows it: escaped, cut at 60 characters.
+  static std::string HostileWordShown() { return "\\x01\\x1B[2J" + std::string(55, 'z') + "..."; }
+
+  // The last error is one short line that shows the hostile word cut and escaped.
+  void ExpectHostileWordShownShort() const {
+    ExpectOneLineError();
+    EXPECT_NE(err_.find(HostileWordShown()), std::string::npos) << err_.substr(0, 300);
+    EXPECT_LT(err_.size(), 300u);
+    for (std::size_t i = 0; i + 1 < err_.size(); ++i)
+      EXPECT_GE(static_cast<unsigned char>(err_[i]), 0x20u) << "a raw control byte at " << i;
+  }
+
   std::filesystem::path dir_;
   std::string out_, err_;
 

@@ -286,4 +286,15 @@ TEST_F(ElfPackTest, ProgramExitCodes) {
   EXPECT_EQ(WEXITSTATUS(rc), 1);
 }
 
+// A word of the manifest that an error quotes is cut short and its control bytes escaped.
+TEST_F(ElfPackTest, AHostileWordIsShownShortAndEscaped) {
+  MakeSources();
+  for (const std::string& line : {HostileWord() + " 1 a.pcx\n", "'PCX ' " + HostileWord() + " a.pcx\n"}) {
+    WriteText("bad.txt", line);
+    EXPECT_EQ(Run({"pack", Path("out.elf"), Path("bad.txt")}), 1);
+    ExpectHostileWordShownShort();
+    EXPECT_FALSE(fs::exists(Path("out.elf")));
+  }
+}
+
 }  // namespace

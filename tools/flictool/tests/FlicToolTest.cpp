@@ -243,4 +243,12 @@ TEST_F(FlicToolTest, TheWriterRefusesWhatAFlicCannotHold) {
   EXPECT_EQ(failure(many, true), "65535 frames are more than a FLIC holds");
 }
 
+// A word of the manifest that an error quotes is cut short and its control bytes escaped.
+TEST_F(FlicToolTest, AHostileWordIsShownShortAndEscaped) {
+  WriteText("anim.txt", HostileWord() + " 3\n");
+  EXPECT_EQ(Run({"make", Path("anim.txt"), Path("out.flc")}), 1);
+  ExpectHostileWordShownShort();
+  EXPECT_FALSE(std::filesystem::exists(Path("out.flc")));
+}
+
 }  // namespace

@@ -155,4 +155,56 @@ TEST_F(FontSheetTest, BadInputIsOneLineWithNoOutput) {
   EXPECT_EQ(Files(), (std::set<std::string>{"pal.png", "not-a-font.ttf"}));
 }
 
+// show reads only a whole sheet with its own character list: half a sheet, an empty list, a
+// list of garbage (a range written out as text) or of another sheet is bad input, and nothing
+// is printed.
+TEST_F(FontSheetTest, ShowRefusesASheetCutShortOrAListThatIsNotItsOwn) {
+  ASSERT_EQ(Make({"--chars", "65-70"}), 0) << err_;
+  const std::vector<BYTE> pcx = Read("font.pcx");
+  Write("half.pcx", std::vector<BYTE>(pcx.begin(), pcx.begin() + std::ptrdiff_t(pcx.size() / 2)));
+  std::vector<BYTE> noPalette = pcx;
+  noPalette.resize(pcx.size() - 769);
+  Write("bare.pcx", noPalette);
+  Write("empty.txt", {});
+  WriteText("range.txt", "0-99999");
+  WriteText("fewer.txt", "ABC");
+  WriteText("more.txt", "ABCDEFG");
+  WriteText("twice.txt", "ABCDEA");
+  WriteText("other.txt", "ABCDEZ");
+  Write("mark.txt", {'A', 'B', 'C', 'D', 'E', 0xFF});
+  struct Case {
+    const char* sheet;
+    const char* list;
+    const char* says;
+  } cases[] = {
+      {"@half.pcx", "@font.txt", "half.pcx: "},
+      {"@bare.pcx", "@font.txt", "bare.pcx: PCX picture without its palette"},
+      {"@font.pcx", "@empty.txt", "empty.txt: the character list is empty"},
+      {"@font.pcx", "@range.txt", "range.txt: character '9' (57) is listed twice"},
+      {"@font.pcx", "@fewer.txt", "fewer.txt: 3 characters for the sheet's 6 cells"},
+      {"@font.pcx", "@more.txt", "more.txt: 7 characters for the sheet's 6 cells"},
+      {"@font.pcx", "@twice.txt", "twice.txt: character 'A' (65) is listed twice"},
+      {"@font.pcx", "@mark.txt", "mark.txt: character 255 marks embedded objects"},
+      {"@pal.png", "@font.txt", "pal.png: "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"show", c.sheet, c.list}), 1) << c.says;
+    ExpectOneLineError();
+    EXPECT_NE(err_.find(c.says), std::string::npos) << err_;
+    EXPECT_EQ(out_, "") << c.says;
+  }
+  // A list of the sheet's length whose last character is another one still has a glyph for
+  // each cell; the scan's answer is shown.
+  EXPECT_EQ(Run({"show", "@font.pcx", "@other.txt"}), 0) << err_;
+  EXPECT_NE(out_.find("\n90 "), std::string::npos) << out_;
+  EXPECT_EQ(Run({"show", "@font.pcx", "@font.txt"}), 0) << err_;
+}
+
+// A word an error quotes is cut short and its control bytes escaped.
+TEST_F(FontSheetTest, AHostileWordIsShownShortAndEscaped) {
+  EXPECT_EQ(Make({"--chars", HostileWord()}), 2);
+  ExpectHostileWordShownShort();
+  EXPECT_EQ(Files(), std::set<std::string>{"pal.png"});
+}
+
 }  // namespace

@@ -357,4 +357,13 @@ TEST_F(ImgToolTest, HelpDocumentsEveryCommandAndTheProgramExitsNonZeroOnBadInput
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// A word of the command line that an error quotes is cut short and its control bytes escaped.
+TEST_F(ImgToolTest, AHostileWordIsShownShortAndEscaped) {
+  EXPECT_EQ(Run({"set", "@x.set", HostileWord(), "@in.png"}), 2);
+  ExpectHostileWordShownShort();
+  EXPECT_EQ(Run({"set", "@x.set", "WAV#", HostileWord()}), 2);
+  ExpectHostileWordShownShort();
+  EXPECT_FALSE(std::filesystem::exists(Path("x.set")));
+}
+
 }  // namespace

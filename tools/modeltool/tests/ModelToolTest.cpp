@@ -178,4 +178,17 @@ TEST_F(ModelToolTest, EverySampleModelReadsBackAndWritesAgainByteForByte) {
   EXPECT_EQ(out.GetBytes(), gem);
 }
 
+// A word of the description that an error quotes is cut short and its control bytes escaped,
+// wherever it stands.
+TEST_F(ModelToolTest, AHostileWordIsShownShortAndEscaped) {
+  const std::string w = HostileWord();
+  for (const std::string& text : {w + "\n", "material M colour " + w + "\n", "material M colour 3 " + w + "\n",
+                                  "model A\nbox " + w + " 1 1 1\n"}) {
+    WriteText("bad.txt", text);
+    EXPECT_EQ(Run({"make", Path("bad.txt"), Path("bad.r3d")}), 1);
+    ExpectHostileWordShownShort();
+    EXPECT_FALSE(std::filesystem::exists(Path("bad.r3d")));
+  }
+}
+
 }  // namespace

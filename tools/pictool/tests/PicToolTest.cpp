@@ -175,4 +175,15 @@ TEST_F(PicToolTest, TheSampleRecipesDraw) {
   }
 }
 
+// A word of the recipe that an error quotes is cut short and its control bytes escaped.
+TEST_F(PicToolTest, AHostileWordIsShownShortAndEscaped) {
+  for (const std::string& recipe : {"size 4 4\n" + HostileWord() + "\n", "size 4 4\nlet " + HostileWord() + " 1\n",
+                                    "size 4 4\nfill " + HostileWord() + "\n"}) {
+    WriteText("t.pic", recipe);
+    EXPECT_EQ(Run({"draw", Path("t.pic"), Path("t.png")}), 1);
+    ExpectHostileWordShownShort();
+    EXPECT_FALSE(std::filesystem::exists(Path("t.png")));
+  }
+}
+
 }  // namespace

@@ -44,9 +44,9 @@ TEST(RcScriptTest, ReadsStringsAndFilesInOrder) {
 
 TEST(RcScriptTest, BadLinesNameTheirLineAndReason) {
   const struct {
-    const char* text;
+    std::string text;
     int line;
-    const char* what;
+    std::string what;
   } cases[] = {
       {"STRING 1 \"open\n", 1, "unterminated string"},
       {"\nSTRING 1 \"a\\\"\n", 2, "unterminated string"},
@@ -67,9 +67,13 @@ TEST(RcScriptTest, BadLinesNameTheirLineAndReason) {
       {"BITMAP\n", 1, "missing resource id"},
       {"PICTURE 1 a.bin\n", 1, "unknown resource kind PICTURE"},
       {"ICON 1 gone.ico\n", 1, "cannot read gone.ico"},
+      // A word a line quotes is cut at 60 characters and its control bytes escaped.
+      {"PICTURE\x1b[2J" + std::string(1 << 20, 'P') + " 1 a.bin\n", 1,
+       "unknown resource kind PICTURE\\x1B[2J" + std::string(49, 'P') + "..."},
+      {"BITMAP a\x01" + std::string(100, 'b') + " a.bin\n", 1, "bad resource name a\\x01" + std::string(58, 'b') + "..."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     try {
       Parse(c.text);
       ADD_FAILURE() << "accepted";

@@ -190,4 +190,15 @@ TEST_F(SndToolTest, BadInputIsRefusedOnOneLineAndWritesNothing) {
   ExpectOneLineError();
 }
 
+// A word of the recipe that an error quotes is cut short and its control bytes escaped.
+TEST_F(SndToolTest, AHostileWordIsShownShortAndEscaped) {
+  for (const std::string& text : {"note " + HostileWord() + " 1/4\n", "tempo " + HostileWord() + "\n",
+                                  HostileWord() + " C4\n", "wave " + HostileWord() + "\n"}) {
+    WriteText("r.txt", text);
+    EXPECT_EQ(Run({"synth", Path("r.txt"), Path("out.wav")}), 1);
+    ExpectHostileWordShownShort();
+    EXPECT_FALSE(Exists("out.wav"));
+  }
+}
+
 }  // namespace
