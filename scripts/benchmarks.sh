@@ -10,6 +10,7 @@
 # Each program's Google Benchmark table goes to stdout; the load average is printed first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/fresh-xvfb.sh
 core=${1:-2}
 shift || true
 build=${NEBRIX_BUILD:-build-bench}
@@ -22,7 +23,7 @@ if [ ${#programs[@]} -eq 0 ]; then
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNEBRIX_BENCHMARKS=ON -DNEBRIX_TESTS=OFF >/dev/null
 cmake --build "$build" -j 8 --target "${programs[@]}" >/dev/null
-others=$(awk -v c="$core" 'BEGIN { n = 0 } /^processor/ { if ($3 != c) { printf "%s%s", (n++ ? "," : ""), $3 } }' /proc/cpuinfo)
+others=$(cores_but "$core")
 echo "Pinned to core $core; load average: $(cut -d' ' -f1-3 /proc/loadavg); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-)"
 xvfb=""
 trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
@@ -38,14 +39,7 @@ for name in "${programs[@]}"; do
       echo "(left out: Xvfb is not installed)"
       continue
     fi
-    number=$((300 + RANDOM % 20000))
-    while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
-    taskset -c "$others" Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 1 500); do
-      [ -e "/tmp/.X11-unix/X$number" ] && break
-      sleep 0.01
-    done
+    start_fresh_xvfb $((300 + RANDOM % 20000)) "$others"
     DISPLAY=":$number" taskset -c "$core" "$program"
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true

@@ -19,6 +19,7 @@
 # Xvfb is needed for the second part (apt-get install xvfb); without it only the first is made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/fresh-xvfb.sh
 runs=${1:-11}
 core=${2:-2}
 build=${NEBRIX_BUILD:-build-bench}
@@ -34,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 printf 'quit\n' > "$work/quit.txt"
 mkdir -p "$work/machine"
-others=$(awk -v c="$core" 'BEGIN { n = 0 } /^processor/ { if ($3 != c) { printf "%s%s", (n++ ? "," : ""), $3 } }' /proc/cpuinfo)
+others=$(cores_but "$core")
 
 # One start: the program runs with the environment given, pinned, until it has reported its
 # first frame (a headless run ends by itself; a run on a display is ended then). Prints
@@ -94,13 +95,7 @@ fi
 number=$((200 + RANDOM % 20000))
 x_start() {
   local fullscreen=$1
-  while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
-  taskset -c "$others" Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 1 500); do
-    [ -e "/tmp/.X11-unix/X$number" ] && break
-    sleep 0.01
-  done
+  start_fresh_xvfb "$number" "$others"
   # A server that has just started does much of its own start for its first clients: one
   # start of the program that is not counted, with a cache folder thrown away, takes that, so
   # that the start measured is the program's on a running display it has never seen (its own

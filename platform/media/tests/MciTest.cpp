@@ -81,6 +81,15 @@ class MciTest : public platform::testing::HeadlessTest {
     DispatchReady();
     TheScreen().Flush();
   }
+  // A palette of the entries, realised in the view's family (the caller deletes it).
+  HPALETTE RealizeInView(const std::vector<PALETTEENTRY>& entries) {
+    HPALETTE pal = CreatePalette(entries.data(), UINT(entries.size()));
+    HDC dc = GetDC(&view);
+    SelectPalette(dc, pal, FALSE);
+    RealizePalette(dc);
+    ReleaseDC(&view, dc);
+    return pal;
+  }
   int Notifications(WPARAM status) const {
     int n = 0;
     for (const auto& s : view.seen) n += s.msg == MM_MCINOTIFY && s.wParam == status;
@@ -147,11 +156,7 @@ TEST_F(MciTest, FramesInTheGivenPaletteKeepTheirIndices) {
   for (int i = 0; i < 256; ++i) {
     entries[std::size_t(i)] = PALETTEENTRY{bright(avi.palette[i][0]), bright(avi.palette[i][1]), bright(avi.palette[i][2]), 0};
   }
-  HPALETTE pal = CreatePalette(entries.data(), 256);
-  HDC dc = GetDC(&view);
-  SelectPalette(dc, pal, FALSE);
-  RealizePalette(dc);
-  ReleaseDC(&view, dc);
+  HPALETTE pal = RealizeInView(entries);
   Write("C:\\CLIP.AVI", avi);
   MCIDEVICEID id = 0;
   ASSERT_EQ(Open("C:\\CLIP.AVI", id), 0u);
@@ -181,11 +186,7 @@ TEST_F(MciTest, ADestinationOfAnySizeShowsTheNearestSourcePixels) {
   for (int i = 0; i < 256; ++i) entries[std::size_t(i)] = PALETTEENTRY{BYTE(i), BYTE(255 - i), BYTE(i * 7), 0};
   for (int i = 0; i < 256; ++i) avi.palette[std::size_t(i)] = {entries[std::size_t(i)].peRed, entries[std::size_t(i)].peGreen, entries[std::size_t(i)].peBlue};
   for (int i = 0; i < avi.width * avi.height; ++i) avi.frames[0][std::size_t(i)] = BYTE(20 + i);  // every pixel its own
-  HPALETTE pal = CreatePalette(entries.data(), 256);
-  HDC dc = GetDC(&view);
-  SelectPalette(dc, pal, FALSE);
-  RealizePalette(dc);
-  ReleaseDC(&view, dc);
+  HPALETTE pal = RealizeInView(entries);
   Write("C:\\GRID.AVI", avi);
   struct Case {
     RECT source;  // left, top, width, height
