@@ -8,8 +8,12 @@
 #
 #   - headless (NEBRIX_BACKEND=headless, the script "quit");
 #   - under X on a display never seen before: each start on a new Xvfb of a display number not
-#     used before, with a cache folder of its own that is empty (no OpenGL answer known), the
-#     program full screen as scripts/run.sh starts it. Xvfb runs on the other cores.
+#     used before (after one start there that is not counted, as a running desktop has had its
+#     clients), with a cache folder of its own that is empty (no OpenGL answer known); in a
+#     window (NEBRIX_FULLSCREEN=0: twice the screen's size on Xvfb's 1920 by 1080), then full
+#     screen as scripts/run.sh starts it. Xvfb runs on the other cores. Xvfb has no window
+#     manager: a full-screen start waits there 100 ms in SDL for one to answer (a desktop's
+#     answers at once), which the window's start shows without.
 #
 # Usage: bash scripts/startup-time.sh [RUNS] [CORE]      (11 starts on core 2 unless given)
 # Xvfb is needed for the second part (apt-get install xvfb); without it only the first is made.
@@ -19,7 +23,7 @@ runs=${1:-11}
 core=${2:-2}
 build=${NEBRIX_BUILD:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNEBRIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j 8 --target nebrix >/dev/null
+cmake --build "$build" -j 8 --target nebrix nebrix_glprobe >/dev/null
 program="$(cd "$build/programs/nebrix" && pwd)/nebrix"
 work=$(mktemp -d /tmp/nebrix-startup-XXXXXX)
 xvfb=""
@@ -89,6 +93,7 @@ fi
 # A display number no X server uses now, and none of this script's starts used before.
 number=$((200 + RANDOM % 20000))
 x_start() {
+  local fullscreen=$1
   while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
   taskset -c "$others" Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
@@ -96,13 +101,20 @@ x_start() {
     [ -e "/tmp/.X11-unix/X$number" ] && break
     sleep 0.01
   done
-  mkdir -p "$work/cache-$number"
-  start_once DISPLAY=":$number" XDG_CACHE_HOME="$work/cache-$number" NEBRIX_FULLSCREEN=1
+  # A server that has just started does much of its own start for its first clients: one
+  # start of the program that is not counted, with a cache folder thrown away, takes that, so
+  # that the start measured is the program's on a running display it has never seen (its own
+  # cache folder is empty).
+  mkdir -p "$work/warm-$number" "$work/cache-$number"
+  start_once DISPLAY=":$number" XDG_CACHE_HOME="$work/warm-$number" NEBRIX_FULLSCREEN="$fullscreen" >/dev/null
+  start_once DISPLAY=":$number" XDG_CACHE_HOME="$work/cache-$number" NEBRIX_FULLSCREEN="$fullscreen"
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   xvfb=""
   number=$((number + 1))
 }
-x_start >/dev/null
-for _ in $(seq 1 "$runs"); do x_start; done > "$work/x.txt"
-report "under X, a new display each start" "$work/x.txt"
+x_start 0 >/dev/null
+for _ in $(seq 1 "$runs"); do x_start 0; done > "$work/x-window.txt"
+report "under X, a new display each start, in a window" "$work/x-window.txt"
+for _ in $(seq 1 "$runs"); do x_start 1; done > "$work/x-full.txt"
+report "under X, a new display each start, full screen" "$work/x-full.txt"

@@ -26,8 +26,12 @@ void PrepareTables() {
 
 void BM_MemcpyFrame(benchmark::State& state) {
   std::vector<BYTE> from(kWidth * kHeight, 3), to(kWidth * kHeight);
+  // The row length as the reference has it, a value the compiler does not see (a memcpy of a
+  // known 640 bytes would be compiled inline, and would be another copy than the reference's).
+  std::size_t width = kWidth;
+  benchmark::DoNotOptimize(width);
   RunAgainstMemcpy(state, kHeight, kWidth, [&] {
-    for (std::size_t y = 0; y < kHeight; ++y) std::memcpy(&to[y * kWidth], &from[y * kWidth], kWidth);
+    for (std::size_t y = 0; y < kHeight; ++y) std::memcpy(&to[y * width], &from[y * width], width);
   });
 }
 BENCHMARK(BM_MemcpyFrame);

@@ -6,8 +6,10 @@
 //
 // Each frame is timed alone; the counters are medians over the frames: "cpu_us" the thread's
 // processor time (what the frame costs one core), "wall_us" the time to the end of the present
-// (which also waits for the display server to take the frame), and "repaint_cpu_us" the
-// repaint's share. Needs a display: without one (no DISPLAY) it is skipped.
+// (which also waits for the display server to take the frame), "repaint_cpu_us" the repaint's
+// share, and "fill_cpu_us" the floor under all of it on the machine at hand: a memset of the
+// window's pixels, as cold, between the frames. Needs a display: without one (no DISPLAY) it
+// is skipped.
 //
 //   Xvfb :77 -screen 0 1920x1080x24 & DISPLAY=:77 taskset -c 3 build-bench/platform/window_frame_benchmark
 #include "platform/backend/Backend.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -40,20 +43,19 @@ double WallMicroseconds() {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Writes a buffer twice the size of the last-level cache, so that the next frame finds none of
-// its memory cached.
+// Reads a buffer twice the size of the last-level cache, so that the next frame finds none of
+// its memory cached (and no dirty lines of its own to write back first).
 class CacheEvictor {
  public:
-  CacheEvictor() : buffer_(2 * testing::LastLevelCacheBytes()) {}
+  CacheEvictor() : buffer_(2 * testing::LastLevelCacheBytes() / sizeof(std::uint64_t), 1) {}
   void Evict() {
-    std::memset(buffer_.data(), ++fill_, buffer_.size());
-    benchmark::DoNotOptimize(buffer_.data());
-    benchmark::ClobberMemory();
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < buffer_.size(); i += 8) sum += buffer_[i];  // a line at a time
+    benchmark::DoNotOptimize(sum);
   }
 
  private:
-  std::vector<unsigned char> buffer_;
-  unsigned char fill_ = 0;
+  std::vector<std::uint64_t> buffer_;
 };
 
 void BM_WindowFrameDoubled(benchmark::State& state) {
@@ -99,9 +101,15 @@ void BM_WindowFrameDoubled(benchmark::State& state) {
   whole.palette = false;
 
   CacheEvictor evictor;
-  std::vector<double> cpu, wall, repaint;
+  std::vector<double> cpu, wall, repaint, fill;
   for (auto _ : state) {
     state.PauseTiming();
+    // The floor under the frame on this machine: the window's bytes written once, cold.
+    evictor.Evict();
+    const double fill0 = testing::ThreadNanoseconds();
+    std::memset(surface->pixels, int(fill.size() & 0xFF), std::size_t(surface->pitch) * std::size_t(surface->h));
+    benchmark::ClobberMemory();
+    fill.push_back((testing::ThreadNanoseconds() - fill0) / 1000);
     evictor.Evict();
     state.ResumeTiming();
     const double cpu0 = testing::ThreadNanoseconds(), wall0 = WallMicroseconds();
@@ -116,6 +124,7 @@ void BM_WindowFrameDoubled(benchmark::State& state) {
   state.counters["cpu_us"] = Median(cpu);
   state.counters["wall_us"] = Median(wall);
   state.counters["repaint_cpu_us"] = Median(repaint);
+  state.counters["fill_cpu_us"] = Median(fill);
 
   SelectObject(memory, old);
   DeleteObject(bitmap);

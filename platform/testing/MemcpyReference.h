@@ -1,12 +1,13 @@
 // The reference every benchmark of a hot path is measured against: a memcpy of the same bytes,
-// row by row with the same row length and strides, timed in the same run just before the
-// benchmark's own loop. The benchmark then reports its time per iteration as a ratio to it
-// (the counter "x_memcpy": 1.0 is as fast as memcpy, 2.0 takes twice as long).
+// row by row with the same row length and strides, timed in the same run right after the
+// benchmark's own loop and for as long. The benchmark then reports its time per iteration as a
+// ratio to it (the counter "x_memcpy": 1.0 is as fast as memcpy, 2.0 takes twice as long).
 //
 // Both are measured the same way: on the thread's processor clock (so that time the thread
-// spends waiting for a processor on a busy machine counts in neither), and as the mean of all
-// their passes (no best run of one against the mean of the other, which would make the ratio
-// grow with the machine's load). A benchmark whose destination a user's frame finds cold (a
+// spends waiting for a processor on a busy machine counts in neither), as the mean of all
+// their passes, over stretches of the same length one after the other (no best run of one
+// against the mean of the other, nor a short moment of the machine against a long one, which
+// would make the ratio move with the machine's load). A benchmark whose destination a user's frame finds cold (a
 // window's surface, written once a frame) rotates among ColdDestinations, and its reference
 // copies into destinations rotated the same way.
 //
@@ -90,10 +91,10 @@ enum class Destination { kWarm, kCold };
 
 // The mean time of one pass of `rows` memcpy calls of `rowBytes` each, between buffers of that
 // shape (the destination's rows `misalign` bytes past a row start, as a copy to an odd x
-// lands), in nanoseconds, over passes that take about ten milliseconds in all after a warm-up.
+// lands), in nanoseconds, over passes that take about `durationNs` in all after a warm-up.
 // With kCold, each pass writes the next of a rotation of ColdDestinations.
 inline double MemcpyNanoseconds(std::size_t rows, std::size_t rowBytes, std::size_t misalign = 0,
-                                Destination destination = Destination::kWarm) {
+                                Destination destination = Destination::kWarm, double durationNs = 10e6) {
   rows = std::max<std::size_t>(rows, 1);
   rowBytes = std::max<std::size_t>(rowBytes, 1);
   const std::size_t bytes = rows * rowBytes + misalign;
@@ -117,36 +118,40 @@ inline double MemcpyNanoseconds(std::size_t rows, std::size_t rowBytes, std::siz
     passes *= 2;
   }
   const double each = std::max(took / double(passes), 1.0);
-  passes = std::max(rotation, std::size_t(10e6 / each));
+  passes = std::max(rotation, std::size_t(durationNs / each));
   const double start = ThreadNanoseconds();
   for (std::size_t p = 0; p < passes; ++p) pass();
   return (ThreadNanoseconds() - start) / double(passes);
 }
 
-// Times the reference at construction and the benchmark's loop from then on, both on the
-// thread's processor clock and both as a mean; Report sets the counters "x_memcpy" (the ratio)
-// and "memcpy_ns" (the reference's time of one pass).
+// Times the benchmark's loop from construction to Report, then the reference for as long as
+// the loop took (up to two seconds), right after it: both on the thread's processor clock,
+// both as the mean of their runs, over the same stretch of the machine's load. Report sets the
+// counters "x_memcpy" (the ratio) and "memcpy_ns" (the reference's time of one pass).
 class MemcpyRatio {
  public:
   MemcpyRatio(benchmark::State& state, std::size_t rows, std::size_t rowBytes, std::size_t misalign = 0,
               Destination destination = Destination::kWarm)
       : state_(state),
-        memcpyNs_(MemcpyNanoseconds(rows, rowBytes, misalign, destination)),
-        start_(ThreadNanoseconds()),
-        bytes_(rows * rowBytes) {}
+        rows_(rows),
+        rowBytes_(rowBytes),
+        misalign_(misalign),
+        destination_(destination),
+        start_(ThreadNanoseconds()) {}
   void Report() {
     const double ns = ThreadNanoseconds() - start_;
     const double perIteration = state_.iterations() > 0 ? ns / double(state_.iterations()) : 0.0;
-    state_.counters["x_memcpy"] = memcpyNs_ > 0 ? perIteration / memcpyNs_ : 0.0;
-    state_.counters["memcpy_ns"] = memcpyNs_;
-    state_.SetBytesProcessed(std::int64_t(state_.iterations()) * std::int64_t(bytes_));
+    const double memcpyNs = MemcpyNanoseconds(rows_, rowBytes_, misalign_, destination_, std::clamp(ns, 1e6, 2e9));
+    state_.counters["x_memcpy"] = memcpyNs > 0 ? perIteration / memcpyNs : 0.0;
+    state_.counters["memcpy_ns"] = memcpyNs;
+    state_.SetBytesProcessed(std::int64_t(state_.iterations()) * std::int64_t(rows_ * rowBytes_));
   }
 
  private:
   benchmark::State& state_;
-  double memcpyNs_;
+  std::size_t rows_, rowBytes_, misalign_;
+  Destination destination_;
   double start_;
-  std::size_t bytes_ = 0;
 };
 
 // A benchmark whose loop is one body: runs it as Google Benchmark asks, against a memcpy of

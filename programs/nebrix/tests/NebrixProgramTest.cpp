@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,19 @@ TEST_F(NebrixProgramTest, TheTourPlaysTheIntroductionAndShutsDownInOrder) {
 }
 
 // Left alone, the introduction plays to its end (ten seconds) and asks for the Plaza itself.
+// The start's report: one line at the first frame presented however many follow, taken before
+// FFmpeg's libraries come in (they are loaded for the introduction's clip, about a hundred
+// shared libraries with theirs).
+TEST_F(NebrixProgramTest, TheFirstFrameIsReportedOnceBeforeTheClipsLibrariesComeIn) {
+  ASSERT_EQ(Run("wait 3000\n", "NEBRIX_FIRST_FRAME=first-frame.txt"), 0) << All();
+  EXPECT_NE(IndexOf("clip event=play"), -1) << "the introduction's clip played";
+  const std::string report = ReadText(dir / "first-frame.txt");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(report, m, std::regex("first-frame realtime_us=[0-9]+ cpu_us=[0-9]+ libraries=([0-9]+)\n")))
+      << report;
+  EXPECT_LT(std::stoi(m[1]), 100) << report;
+}
+
 TEST_F(NebrixProgramTest, TheIntroductionsEndAsksForThePlaza) {
   EXPECT_EQ(Run("wait 11000\n"), 0) << All();
   const int end = IndexOf("clip event=end device=1 position=100 reason=done time=10505");
