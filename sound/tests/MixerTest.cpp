@@ -50,8 +50,28 @@ struct Expected {
   return ::testing::AssertionSuccess();
 }
 
+// The two speeds a looping sound plays at.
+struct LoopSpeed {
+  const char* name;
+  bool halfSpeed;
+};
+constexpr LoopSpeed kLoopSpeeds[] = {{"normal speed", false}, {"half speed", true}};
+
 class MixerTest : public DeviceTest {
  protected:
+  // One case of a loop test: the half-speed switch, fresh captures and events, the device open
+  // and recording; answers the time the case plays from (the clock run up to it).
+  DWORD StartLoopCase(bool halfSpeed) {
+    sound::SetHalfSpeedLoops(halfSpeed);
+    platform::MixingStage::Get().StartCapture((dir_ / "cap").string());
+    platform::Trace::StartCapture();  // the trace lines of this case only
+    events_.clear();
+    OpenDevice(MixerSoundClass());
+    RecordEvents();
+    const DWORD start = timeGetTime() + 100;
+    RunTo(start);
+    return start;
+  }
   COrvnSound& Mixer() { return static_cast<COrvnSound&>(*device_); }
   CSoundMixer& Engine() { return *Mixer().GetEngine(); }
   void TearDown() override {
@@ -219,19 +239,9 @@ TEST_F(MixerTest, TwoOverlappingSampleSoundsAreMixedByteForByteWhereTheTraceSays
 }
 
 TEST_F(MixerTest, ALoopingSoundPlaysPastAHundredPassesWithoutAGapUntilItIsStopped) {
-  struct Case {
-    const char* name;
-    bool halfSpeed;
-  };
-  for (const Case& c : {Case{"normal speed", false}, Case{"half speed", true}}) {
+  for (const LoopSpeed& c : kLoopSpeeds) {
     SCOPED_TRACE(c.name);
-    sound::SetHalfSpeedLoops(c.halfSpeed);
-    platform::MixingStage::Get().StartCapture((dir_ / "cap").string());
-    events_.clear();
-    OpenDevice(MixerSoundClass());
-    RecordEvents();
-    const DWORD start = timeGetTime() + 100;
-    RunTo(start);
+    const DWORD start = StartLoopCase(c.halfSpeed);
     // 300 bytes: 13.6 ms a pass at normal speed, so 125 ms buffers each hold passes and parts
     // of passes.
     const std::vector<BYTE> pass = Pattern(300, 1);
@@ -264,20 +274,9 @@ TEST_F(MixerTest, ALoopingSoundPlaysPastAHundredPassesWithoutAGapUntilItIsStoppe
 // A sound queued behind a looping one plays when the loop's pass ends, and the loop goes on
 // behind it from its start, at its own speed; the queue does not grow.
 TEST_F(MixerTest, ASoundQueuedBehindALoopPlaysAtTheEndOfAPassAndTheLoopGoesOnBehindIt) {
-  struct Case {
-    const char* name;
-    bool halfSpeed;
-  };
-  for (const Case& c : {Case{"normal speed", false}, Case{"half speed", true}}) {
+  for (const LoopSpeed& c : kLoopSpeeds) {
     SCOPED_TRACE(c.name);
-    sound::SetHalfSpeedLoops(c.halfSpeed);
-    platform::MixingStage::Get().StartCapture((dir_ / "cap").string());
-    platform::Trace::StartCapture();  // the trace lines of this case only
-    events_.clear();
-    OpenDevice(MixerSoundClass());
-    RecordEvents();
-    const DWORD start = timeGetTime() + 100;
-    RunTo(start);
+    const DWORD start = StartLoopCase(c.halfSpeed);
     const std::vector<BYTE> pass = Pattern(300, 1), queued = Pattern(1000, 3);
     SoundReaderPtr rl = Reader(pass), rq = Reader(queued);
     const CSoundReader *loop = rl.get(), *behind = rq.get();
